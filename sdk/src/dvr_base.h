@@ -1,0 +1,24 @@
+// The session interface: every operation has a neutral default.
+#pragma once
+
+#include <cstdint>
+
+namespace zal {
+
+struct DeviceLink;
+
+class DvrBase {
+public:
+    virtual ~DvrBase() = default;
+    virtual int32_t Login(const char * /*userName*/, const char * /*password*/, int32_t /*timeoutMs*/) {
+        return -1;
+    }
+    virtual int32_t Logout() { return -1; }
+    virtual bool IsOnline() { return false; }
+    // True means failure.
+    virtual bool StartKeepalive() { return true; }
+    // The cell holding the connection record, or null.
+    virtual DeviceLink **GetConnection() { return nullptr; }
+};
+
+} // namespace zal

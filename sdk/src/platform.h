@@ -1,0 +1,98 @@
+// The operating system behind the kit: sockets with Winsock error numbers,
+// the receiver's wake-up, and posting the alarm notification.
+// Everything platform-specific lives in one implementation file per platform.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "zalAlarmHost.h"
+
+namespace zal::platform {
+
+using Socket = intptr_t;
+constexpr Socket kInvalidSocket = -1;
+
+// Error numbers as Winsock reports them; the interface promises these values.
+enum Error : int {
+    kOk = 0,
+    kInterrupted = 10004,        // WSAEINTR
+    kFault = 10014,              // WSAEFAULT
+    kInvalid = 10022,            // WSAEINVAL
+    kWouldBlock = 10035,         // WSAEWOULDBLOCK
+    kInProgress = 10036,         // WSAEINPROGRESS
+    kNotSocket = 10038,          // WSAENOTSOCK
+    kAddressInUse = 10048,       // WSAEADDRINUSE
+    kNetworkDown = 10050,        // WSAENETDOWN
+    kNetworkUnreachable = 10051, // WSAENETUNREACH
+    kConnectionAborted = 10053,  // WSAECONNABORTED
+    kConnectionReset = 10054,    // WSAECONNRESET
+    kNoBuffers = 10055,          // WSAENOBUFS
+    kNotConnected = 10057,       // WSAENOTCONN
+    kTimedOut = 10060,           // WSAETIMEDOUT
+    kConnectionRefused = 10061,  // WSAECONNREFUSED
+    kHostUnreachable = 10065,    // WSAEHOSTUNREACH
+    kNotInitialised = 10093,     // WSANOTINITIALISED
+};
+
+// Sockets layer start-up (version 2.2) and clean-up. Sockets can be opened
+// only while started, on every platform.
+bool StartSockets();
+void StopSockets();
+
+// Dotted IPv4 text to an address in network order; the all-ones address for
+// text that is not an address (as inet_addr does).
+uint32_t ParseAddress(const char *text);
+
+// TCP. Every call reports failure through `error` as a Winsock number.
+Socket OpenTcp(int &error);
+// Non-blocking mode, then TCP_NODELAY and 32 KiB buffers (failures of the
+// options are ignored). Returns 0 or the error of the mode switch.
+int PrepareTcp(Socket s);
+// Starts a non-blocking connect; waits up to timeoutMs for its outcome.
+// 0 when connected (TCP keepalive then on), else the error.
+int ConnectTimed(Socket s, uint32_t addressNet, uint16_t port, int timeoutMs);
+
+enum class Wait { Ready, TimedOut, Failed };
+Wait WaitReadable(Socket s, int timeoutMs, int &error);
+Wait WaitWritable(Socket s, int timeoutMs, int &error);
+// One send / receive without blocking. Returns the byte count (0 from a
+// receive: the peer closed), or -1 with `error` set.
+long SendSome(Socket s, const uint8_t *data, size_t length, int &error);
+long ReceiveSome(Socket s, uint8_t *data, size_t length, int &error);
+// Reads and drops whatever has already arrived; never waits.
+void DiscardPending(Socket s, uint8_t *scratch, size_t length);
+// Ends both directions; later sends and receives fail.
+void Shutdown(Socket s);
+void Close(Socket s);
+
+// UDP receiver socket bound to any local interface.
+Socket OpenUdpBound(uint16_t port, int &error);
+// One datagram into `data`; returns its length (at most `length`), 0 for an
+// empty datagram, -1 for none (error set).
+long ReceiveDatagram(Socket s, uint8_t *data, size_t length, int &error);
+
+// What wakes the receive thread: data on its socket, or Wake().
+class Waker {
+public:
+    Waker();
+    ~Waker();
+    Waker(const Waker &) = delete;
+    Waker &operator=(const Waker &) = delete;
+    bool Valid() const;
+    // Ties the waker to a socket's data-to-read readiness.
+    bool Watch(Socket s);
+    void Wake();
+    // Blocks without a time-out until data can be read or Wake() was called.
+    // True when woken by either; false on a wait failure.
+    bool WaitSignalled();
+
+private:
+    intptr_t handle_;
+    Socket watched_ = kInvalidSocket;
+};
+
+// Tells the caller's window that a record was queued; never blocks.
+void PostNotification(zalWindow window, uint32_t message);
+
+} // namespace zal::platform

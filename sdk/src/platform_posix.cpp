@@ -1,0 +1,217 @@
+#include "platform.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace zal::platform {
+namespace {
+
+std::atomic<int> g_started{0};
+
+int FromErrno(int e) {
+    switch (e) {
+    case 0: return kOk;
+    case EINTR: return kInterrupted;
+    case EFAULT: return kFault;
+    case EAGAIN: return kWouldBlock;
+    case EINPROGRESS: return kInProgress;
+    case EBADF:
+    case ENOTSOCK: return kNotSocket;
+    case EADDRINUSE: return kAddressInUse;
+    case ENETDOWN: return kNetworkDown;
+    case ENETUNREACH: return kNetworkUnreachable;
+    case ECONNABORTED: return kConnectionAborted;
+    // A send on a connection the peer closed: Winsock calls it a reset.
+    case EPIPE:
+    case ECONNRESET: return kConnectionReset;
+    case ENOBUFS:
+    case ENOMEM: return kNoBuffers;
+    case ENOTCONN: return kNotConnected;
+    case ETIMEDOUT: return kTimedOut;
+    case ECONNREFUSED: return kConnectionRefused;
+    case EHOSTUNREACH: return kHostUnreachable;
+    default: return kInvalid;
+    }
+}
+
+int Fd(Socket s) { return static_cast<int>(s); }
+
+Wait PollOne(Socket s, short events, int timeoutMs, int &error) {
+    pollfd p{Fd(s), events, 0};
+    int n = ::poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
+    if (n < 0) {
+        error = FromErrno(errno);
+        return Wait::Failed;
+    }
+    if (n == 0) return Wait::TimedOut;
+    if (p.revents & POLLNVAL) {
+        error = kNotSocket;
+        return Wait::Failed;
+    }
+    return Wait::Ready; // errors and hang-ups surface in the following call
+}
+
+} // namespace
+
+bool StartSockets() {
+    g_started.fetch_add(1);
+    return true;
+}
+
+void StopSockets() {
+    int n = g_started.load();
+    while (n > 0 && !g_started.compare_exchange_weak(n, n - 1)) {}
+}
+
+uint32_t ParseAddress(const char *text) { return ::inet_addr(text); }
+
+Socket OpenTcp(int &error) {
+    if (g_started.load() == 0) {
+        error = kNotInitialised;
+        return kInvalidSocket;
+    }
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (fd < 0) {
+        error = FromErrno(errno);
+        return kInvalidSocket;
+    }
+    return fd;
+}
+
+int PrepareTcp(Socket s) {
+    int flags = ::fcntl(Fd(s), F_GETFL, 0);
+    if (flags < 0 || ::fcntl(Fd(s), F_SETFL, flags | O_NONBLOCK) < 0) return FromErrno(errno);
+    int one = 1, size = 0x8000;
+    ::setsockopt(Fd(s), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::setsockopt(Fd(s), SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+    ::setsockopt(Fd(s), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    return kOk;
+}
+
+int ConnectTimed(Socket s, uint32_t addressNet, uint16_t port, int timeoutMs) {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = addressNet;
+    int started = kOk;
+    if (::connect(Fd(s), reinterpret_cast<sockaddr *>(&to), sizeof to) < 0) {
+        started = FromErrno(errno);
+        if (errno != EINPROGRESS) return started;
+    }
+    if (started == kOk) {
+        // Loopback connections may complete at once.
+    } else {
+        int error = kOk;
+        Wait w = PollOne(s, POLLOUT, timeoutMs, error);
+        if (w == Wait::Failed) return error;
+        if (w == Wait::TimedOut) return started;
+        // Writable also means refused here: the outcome is in SO_ERROR.
+        int soError = 0;
+        socklen_t len = sizeof soError;
+        if (::getsockopt(Fd(s), SOL_SOCKET, SO_ERROR, &soError, &len) < 0) return FromErrno(errno);
+        if (soError != 0) return FromErrno(soError);
+    }
+    int one = 1;
+    ::setsockopt(Fd(s), SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
+    return kOk;
+}
+
+Wait WaitReadable(Socket s, int timeoutMs, int &error) { return PollOne(s, POLLIN, timeoutMs, error); }
+Wait WaitWritable(Socket s, int timeoutMs, int &error) { return PollOne(s, POLLOUT, timeoutMs, error); }
+
+long SendSome(Socket s, const uint8_t *data, size_t length, int &error) {
+    ssize_t n = ::send(Fd(s), data, length, MSG_NOSIGNAL);
+    if (n < 0) error = FromErrno(errno);
+    return n;
+}
+
+long ReceiveSome(Socket s, uint8_t *data, size_t length, int &error) {
+    ssize_t n = ::recv(Fd(s), data, length, 0);
+    if (n < 0) error = FromErrno(errno);
+    return n;
+}
+
+void DiscardPending(Socket s, uint8_t *scratch, size_t length) {
+    while (::recv(Fd(s), scratch, length, MSG_DONTWAIT) > 0) {}
+}
+
+void Shutdown(Socket s) { ::shutdown(Fd(s), SHUT_RDWR); }
+
+void Close(Socket s) {
+    if (s != kInvalidSocket) ::close(Fd(s));
+}
+
+Socket OpenUdpBound(uint16_t port, int &error) {
+    if (g_started.load() == 0) {
+        error = kNotInitialised;
+        return kInvalidSocket;
+    }
+    int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+    if (fd < 0) {
+        error = FromErrno(errno);
+        return kInvalidSocket;
+    }
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) < 0) {
+        error = FromErrno(errno);
+        ::close(fd);
+        return kInvalidSocket;
+    }
+    return fd;
+}
+
+long ReceiveDatagram(Socket s, uint8_t *data, size_t length, int &error) {
+    ssize_t n = ::recvfrom(Fd(s), data, length, MSG_DONTWAIT, nullptr, nullptr);
+    if (n < 0) error = FromErrno(errno);
+    return n;
+}
+
+Waker::Waker() : handle_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+Waker::~Waker() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
+}
+
+bool Waker::Valid() const { return handle_ >= 0; }
+
+bool Waker::Watch(Socket s) {
+    watched_ = s;
+    return true;
+}
+
+void Waker::Wake() {
+    uint64_t one = 1;
+    // Only fails when the counter is saturated, and then it is already set.
+    [[maybe_unused]] ssize_t n = ::write(static_cast<int>(handle_), &one, sizeof one);
+}
+
+bool Waker::WaitSignalled() {
+    pollfd p[2] = {{static_cast<int>(handle_), POLLIN, 0}, {Fd(watched_), POLLIN, 0}};
+    int n;
+    do {
+        n = ::poll(p, watched_ == kInvalidSocket ? 1 : 2, -1);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return false;
+    if (p[0].revents & POLLIN) {
+        uint64_t count;
+        [[maybe_unused]] ssize_t r = ::read(static_cast<int>(handle_), &count, sizeof count);
+    }
+    return true;
+}
+
+void PostNotification(zalWindow window, uint32_t message) {
+    if (window && window->post) window->post(window->context, message, 0, 0);
+}
+
+} // namespace zal::platform
