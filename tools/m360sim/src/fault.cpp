@@ -1,0 +1,9 @@
+#include "m360sim/fault.h"
+
+namespace m360sim {
+
+bool FaultLetsModuleAct(FaultKind kind) {
+    return kind == FaultKind::Late || kind == FaultKind::Silent || kind == FaultKind::Drip;
+}
+
+} // namespace m360sim

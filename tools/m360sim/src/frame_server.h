@@ -1,0 +1,58 @@
+// The module's TCP side: a listener and one thread per connection that reads
+// whole frames, hands them to the handler and carries out its answer. Every
+// wait also watches a stop pipe, so Stop() returns promptly whatever a
+// connection is doing.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "answer.h"
+
+namespace m360sim {
+
+class FrameServer {
+public:
+    // Called on connection threads, concurrently.
+    using Handler = std::function<Answer(std::vector<uint8_t> frame)>;
+
+    explicit FrameServer(Handler handler);
+    ~FrameServer();
+    FrameServer(const FrameServer &) = delete;
+    FrameServer &operator=(const FrameServer &) = delete;
+
+    bool Start(uint16_t port, const char *bindAddress);
+    void Stop();
+    uint16_t Port() const { return port_.load(); }
+    size_t OpenConnections() const { return open_.load(); }
+
+private:
+    struct Connection;
+
+    void AcceptLoop();
+    void Serve(Connection &c);
+    bool ReadFrame(int fd, std::vector<uint8_t> &frame) const;
+    bool Deliver(int fd, const Answer &a) const;
+    bool ReadExact(int fd, uint8_t *p, size_t n) const;
+    bool SendAll(int fd, const uint8_t *p, size_t n) const;
+    bool WaitFor(int fd, short events) const;
+    bool SleepUnlessStopped(int ms) const;
+    void ReapFinished();
+
+    Handler handler_;
+    int listenFd_ = -1;
+    int stopRead_ = -1;   // readable once Stop() has begun
+    int stopWrite_ = -1;
+    std::atomic<uint16_t> port_{0};
+    std::atomic<size_t> open_{0};
+    std::thread acceptThread_;
+    std::list<std::unique_ptr<Connection>> connections_;  // accept thread only, then Stop()
+};
+
+} // namespace m360sim
