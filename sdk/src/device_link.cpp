@@ -5,8 +5,8 @@
 
 namespace zal {
 
-KeepaliveTiming &DefaultKeepaliveTiming() {
-    static KeepaliveTiming timing;
+SessionTiming &DefaultSessionTiming() {
+    static SessionTiming timing;
     return timing;
 }
 
@@ -34,8 +34,7 @@ void DeviceLink::CloseSocket() {
 
 DeviceLink::~DeviceLink() { CloseSocket(); }
 
-int OpenDeviceLink(uint32_t addressNet, uint16_t port, int timeoutMs,
-                   std::unique_ptr<DeviceLink> &out) {
+int OpenDeviceLink(uint32_t addressNet, uint16_t port, std::unique_ptr<DeviceLink> &out) {
     std::unique_ptr<DeviceLink> link(new (std::nothrow) DeviceLink);
     if (!link) return -1;
     link->address = addressNet;
@@ -43,7 +42,7 @@ int OpenDeviceLink(uint32_t addressNet, uint16_t port, int timeoutMs,
     link->sendBuffer.reset(new (std::nothrow) uint8_t[frame::kBufferSize]);
     link->recvBuffer.reset(new (std::nothrow) uint8_t[frame::kBufferSize]);
     if (!link->sendBuffer || !link->recvBuffer) return -1;
-    ConnectWithTimeout(*link, addressNet, port, timeoutMs);
+    ConnectWithTimeout(*link, addressNet, port, link->timing.connectMs);
     if (!link->connected) return -2; // the link's destructor closes the socket
     out = std::move(link);
     return 0;

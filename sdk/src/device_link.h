@@ -15,13 +15,17 @@
 
 namespace zal {
 
-// Intervals of the keepalive; tests shorten them through this seam only.
-struct KeepaliveTiming {
-    int periodMs = 6000;
-    int timeoutMs = 1000;
-    int failuresForFault = 5;
+// The product's time-outs and intervals. Tests shorten them through this
+// seam only; it is read when a session is created.
+struct SessionTiming {
+    int connectMs = 10000;
+    int exchangeMs = 5000;
+    int logoutMs = 100;
+    int keepalivePeriodMs = 6000;
+    int keepaliveTimeoutMs = 1000;
+    int keepaliveFailuresForFault = 5;
 };
-KeepaliveTiming &DefaultKeepaliveTiming();
+SessionTiming &DefaultSessionTiming();
 
 // The keepalive thread's auto-reset wake-up event.
 class WakeEvent {
@@ -53,16 +57,15 @@ struct DeviceLink {
     std::unique_ptr<WakeEvent> keepaliveEvent;
     std::thread keepaliveThread;
     std::atomic<uint8_t> linkFault{1};
-    KeepaliveTiming timing = DefaultKeepaliveTiming();
+    SessionTiming timing = DefaultSessionTiming();
 
     ~DeviceLink();
     void CloseSocket();
 };
 
-// Allocates a link and connects it within timeoutMs.
+// Allocates a link and connects it within its connect time-out.
 // Returns 0 and the link, -1 (no memory) or -2 (no connection).
-int OpenDeviceLink(uint32_t addressNet, uint16_t port, int timeoutMs,
-                   std::unique_ptr<DeviceLink> &out);
+int OpenDeviceLink(uint32_t addressNet, uint16_t port, std::unique_ptr<DeviceLink> &out);
 
 // Transport on the link's socket; see transport.cpp.
 int ConnectWithTimeout(DeviceLink &link, uint32_t addressNet, uint16_t port, int timeoutMs);

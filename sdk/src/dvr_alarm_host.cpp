@@ -15,11 +15,12 @@ void Wipe(void *p, size_t n) {
 void KeepaliveLoop(DeviceLink *link) {
     int failures = 0;
     for (;;) {
-        link->keepaliveEvent->WaitFor(link->timing.periodMs);
+        link->keepaliveEvent->WaitFor(link->timing.keepalivePeriodMs);
         if (link->stopRequested) return;
-        int result = Transact(*link, frame::CMD_KEEPALIVE, nullptr, 0, nullptr, 0, link->timing.timeoutMs);
+        int result = Transact(*link, frame::CMD_KEEPALIVE, nullptr, 0, nullptr, 0,
+                              link->timing.keepaliveTimeoutMs);
         if (result != 0) {
-            if (++failures >= link->timing.failuresForFault) {
+            if (++failures >= link->timing.keepaliveFailuresForFault) {
                 link->linkFault = 1;
                 link->loggedIn = 0;
             }
@@ -35,7 +36,7 @@ void KeepaliveLoop(DeviceLink *link) {
 
 int DvrAlarmHost::Create(uint32_t addressNet, uint16_t port, std::unique_ptr<DvrAlarmHost> &out) {
     std::unique_ptr<DeviceLink> link;
-    int result = OpenDeviceLink(addressNet, port, kConnectTimeoutMs, link);
+    int result = OpenDeviceLink(addressNet, port, link);
     if (result != 0) return result;
     out.reset(new (std::nothrow) DvrAlarmHost(std::move(link)));
     return out ? 0 : -1;
@@ -89,7 +90,7 @@ int32_t DvrAlarmHost::Logout() {
     uint8_t payload[4];
     std::memcpy(payload, &loginId_, sizeof payload);
     int32_t result = Transact(*link_, frame::CMD_LOGOUT, payload, sizeof payload, nullptr, 0,
-                              kLogoutTimeoutMs);
+                              link_->timing.logoutMs);
     loggedIn_ = 0;
     return result;
 }

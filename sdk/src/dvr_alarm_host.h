@@ -11,9 +11,6 @@ namespace zal {
 
 class DvrAlarmHost : public DvrBase {
 public:
-    static constexpr int kConnectTimeoutMs = 10000;
-    static constexpr int kExchangeTimeoutMs = 5000;
-    static constexpr int kLogoutTimeoutMs = 100;
     static constexpr size_t kUserNameField = 20;
     static constexpr size_t kPasswordField = 8;
 

@@ -105,11 +105,11 @@ ZAL_API int32_t ZAL_CALL zalAlarmHostSetPara(DeviceHandle handle, int32_t type, 
     switch (route.payload) {
     case Payload::NoExchange: return 0;
     case Payload::None:
-        return Transact(*link, route.command, nullptr, 0, nullptr, 0, DvrAlarmHost::kExchangeTimeoutMs);
+        return Transact(*link, route.command, nullptr, 0, nullptr, 0, link->timing.exchangeMs);
     case Payload::Record:
         if (size < 0) return -1;
         return Transact(*link, route.command, record, static_cast<size_t>(size), nullptr, 0,
-                        DvrAlarmHost::kExchangeTimeoutMs);
+                        link->timing.exchangeMs);
     }
     return -1;
 }
@@ -122,7 +122,7 @@ ZAL_API int32_t ZAL_CALL zalAlarmHostGetPara(DeviceHandle handle, int32_t type, 
     if (route.payload == Payload::NoExchange) return 0;
     if (type == PARA_VERSION && (record == nullptr || size < 12)) return -1;
     return Transact(*link, route.command, nullptr, 0, record, size > 0 ? static_cast<size_t>(size) : 0,
-                    DvrAlarmHost::kExchangeTimeoutMs);
+                    link->timing.exchangeMs);
 }
 
 } // extern "C"

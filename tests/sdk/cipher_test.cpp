@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "rc5.h"
+
+namespace {
+
+TEST(Rc5, PublishedVectorForAllZeroKey) {
+    const uint8_t key[16] = {};
+    const uint8_t plain[8] = {};
+    const uint8_t expected[8] = {0x21, 0xA5, 0xDB, 0xEE, 0x15, 0x4B, 0x8F, 0x6D};
+    zal::Rc5 cipher(key);
+    uint8_t out[8];
+    cipher.EncipherBlock(plain, out);
+    EXPECT_EQ(0, std::memcmp(out, expected, 8));
+    uint8_t back[8];
+    cipher.DecipherBlock(out, back);
+    EXPECT_EQ(0, std::memcmp(back, plain, 8));
+}
+
+TEST(ModuleCipher, RoundTripsWholeBlocksAndLeavesATailAlone) {
+    std::vector<uint8_t> plain(44);
+    for (size_t i = 0; i < plain.size(); ++i) plain[i] = uint8_t(i * 7 + 3);
+    std::vector<uint8_t> sealed(plain.size(), 0xEE), opened(plain.size(), 0xCC);
+    zal::EncipherBuffer(plain.data(), 40, sealed.data());
+    EXPECT_NE(0, std::memcmp(sealed.data(), plain.data(), 40));
+    zal::DecipherBuffer(sealed.data(), 44, opened.data());
+    EXPECT_EQ(0, std::memcmp(opened.data(), plain.data(), 40));
+    for (size_t i = 40; i < 44; ++i) EXPECT_EQ(0xCC, opened[i]) << "tail byte " << i;
+}
+
+TEST(ModuleCipher, EnciphersInPlace) {
+    uint8_t block[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    uint8_t copy[16];
+    std::memcpy(copy, block, 16);
+    zal::EncipherBuffer(block, 16, block);
+    zal::DecipherBuffer(block, 16, block);
+    EXPECT_EQ(0, std::memcmp(block, copy, 16));
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+// A kit started against an in-process simulated module on loopback.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "device_link.h"
+#include "dvr_base.h"
+#include "m360sim/simulator.h"
+#include "zalAlarmHost.h"
+
+namespace sdktest {
+
+inline zal::DeviceLink &LinkOf(DeviceHandle h) {
+    return **reinterpret_cast<zal::DvrBase *>(h)->GetConnection();
+}
+
+// Shortened time-outs through the internal seam; the product values are restored.
+class ScopedTiming {
+public:
+    explicit ScopedTiming(const zal::SessionTiming &t) : saved_(zal::DefaultSessionTiming()) {
+        zal::DefaultSessionTiming() = t;
+    }
+    ~ScopedTiming() { zal::DefaultSessionTiming() = saved_; }
+
+private:
+    zal::SessionTiming saved_;
+};
+
+inline zal::SessionTiming FastTiming() {
+    zal::SessionTiming t;
+    t.exchangeMs = 300;
+    t.keepalivePeriodMs = 100;
+    t.keepaliveTimeoutMs = 100;
+    return t;
+}
+
+class SdkSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(0, zalSdkInit());
+        ASSERT_TRUE(sim.Start(0));
+        ASSERT_EQ(0, qmrCreate("127.0.0.1", sim.Port(), &handle));
+        ASSERT_NE(0u, handle);
+    }
+    void TearDown() override {
+        zalSdkDeInit();
+        sim.Stop();
+    }
+    std::vector<m360sim::Request> Sent() { return sim.Requests(); }
+
+    m360sim::Simulator sim;
+    DeviceHandle handle = 0;
+};
+
+} // namespace sdktest
