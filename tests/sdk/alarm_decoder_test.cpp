@@ -45,7 +45,7 @@ TEST_F(AlarmDecoder, MaskRule) {
         {0, 0}, {0x0001, 1}, {0x0006, 2}, {0x8000, 16}, {0x8001, 32769},
         {0xFFFF0000u, 0}, {0x80000000u, 0}, {0xFFFFFFFFu, 1}};
     for (auto c : cases) {
-        EXPECT_EQ(c.channel, Decode(Dgram().Kind(1).Channel(c.value).b).head.channel) << c.value;
+        EXPECT_EQ(c.channel, +Decode(Dgram().Kind(1).Channel(c.value).b).head.channel) << c.value;
         EXPECT_EQ(c.channel, zal::ChannelFromMask(int32_t(c.value)));
     }
 }
@@ -56,22 +56,22 @@ TEST_F(AlarmDecoder, LayoutSelection) {
     cal.Put32(20, 0x0100007F).Put32(24, 9).Put32(28, 2015).Put32(32, 3).Put32(36, 14)
         .Put32(40, 1).Put32(44, 2).Put32(48, 3);
     CompactAlarm a = Decode(cal.b);
-    EXPECT_EQ(0, a.head.kind);
-    EXPECT_EQ(0x2105u, a.head.code);
-    EXPECT_EQ(3, a.head.channel);
-    EXPECT_EQ(1426294923u, a.head.time); // 2015-03-14 01:02:03 UTC
-    EXPECT_EQ(9, a.head.deviceNo);
+    EXPECT_EQ(0, +a.head.kind);
+    EXPECT_EQ(0x2105u, +a.head.code);
+    EXPECT_EQ(3, +a.head.channel);
+    EXPECT_EQ(1426294923u, +a.head.time); // 2015-03-14 01:02:03 UTC
+    EXPECT_EQ(9, +a.head.deviceNo);
     EXPECT_EQ(0, std::memcmp(a.head.deviceIp, "\x7f\x00\x00\x01", 4));
     EXPECT_EQ(0, a.dataCount);
 
     // Kind byte 0 with a non-zero layout word is calendar too; so is kind 3.
-    EXPECT_EQ(0, Decode(Dgram().Kind(0).b).head.kind);
-    EXPECT_EQ(0, Decode(Dgram().Kind(3).Put32(16, 0).b).head.kind);
+    EXPECT_EQ(0, +Decode(Dgram().Kind(0).b).head.kind);
+    EXPECT_EQ(0, +Decode(Dgram().Kind(3).Put32(16, 0).b).head.kind);
 }
 
 TEST_F(AlarmDecoder, CalendarConversionFailureStoresAllOnes) {
     Dgram cal = Dgram().Put32(16, 0).Put32(28, 0x7FFFFFFF).Put32(32, 0x7FFFFFFF).Put32(36, 0x7FFFFFFF);
-    EXPECT_EQ(0xFFFFFFFFu, Decode(cal.b).head.time);
+    EXPECT_EQ(0xFFFFFFFFu, +Decode(cal.b).head.time);
 }
 
 TEST_F(AlarmDecoder, KindsWithoutADecodingYieldNothing) {
@@ -85,48 +85,48 @@ TEST_F(AlarmDecoder, KindsWithoutADecodingYieldNothing) {
 TEST_F(AlarmDecoder, MaskKindsKeepTimeAsSentAndCarryNoData) {
     CompactAlarm a = Decode(Dgram().Kind(4).Code(0x2106).Channel(0x10).Put32(32, 0).Put32(36, 8)
                                 .Put8(9, 0xFF).Data(8, 0x55).b);
-    EXPECT_EQ(4, a.head.kind);
-    EXPECT_EQ(5, a.head.channel);
-    EXPECT_EQ(0u, a.head.time);
-    EXPECT_EQ(0u, a.head.dataLen);
-    EXPECT_EQ(0, a.head.flags);
+    EXPECT_EQ(4, +a.head.kind);
+    EXPECT_EQ(5, +a.head.channel);
+    EXPECT_EQ(0u, +a.head.time);
+    EXPECT_EQ(0u, +a.head.dataLen);
+    EXPECT_EQ(0, +a.head.flags);
     EXPECT_EQ(0, a.dataCount);
 }
 
 TEST_F(AlarmDecoder, KindElevenTakesTheTimeOfReceiptAndCapsData) {
     CompactAlarm a = Decode(Dgram().Kind(11).Channel(0x00050000).Put32(36, 1000).Put8(9, 0x88)
                                 .Data(472, 0x5A).b, 777);
-    EXPECT_EQ(11, a.head.kind);
-    EXPECT_EQ(0x00050000, a.head.channel); // as sent, not through the mask rule
-    EXPECT_EQ(777u, a.head.time);
-    EXPECT_EQ(1000u, a.head.dataLen);
-    EXPECT_EQ(-120, a.head.flags);
+    EXPECT_EQ(11, +a.head.kind);
+    EXPECT_EQ(0x00050000, +a.head.channel); // as sent, not through the mask rule
+    EXPECT_EQ(777u, +a.head.time);
+    EXPECT_EQ(1000u, +a.head.dataLen);
+    EXPECT_EQ(-120, +a.head.flags);
     EXPECT_EQ(472, a.dataCount);
-    EXPECT_EQ(0, a.head.group);
+    EXPECT_EQ(0, +a.head.group);
 }
 
 TEST_F(AlarmDecoder, DataKindsChooseTheLengthFormByFlagBit1) {
     // Bytes 36..39 = 30 00 00 00: the 16-bit form at 38 is 0, the 32-bit form 48.
     Dgram d = Dgram().Kind(13).Put32(36, 48).Data(60, 0x11);
-    EXPECT_EQ(0u, Decode(d.b).head.dataLen);
+    EXPECT_EQ(0u, +Decode(d.b).head.dataLen);
     EXPECT_EQ(0, Decode(d.b).dataCount);
     d.Put8(9, 0x02);
     CompactAlarm a = Decode(d.b);
-    EXPECT_EQ(48u, a.head.dataLen);
+    EXPECT_EQ(48u, +a.head.dataLen);
     EXPECT_EQ(48, a.dataCount);
-    EXPECT_EQ(2, a.head.flags);
+    EXPECT_EQ(2, +a.head.flags);
     // The 16-bit form with flag bit 1 clear.
     a = Decode(Dgram().Kind(25).Put16(38, 12).Put8(10, 0xFE).Put32(28, 0xCAFE).Data(20, 1).b);
-    EXPECT_EQ(12u, a.head.dataLen);
+    EXPECT_EQ(12u, +a.head.dataLen);
     EXPECT_EQ(12, a.dataCount);
-    EXPECT_EQ(-2, a.head.group);
-    EXPECT_EQ(0xCAFEu, a.head.extra);
-    EXPECT_EQ(0u, a.head.time); // 0 stays 0 outside kind 11
+    EXPECT_EQ(-2, +a.head.group);
+    EXPECT_EQ(0xCAFEu, +a.head.extra);
+    EXPECT_EQ(0u, +a.head.time); // 0 stays 0 outside kind 11
 }
 
 TEST_F(AlarmDecoder, DataBeyondTheDatagramIsNotInvented) {
     CompactAlarm a = Decode(Dgram().Kind(26).Put8(9, 2).Put32(36, 100000).Data(10, 0x77).b);
-    EXPECT_EQ(100000u, a.head.dataLen);
+    EXPECT_EQ(100000u, +a.head.dataLen);
     EXPECT_EQ(10, a.dataCount);
 }
 
@@ -135,8 +135,8 @@ TEST_F(AlarmDecoder, NetworkEventsOfKind27UsePort) {
         {27, 0x211D, 0, 2}, {27, 0x2112, 0, 2}, {27, 0x2115, 2, 0}, {13, 0x211D, 2, 0}};
     for (auto c : cases) {
         CompactAlarm a = Decode(Dgram().Kind(c.kind).Code(c.code).Channel(2).b);
-        EXPECT_EQ(c.channel, a.head.channel) << int(c.kind) << " " << c.code;
-        EXPECT_EQ(c.port, a.head.port) << int(c.kind) << " " << c.code;
+        EXPECT_EQ(c.channel, +a.head.channel) << int(c.kind) << " " << c.code;
+        EXPECT_EQ(c.port, +a.head.port) << int(c.kind) << " " << c.code;
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(AlarmDecoder, ShortDatagramsReadAsZeroAndLongOnesAreCut) {
     tiny[11] = 13;
     CompactAlarm a;
     ASSERT_TRUE(zal::DecodeAlarmDatagram(tiny, sizeof tiny, 0, a));
-    EXPECT_EQ(0, a.head.kind);
+    EXPECT_EQ(0, +a.head.kind);
     // A 600-byte datagram counts with its first 512 bytes.
     a = Decode(Dgram().Kind(11).Put32(36, 1000).Data(560, 3).b);
     EXPECT_EQ(472, a.dataCount);
@@ -157,9 +157,9 @@ TEST_F(AlarmDecoder, ExpandWritesTheWholeRecord) {
     auto record = std::make_unique<AlarmRcvInfo>();
     std::memset(record.get(), 0xEE, sizeof(AlarmRcvInfo));
     zal::ExpandAlarm(a, *record);
-    EXPECT_EQ(11, record->kind);
-    EXPECT_EQ(0x2125u, record->code);
-    EXPECT_EQ(3u, record->dataLen);
+    EXPECT_EQ(11, +record->kind);
+    EXPECT_EQ(0x2125u, +record->code);
+    EXPECT_EQ(3u, +record->dataLen);
     EXPECT_EQ(0x39, record->data[2]);
     for (size_t i = 3; i < ALARM_DATA_SIZE; ++i) ASSERT_EQ(0, record->data[i]) << i;
 }

@@ -111,9 +111,9 @@ TEST_F(Receiver, DeliversRecordsInOrderWithOneMessageEach) {
     EXPECT_EQ(1225u, note.lastMessage);
     for (int32_t i = 1; i <= 3; ++i) {
         ASSERT_EQ(0, Take());
-        EXPECT_EQ(i, record->deviceNo);
-        EXPECT_EQ(0x2105u, record->code);
-        EXPECT_EQ(1, record->kind);
+        EXPECT_EQ(i, +record->deviceNo);
+        EXPECT_EQ(0x2105u, +record->code);
+        EXPECT_EQ(1, +record->kind);
     }
     EXPECT_EQ(-1, Take());
 }
@@ -155,7 +155,7 @@ TEST_F(Receiver, AFullQueueDropsTheOldest) {
     ASSERT_TRUE(note.WaitFor(201));
     for (int32_t i = 2; i <= 201; ++i) {
         ASSERT_EQ(0, Take());
-        ASSERT_EQ(i, record->deviceNo);
+        ASSERT_EQ(i, +record->deviceNo);
     }
     EXPECT_EQ(-1, Take()); // the 201st message finds nothing
 }
@@ -169,7 +169,7 @@ TEST_F(Receiver, IgnoresEmptyAndUndecodableDatagrams) {
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(1, note.Count());
     ASSERT_EQ(0, Take());
-    EXPECT_EQ(2, record->deviceNo);
+    EXPECT_EQ(2, +record->deviceNo);
 }
 
 TEST_F(Receiver, EachDatagramIsDecodedFromItsOwnBytes) {
@@ -185,7 +185,7 @@ TEST_F(Receiver, EachDatagramIsDecodedFromItsOwnBytes) {
     ASSERT_TRUE(note.WaitFor(2));
     ASSERT_EQ(0, Take());
     ASSERT_EQ(0, Take());
-    EXPECT_EQ(472u, record->dataLen);
+    EXPECT_EQ(472u, +record->dataLen);
     EXPECT_EQ(0xCD, record->data[3]);
     for (size_t i = 4; i < ALARM_DATA_SIZE; ++i) ASSERT_EQ(0, record->data[i]) << i;
 }
@@ -224,8 +224,8 @@ TEST_F(Receiver, TakingWhileRecordsArriveKeepsOrder) {
             std::this_thread::yield();
             continue;
         }
-        EXPECT_GT(record->deviceNo, last);
-        last = record->deviceNo;
+        EXPECT_GT(+record->deviceNo, last);
+        last = +record->deviceNo;
         ++taken;
     }
     sender.join();

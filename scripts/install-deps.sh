@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the kit needs to build, run and test.
+# Usage: install-deps.sh [run|test]
+set -euo pipefail
+what=${1:-run}
+packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev
+          libcli11-dev nlohmann-json3-dev qt6-base-dev fonts-wqy-zenhei xauth xvfb)
+if [ "$what" = test ]; then
+  packages+=(libbenchmark-dev clang libclang-rt-dev)
+fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
