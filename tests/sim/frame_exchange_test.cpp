@@ -127,5 +127,20 @@ TEST_F(SimulatorTest, ConnectionsAreCountedUntilTheClientLeaves) {
     EXPECT_EQ(sim.OpenConnections(), 1u);
 }
 
+TEST_F(SimulatorTest, ServesManyConnectionsAtOnce) {
+    constexpr size_t kClients = 250;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (size_t i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<RawClient>(sim.Port()));
+        ASSERT_TRUE(clients.back()->Send(PlainRequest(uint32_t(i), CMD_KEEPALIVE)));
+    }
+    for (size_t i = 0; i < kClients; ++i) {
+        const Bytes reply = clients[i]->Read(24);
+        ASSERT_EQ(reply.size(), 24u) << i;
+        EXPECT_EQ(Le32(reply, 16), i);
+    }
+    EXPECT_EQ(sim.OpenConnections(), kClients + 1);
+}
+
 } // namespace
 } // namespace simtest
