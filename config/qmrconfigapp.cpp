@@ -1,0 +1,7 @@
+#include "config/qmrconfigapp.h"
+
+CqmrConfigApp& TheApp()
+{
+    static CqmrConfigApp app;
+    return app;
+}

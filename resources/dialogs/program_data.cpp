@@ -1,0 +1,27 @@
+// 1174: programming mode, eight data bytes.
+#include "resources/dialogs/template_tables.h"
+
+#include <array>
+
+namespace res::tables {
+
+const ui::DialogTemplate& ProgramData()
+{
+    using enum ui::ControlKind;
+    static const ui::DialogTemplate dialog = [] {
+        ui::DialogTemplate d{1174, ui::DialogStyle::Popup, "Dialog", "MS Shell Dlg", 8, 268, 110,
+                             {{ui::kStaticId, StaticLeft, "十进制0-255", 112, 14, 54, 9}}};
+        constexpr std::array<int, 8> boxX{17, 47, 77, 107, 137, 167, 197, 227};
+        for (std::size_t i = 0; i < boxX.size(); ++i)
+            d.controls.push_back({1011 + static_cast<int>(i), Edit, "", boxX[i], i < 6 ? 28 : 29, 21, 12});
+        d.controls.insert(d.controls.end(), {
+            {1569, PushButton, "发送数据", 100, 51, 80, 15},
+            {1, DefPushButton, "确定", 81, 77, 50, 14},
+            {2, PushButton, "取消", 137, 77, 50, 14},
+        });
+        return d;
+    }();
+    return dialog;
+}
+
+} // namespace res::tables

@@ -1,0 +1,32 @@
+// Numeric identifiers of the dialog templates, bitmaps and the controls the
+// dialog code addresses by name.
+#pragma once
+
+namespace res {
+
+// Dialog templates.
+enum : int {
+    IDD_DEMO_MAIN = 102,
+    IDD_ALARM_INFO = 103,
+    IDD_CONFIG_MAIN = 1002,
+    IDD_SEL_CHANNEL = 1148,
+    IDD_SERIAL = 1168,
+    IDD_ALARMHOST_CMD = 1169,
+    IDD_ALARMHOST_NET = 1170,
+    IDD_ALARMHOST_STATE = 1173,
+    IDD_PROGRAM_DATA = 1174,
+    IDD_ALARMHOST_SET = 1175,
+};
+
+// Bitmaps.
+enum : int {
+    IDB_TREE_IMAGES = 1001, // strip of 16 x 16 images, magenta key colour
+};
+
+// Controls of the configuration dialog.
+enum : int {
+    IDC_PAGE_TREE = 1000,
+    IDC_HINT = 1002,
+};
+
+} // namespace res

@@ -1,0 +1,99 @@
+#include "ui/control_identity.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace ui {
+namespace {
+
+constexpr const char* kIdProperty = "zalControlId";
+constexpr const char* kKindProperty = "zalControlKind";
+
+} // namespace
+
+void SetControlIdentity(QWidget* control, int id, ControlKind kind)
+{
+    control->setProperty(kIdProperty, id);
+    control->setProperty(kKindProperty, static_cast<int>(kind));
+}
+
+int ControlId(const QWidget* control)
+{
+    const QVariant id = control->property(kIdProperty);
+    return id.isValid() ? id.toInt() : 0;
+}
+
+std::optional<ControlKind> KindOf(const QWidget* control)
+{
+    const QVariant kind = control->property(kKindProperty);
+    if (!kind.isValid())
+        return std::nullopt;
+    return static_cast<ControlKind>(kind.toInt());
+}
+
+QString WindowClassName(const QWidget* control)
+{
+    const std::optional<ControlKind> kind = KindOf(control);
+    if (!kind)
+        return {};
+    switch (*kind) {
+    case ControlKind::StaticLeft:
+    case ControlKind::StaticRight:
+    case ControlKind::StaticCenter:
+        return QStringLiteral("Static");
+    case ControlKind::Edit:
+        return QStringLiteral("Edit");
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+    case ControlKind::CheckBox:
+    case ControlKind::GroupBox:
+        return QStringLiteral("Button");
+    case ControlKind::DropDownList:
+    case ControlKind::DropDownCombo:
+        return QStringLiteral("ComboBox");
+    case ControlKind::Tree:
+        return QStringLiteral("SysTreeView32");
+    case ControlKind::ListViewReport:
+        return QStringLiteral("SysListView32");
+    case ControlKind::TabControl:
+        return QStringLiteral("SysTabControl32");
+    case ControlKind::Ipv4Address:
+        return QStringLiteral("SysIPAddress32");
+    }
+    return {};
+}
+
+QString WindowText(const QWidget* control)
+{
+    if (control->isWindow() || qobject_cast<const QDialog*>(control))
+        return control->windowTitle();
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(control))
+        return group->title();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    return {};
+}
+
+void SetWindowText(QWidget* control, const QString& text)
+{
+    if (control->isWindow() || qobject_cast<const QDialog*>(control))
+        control->setWindowTitle(text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(control))
+        group->setTitle(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(text);
+}
+
+} // namespace ui

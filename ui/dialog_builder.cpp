@@ -1,0 +1,137 @@
+#include "ui/dialog_builder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include "ui/control_identity.h"
+#include "ui/ipv4_address_edit.h"
+#include "ui/tree_view.h"
+
+namespace ui {
+namespace {
+
+QString Text(const ControlTemplate& row) { return QString::fromStdString(row.text); }
+
+QLabel* MakeStatic(QWidget* parent, const ControlTemplate& row, Qt::Alignment horizontal)
+{
+    auto* label = new QLabel(Text(row), parent);
+    label->setAlignment(horizontal | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QComboBox* MakeComboBox(QWidget* parent, const ControlTemplate& row, const DialogUnits& units, QRect& geometry)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(row.kind == ControlKind::DropDownCombo);
+    for (const std::string& item : row.items)
+        combo->addItem(QString::fromStdString(item));
+    // The template's height is that of the dropped-down list; the closed box
+    // is as high as its font needs.
+    const int lineHeight = QFontMetrics(parent->font()).height();
+    const int closedHeight = lineHeight + 8;
+    combo->setMaxVisibleItems(qMax(1, (units.Y(row.cy) - closedHeight) / lineHeight));
+    geometry.setHeight(closedHeight);
+    return combo;
+}
+
+TreeView* MakeTree(QWidget* parent, const ControlTemplate& row)
+{
+    auto* tree = new TreeView(parent);
+    tree->setRootIsDecorated((row.style & kLinesAtRoot) != 0);
+    if (row.style & (kNoScroll | kNoHScroll))
+        tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (row.style & kNoScroll)
+        tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return tree;
+}
+
+QTreeWidget* MakeListView(QWidget* parent)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setAllColumnsShowFocus(true);
+    list->setUniformRowHeights(true);
+    list->setColumnCount(0);
+    list->header()->setStretchLastSection(false);
+    return list;
+}
+
+QWidget* MakeControl(QWidget* parent, const ControlTemplate& row, const DialogUnits& units, QRect& geometry)
+{
+    switch (row.kind) {
+    case ControlKind::StaticLeft: return MakeStatic(parent, row, Qt::AlignLeft);
+    case ControlKind::StaticRight: return MakeStatic(parent, row, Qt::AlignRight);
+    case ControlKind::StaticCenter: return MakeStatic(parent, row, Qt::AlignHCenter);
+    case ControlKind::Edit: return new QLineEdit(Text(row), parent);
+    case ControlKind::PushButton: return new QPushButton(Text(row), parent);
+    case ControlKind::DefPushButton: {
+        auto* button = new QPushButton(Text(row), parent);
+        button->setDefault(true);
+        return button;
+    }
+    case ControlKind::CheckBox: {
+        auto* check = new QCheckBox(Text(row), parent);
+        if (row.style & kLeftText)
+            check->setLayoutDirection(Qt::RightToLeft);
+        return check;
+    }
+    case ControlKind::GroupBox: return new QGroupBox(Text(row), parent);
+    case ControlKind::DropDownList:
+    case ControlKind::DropDownCombo: return MakeComboBox(parent, row, units, geometry);
+    case ControlKind::Tree: return MakeTree(parent, row);
+    case ControlKind::ListViewReport: return MakeListView(parent);
+    case ControlKind::TabControl: return new QTabBar(parent);
+    case ControlKind::Ipv4Address: return new Ipv4AddressEdit(parent);
+    }
+    return new QWidget(parent);
+}
+
+void ApplyCommonStyle(QWidget* control, unsigned style)
+{
+    if (style & kDisabled)
+        control->setEnabled(false);
+    if (style & kShowSelAlways) {
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+        palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                         palette.color(QPalette::Active, QPalette::HighlightedText));
+        control->setPalette(palette);
+    }
+    if (auto* frame = qobject_cast<QFrame*>(control); frame && qobject_cast<QAbstractItemView*>(control))
+        frame->setFrameShape((style & kBorder) ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+} // namespace
+
+std::vector<QWidget*> BuildControls(QWidget* parent, const std::vector<ControlTemplate>& controls,
+                                    const DialogUnits& units)
+{
+    std::vector<QWidget*> built;
+    built.reserve(controls.size());
+    for (const ControlTemplate& row : controls) {
+        QRect geometry = units.Rect(row.x, row.y, row.cx, row.cy);
+        QWidget* control = MakeControl(parent, row, units, geometry);
+        control->setGeometry(geometry);
+        SetControlIdentity(control, row.id, row.kind);
+        ApplyCommonStyle(control, row.style);
+        built.push_back(control);
+    }
+    // Group boxes are frames drawn behind the controls they surround.
+    for (QWidget* control : built) {
+        if (qobject_cast<QGroupBox*>(control))
+            control->lower();
+    }
+    return built;
+}
+
+} // namespace ui

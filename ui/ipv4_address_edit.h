@@ -1,0 +1,37 @@
+// An IPv4 address control: four octet fields with dots between them, read
+// and written as four numbers, first octet first.
+#pragma once
+
+#include <QFrame>
+
+#include <array>
+#include <cstdint>
+
+class QLineEdit;
+
+namespace ui {
+
+class Ipv4AddressEdit : public QFrame {
+    Q_OBJECT
+public:
+    using Octets = std::array<std::uint8_t, 4>;
+
+    explicit Ipv4AddressEdit(QWidget* parent = nullptr);
+
+    // Blank fields read as 0.
+    Octets Address() const;
+    void SetAddress(const Octets& octets);
+    void Clear();
+    bool IsBlank() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnFieldEdited(int index);
+    void FocusField(int index, bool cursorAtEnd);
+
+    std::array<QLineEdit*, 4> m_fields{};
+};
+
+} // namespace ui

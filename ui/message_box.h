@@ -1,0 +1,36 @@
+// Every message box of the dialogs goes through MessageBox, so that a test
+// can put its own handler in place and read what would have been shown.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+#include "ui/dialog_result.h"
+
+class QWidget;
+
+namespace ui {
+
+enum class MessageIcon { None, Error, Warning, Information, Question };
+enum class MessageButtons { Ok, OkCancel, YesNo };
+
+struct MessageBoxRequest {
+    QWidget* owner = nullptr;
+    QString text;
+    QString caption;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+};
+
+// Returns IDOK, IDCANCEL, IDYES or IDNO.
+using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
+
+int MessageBox(QWidget* owner, const QString& text, const QString& caption,
+               MessageIcon icon = MessageIcon::None, MessageButtons buttons = MessageButtons::Ok);
+
+// Installs `handler` (an empty one restores the real message box) and
+// returns the one it replaces.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+} // namespace ui
