@@ -1,0 +1,65 @@
+// Modules that break the connection or never answer, played by the test's own
+// Winsock peer: the codes a caller then gets come from real Winsock.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kit_started.h"
+#include "zalAlarmHost.h"
+
+namespace {
+
+using wintest::OwnedSocket;
+
+class BrokenLink : public wintest::KitStarted {
+protected:
+    void SetUp() override {
+        KitStarted::SetUp();
+        ASSERT_NE(0, listener.Port());
+        ASSERT_EQ(0, qmrCreate("127.0.0.1", listener.Port(), &handle));
+        module = listener.Accept();
+        ASSERT_TRUE(module.Valid());
+    }
+
+    int32_t Reboot() { return zalAlarmHostSetPara(handle, PARA_REBOOT, nullptr, 0); }
+
+    wintest::LoopbackListener listener;
+    OwnedSocket module;
+    DeviceHandle handle = 0;
+};
+
+TEST_F(BrokenLink, AResetConnectionFailsEverySendWith10054) {
+    wintest::Reset(std::move(module));
+    EXPECT_EQ(10054, Reboot());
+    // No reconnection: the session stays broken, reads included.
+    EXPECT_EQ(10054, Reboot());
+    AlarmHostStatePara state{};
+    EXPECT_EQ(10054, zalAlarmHostGetPara(handle, PARA_STATE, nullptr, 0, &state, sizeof state));
+    EXPECT_EQ(0, qmrDestory(handle));
+}
+
+TEST_F(BrokenLink, AClosedConnectionFailsTheExchange) {
+    wintest::CloseGracefully(std::move(module));
+    // The request still goes out; the reply finds the end of the stream.
+    EXPECT_EQ(-1, Reboot());
+    // The closed side answered that request with a reset.
+    EXPECT_EQ(10054, Reboot());
+    EXPECT_EQ(0, qmrDestory(handle));
+}
+
+TEST_F(BrokenLink, ASilentModuleFailsTheReadAfterItsTimeOut) {
+    VersionPara version;
+    std::memset(&version, 0xEE, sizeof version);
+    EXPECT_EQ(-1, zalAlarmHostGetPara(handle, PARA_VERSION, nullptr, 0, &version, sizeof version));
+    EXPECT_EQ('\xEE', version.text[0]);
+
+    // The request did go out, as a plain frame: header, then the body head.
+    uint8_t request[24] = {};
+    ASSERT_EQ(24, ::recv(module.Get(), reinterpret_cast<char *>(request), sizeof request, 0));
+    const uint8_t header[8] = {0x5A, 0x41, 0x14, 0x00, 16, 0, 0, 0};
+    EXPECT_EQ(0, std::memcmp(request, header, sizeof header));
+    EXPECT_EQ(0xF3, request[8 + 12]); // CMD_GET_VERSION, sequence 0 before it
+    EXPECT_EQ(0, request[8 + 8]);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "winsock_peer.h"
+
+#include <ws2tcpip.h>
+
+namespace wintest {
+namespace {
+
+sockaddr_in Loopback(uint16_t port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return a;
+}
+
+// A socket bound to 127.0.0.1 on a port the system picks.
+OwnedSocket BoundOnLoopback(int type, int protocol) {
+    OwnedSocket s(::socket(AF_INET, type, protocol));
+    sockaddr_in a = Loopback(0);
+    if (s.Valid() && ::bind(s.Get(), reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) return OwnedSocket();
+    return s;
+}
+
+} // namespace
+
+WinsockUser::WinsockUser() {
+    WSADATA data;
+    ::WSAStartup(MAKEWORD(2, 2), &data);
+}
+
+WinsockUser::~WinsockUser() { ::WSACleanup(); }
+
+OwnedSocket::~OwnedSocket() {
+    if (Valid()) ::closesocket(s_);
+}
+
+OwnedSocket &OwnedSocket::operator=(OwnedSocket &&other) noexcept {
+    if (this != &other) {
+        if (Valid()) ::closesocket(s_);
+        s_ = other.Release();
+    }
+    return *this;
+}
+
+SOCKET OwnedSocket::Release() {
+    SOCKET s = s_;
+    s_ = INVALID_SOCKET;
+    return s;
+}
+
+uint16_t LocalPort(SOCKET s) {
+    sockaddr_in a{};
+    int len = sizeof a;
+    if (::getsockname(s, reinterpret_cast<sockaddr *>(&a), &len) != 0) return 0;
+    return ntohs(a.sin_port);
+}
+
+LoopbackListener::LoopbackListener() : socket_(BoundOnLoopback(SOCK_STREAM, IPPROTO_TCP)) {
+    if (socket_.Valid() && ::listen(socket_.Get(), 1) == 0) port_ = LocalPort(socket_.Get());
+}
+
+OwnedSocket LoopbackListener::Accept(int timeoutMs) {
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(socket_.Get(), &ready);
+    timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    if (::select(0, &ready, nullptr, nullptr, &tv) != 1) return OwnedSocket();
+    return OwnedSocket(::accept(socket_.Get(), nullptr, nullptr));
+}
+
+RefusingPort::RefusingPort() : socket_(BoundOnLoopback(SOCK_STREAM, IPPROTO_TCP)) {
+    if (socket_.Valid()) port_ = LocalPort(socket_.Get());
+}
+
+HeldUdpPort::HeldUdpPort() : socket_(BoundOnLoopback(SOCK_DGRAM, IPPROTO_UDP)) {
+    if (socket_.Valid()) port_ = LocalPort(socket_.Get());
+}
+
+uint16_t FreeUdpPort() { return HeldUdpPort().Port(); }
+
+void Reset(OwnedSocket connection) {
+    linger abortive{1, 0};
+    ::setsockopt(connection.Get(), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&abortive),
+                 sizeof abortive);
+}
+
+void CloseGracefully(OwnedSocket connection) { ::shutdown(connection.Get(), SD_BOTH); }
+
+bool SendDatagram(uint16_t port, const std::vector<uint8_t> &bytes) {
+    OwnedSocket s(::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
+    sockaddr_in to = Loopback(port);
+    int n = ::sendto(s.Get(), reinterpret_cast<const char *>(bytes.data()), static_cast<int>(bytes.size()), 0,
+                     reinterpret_cast<sockaddr *>(&to), sizeof to);
+    return n == static_cast<int>(bytes.size());
+}
+
+} // namespace wintest
