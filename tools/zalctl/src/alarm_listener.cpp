@@ -1,0 +1,144 @@
+#include "alarm_listener.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "alarm_output.h"
+#include "alarmtext/column_text.h"
+#include "sdk_session.h"
+
+namespace zalctl {
+
+namespace {
+
+constexpr std::uint32_t kAlarmMessage = 1225;
+
+// A pipe whose read end wakes poll(); writes never block, and a full pipe
+// already holds a wake-up.
+class WakePipe {
+public:
+    WakePipe() {
+        if (pipe2(fds_, O_NONBLOCK | O_CLOEXEC) != 0) throw SdkError("cannot create a pipe");
+    }
+    ~WakePipe() {
+        close(fds_[0]);
+        close(fds_[1]);
+    }
+    WakePipe(const WakePipe &) = delete;
+    WakePipe &operator=(const WakePipe &) = delete;
+
+    int ReadFd() const { return fds_[0]; }
+    int WriteFd() const { return fds_[1]; }
+    void Drain() const {
+        char buffer[64];
+        while (read(fds_[0], buffer, sizeof buffer) > 0) {
+        }
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+};
+
+void Poke(int fd) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = write(fd, &byte, 1);
+}
+
+// Called on the receive thread once per queued record: only a byte to the pipe.
+void PostToPipe(void *context, std::uint32_t, std::uintptr_t, std::intptr_t) {
+    Poke(*static_cast<const int *>(context));
+}
+
+std::atomic<int> g_interruptFd{-1};
+
+void OnInterrupt(int) {
+    const int fd = g_interruptFd.load();
+    if (fd >= 0) Poke(fd);
+}
+
+// Ctrl-C (and a polite kill) write to the pipe while listening.
+class InterruptScope {
+public:
+    explicit InterruptScope(int fd) {
+        g_interruptFd = fd;
+        struct sigaction action{};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &oldInt_);
+        sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~InterruptScope() {
+        sigaction(SIGINT, &oldInt_, nullptr);
+        sigaction(SIGTERM, &oldTerm_, nullptr);
+        g_interruptFd = -1;
+    }
+    InterruptScope(const InterruptScope &) = delete;
+    InterruptScope &operator=(const InterruptScope &) = delete;
+
+private:
+    struct sigaction oldInt_{};
+    struct sigaction oldTerm_{};
+};
+
+// zalAlarmRcvEnable for the lifetime of the object.
+class ReceiverScope {
+public:
+    ReceiverScope(std::uint16_t port, zalNotifyTarget *target) {
+        if (zalAlarmRcvEnable(port, target, kAlarmMessage) != 0) {
+            throw SdkError("cannot receive alarms on UDP port " + std::to_string(port) +
+                           " (is it in use?)");
+        }
+    }
+    ~ReceiverScope() { zalAlarmRcvDisable(); }
+    ReceiverScope(const ReceiverScope &) = delete;
+    ReceiverScope &operator=(const ReceiverScope &) = delete;
+};
+
+}  // namespace
+
+void Listen(const ListenOptions &options, std::ostream &out, std::ostream &err) {
+    SdkScope sdk;
+    WakePipe alarms;
+    WakePipe interrupt;
+    int alarmWriteFd = alarms.WriteFd();
+    zalNotifyTarget target{PostToPipe, &alarmWriteFd};
+    InterruptScope interruptScope(interrupt.WriteFd());
+    ReceiverScope receiver(options.udpPort, &target);
+    err << "listening for alarms on UDP port " << options.udpPort << std::endl;
+
+    auto record = std::make_unique<AlarmRcvInfo>();
+    int row = 0;
+    while (options.count == 0 || row < options.count) {
+        pollfd fds[2] = {{alarms.ReadFd(), POLLIN, 0}, {interrupt.ReadFd(), POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            throw SdkError("waiting for alarms failed");
+        }
+        if (fds[1].revents != 0) break;
+        alarms.Drain();
+        // Take everything queued: notifications may outnumber records (the
+        // queue drops its oldest) or be fewer (a full pipe).
+        while ((options.count == 0 || row < options.count) && zalAlarmRcvInfoGet(record.get()) == 0) {
+            if (zal::alarmtext::IsHiddenRecord(*record)) continue;
+            ++row;
+            const std::time_t now = std::time(nullptr);
+            if (options.json) {
+                out << AlarmJson(row, *record, now, options.portMode)
+                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            } else {
+                out << AlarmTextLine(row, *record, now, options.portMode);
+            }
+            out << std::endl;
+        }
+    }
+}
+
+}  // namespace zalctl
