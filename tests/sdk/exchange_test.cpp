@@ -212,6 +212,14 @@ TEST_F(SdkSession, AClosedOrResetConnectionFailsWithoutReconnecting) {
     }
 }
 
+// The code a caller gets for a request sent into a reset connection.
+TEST_F(SdkSession, ASendAfterAResetFailsWith10054) {
+    sim.FailNext(Fault{FaultKind::Reset});
+    EXPECT_EQ(-1, zalAlarmHostSetPara(handle, PARA_REBOOT, nullptr, 0)); // reset instead of a reply
+    EXPECT_EQ(10054, zalAlarmHostSetPara(handle, PARA_REBOOT, nullptr, 0));
+    EXPECT_EQ(10054, zalAlarmHostSetPara(handle, PARA_REBOOT, nullptr, 0));
+}
+
 TEST_F(SdkSession, CipherModeOneWorksEndToEnd) {
     sdktest::LinkOf(handle).cipherMode = 1;
     NetworkPara net{};
