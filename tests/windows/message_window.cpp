@@ -1,29 +1,19 @@
 #include "message_window.h"
 
 namespace wintest {
-namespace {
-
-constexpr char kClassName[] = "zalTestNotifications";
-
-void RegisterClassOnce() {
-    static const ATOM atom = [] {
-        WNDCLASSA c{};
-        c.lpfnWndProc = DefWindowProcA;
-        c.hInstance = ::GetModuleHandleA(nullptr);
-        c.lpszClassName = kClassName;
-        return ::RegisterClassA(&c);
-    }();
-    (void)atom;
-}
-
-} // namespace
 
 MessageWindow::MessageWindow(UINT message) : message_(message) {
-    RegisterClassOnce();
-    window_ = ::CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+    static const char *const className = [] {
+        WNDCLASSA c{};
+        c.lpfnWndProc = &MessageWindow::Procedure;
+        c.hInstance = ::GetModuleHandleA(nullptr);
+        c.lpszClassName = "zalTestNotifications";
+        ::RegisterClassA(&c);
+        return c.lpszClassName;
+    }();
+    window_ = ::CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                 ::GetModuleHandleA(nullptr), nullptr);
     ::SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ::SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageWindow::Procedure));
 }
 
 MessageWindow::~MessageWindow() {

@@ -78,12 +78,14 @@ HeldUdpPort::HeldUdpPort() : socket_(BoundOnLoopback(SOCK_DGRAM, IPPROTO_UDP)) {
 
 uint16_t FreeUdpPort() { return HeldUdpPort().Port(); }
 
+// Closing with a zero linger time sends a reset; `connection` closes on return.
 void Reset(OwnedSocket connection) {
     linger abortive{1, 0};
     ::setsockopt(connection.Get(), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&abortive),
                  sizeof abortive);
 }
 
+// A shutdown first, so the end of the stream goes out before the close.
 void CloseGracefully(OwnedSocket connection) { ::shutdown(connection.Get(), SD_BOTH); }
 
 bool SendDatagram(uint16_t port, const std::vector<uint8_t> &bytes) {
