@@ -11,6 +11,7 @@ namespace res {
 const ui::DialogTemplate& DialogTemplate(int id)
 {
     switch (id) {
+    case IDD_ABOUTBOX: return tables::DemoAbout();
     case IDD_DEMO_MAIN: return tables::DemoMain();
     case IDD_ALARM_INFO: return tables::AlarmInfo();
     case IDD_CONFIG_MAIN: return tables::ConfigMain();

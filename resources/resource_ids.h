@@ -6,6 +6,7 @@ namespace res {
 
 // Dialog templates.
 enum : int {
+    IDD_ABOUTBOX = 100,
     IDD_DEMO_MAIN = 102,
     IDD_ALARM_INFO = 103,
     IDD_CONFIG_MAIN = 1002,
@@ -23,10 +24,25 @@ enum : int {
     IDB_TREE_IMAGES = 1001, // strip of 16 x 16 images, magenta key colour
 };
 
+// Strings.
+enum : int {
+    IDS_ABOUTBOX = 101, // the menu entry that opens the about box
+};
+
+// Icons.
+enum : int {
+    IDR_MAINFRAME = 128, // the demo's program icon
+};
+
 // Controls of the configuration dialog.
 enum : int {
     IDC_PAGE_TREE = 1000,
     IDC_HINT = 1002,
+};
+
+// Controls of the about box.
+enum : int {
+    IDC_ABOUT_ICON = 1011, // the label that shows the program icon
 };
 
 } // namespace res

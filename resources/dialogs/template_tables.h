@@ -5,6 +5,7 @@
 
 namespace res::tables {
 
+const ui::DialogTemplate& DemoAbout();       // 100
 const ui::DialogTemplate& DemoMain();        // 102
 const ui::DialogTemplate& AlarmInfo();       // 103
 const ui::DialogTemplate& ConfigMain();      // 1002

@@ -1,0 +1,21 @@
+// 100: the demo's about box.
+#include "resources/dialogs/template_tables.h"
+#include "resources/resource_ids.h"
+
+namespace res::tables {
+
+const ui::DialogTemplate& DemoAbout()
+{
+    using enum ui::ControlKind;
+    static const ui::DialogTemplate dialog{
+        100, ui::DialogStyle::Popup, "关于 zalAlarmHostDemo", "MS Shell Dlg", 8, 170, 62,
+        {
+            {IDC_ABOUT_ICON, StaticLeft, "", 14, 14, 21, 20},
+            {ui::kStaticId, StaticLeft, "zalAlarmHostDemo V1.00B07", 42, 12, 120, 10},
+            {ui::kStaticId, StaticLeft, "M360N 报警接口模块演示程序", 42, 24, 120, 10},
+            {1, DefPushButton, "确定", 113, 41, 50, 14},
+        }};
+    return dialog;
+}
+
+} // namespace res::tables
