@@ -1,0 +1,10 @@
+#include "demo/demomessage.h"
+
+#include <QString>
+
+#include "ui/message_box.h"
+
+void ShowDemoError(QWidget* owner, const QString& text)
+{
+    ui::MessageBox(owner, text, QStringLiteral("zalAlarmHostDemo"), ui::MessageIcon::Error, ui::MessageButtons::Ok);
+}
