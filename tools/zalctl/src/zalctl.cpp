@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <exception>
+
 #include "arguments.h"
 #include "cli_context.h"
 #include "sdk_session.h"
@@ -51,7 +53,7 @@ int RunZalctl(int argc, const char *const *argv, std::ostream &out, std::ostream
     } catch (const ArgumentError &e) {
         err << "zalctl: " << e.what() << "\n";
         return kBadCommandLine;
-    } catch (const SdkError &e) {
+    } catch (const std::exception &e) {  // SdkError, and anything unforeseen
         err << "zalctl: " << e.what() << "\n";
         return kFailed;
     }
