@@ -1,0 +1,16 @@
+# Fails unless the library's dynamic symbol table defines qmrConfig and
+# nothing else. Run with -DLIBRARY=<path> -DNM=<nm>.
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(names "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+  list(APPEND names "${name}")
+endforeach()
+if(NOT names STREQUAL "qmrConfig")
+  message(FATAL_ERROR "libqmrConfig exports: ${names}")
+endif()
+message(STATUS "libqmrConfig exports only qmrConfig")

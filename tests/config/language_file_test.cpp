@@ -1,0 +1,180 @@
+// These tests write <test program folder>/Lang, so CTest runs them one at a
+// time (RESOURCE_LOCK).
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "config/dlgconfigmain.h"
+#include "config/mutilanguage.h"
+#include "resources/dialog_templates.h"
+#include "resources/resource_ids.h"
+#include "temp_dir.h"
+#include "ui/control_identity.h"
+#include "ui/dialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LanguageFileTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_langDir = fs::path(CMutiLanguage::GetModuleDir()) / "Lang";
+        fs::remove_all(m_langDir);
+        fs::create_directories(m_langDir);
+        ::unsetenv("LC_ALL");
+        ::unsetenv("LC_MESSAGES");
+        ::setenv("LANG", "C", 1);
+    }
+    void TearDown() override { fs::remove_all(m_langDir); }
+
+    void WriteLanguageFile(std::string_view bytes) const { WriteFile(m_langDir / "ZALConfig2.txt", bytes); }
+
+    std::set<std::string> LangFolder() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_langDir))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path m_langDir;
+};
+
+TEST_F(LanguageFileTest, SelectorChoosesTheLanguageAndWhetherTheFileIsRead)
+{
+    WriteLanguageFile("[T]\n0=第二语言\n");
+    struct Case {
+        int selector;
+        const char* locale; // LC_ALL, or null for the C locale
+        int language;
+        bool result;
+        bool fileRead;
+    };
+    const Case cases[] = {
+        {0, "zh_CN.UTF-8", 1, true, false},
+        {0, "en_US.UTF-8", 2, true, true},
+        {0, nullptr, 2, true, true},
+        {1, nullptr, 1, true, false},
+        {2, nullptr, 2, true, true},
+        {5, nullptr, 1, true, false},
+        {-1, nullptr, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        if (c.locale != nullptr)
+            ::setenv("LC_ALL", c.locale, 1);
+        else
+            ::unsetenv("LC_ALL");
+        CMutiLanguage language;
+        EXPECT_EQ(language.LoadLanguage(c.selector), c.result) << c.selector;
+        EXPECT_EQ(language.Language(), c.language) << c.selector;
+        QString text;
+        EXPECT_EQ(language.LookupText("T", "0", text), c.fileRead) << c.selector;
+        if (c.fileRead) {
+            EXPECT_EQ(text, QStringLiteral("第二语言"));
+            EXPECT_EQ(language.FilePath(), (m_langDir / "ZALConfig2.txt").string());
+        }
+        EXPECT_EQ(LangFolder(), std::set<std::string>{"ZALConfig2.txt"}) << "no other file opened or made";
+    }
+}
+
+TEST_F(LanguageFileTest, MissingFileIsCreatedOnlyWhenTheLangFolderExists)
+{
+    CMutiLanguage language;
+    EXPECT_TRUE(language.LoadLanguage(2));
+    EXPECT_EQ(LangFolder(), std::set<std::string>{"ZALConfig2.txt"});
+    EXPECT_EQ(fs::file_size(m_langDir / "ZALConfig2.txt"), 0u);
+    fs::remove_all(m_langDir);
+    EXPECT_FALSE(language.LoadLanguage(2));
+    EXPECT_FALSE(fs::exists(m_langDir));
+}
+
+TEST_F(LanguageFileTest, GbkFileGivesTheChannelDialogItsCaptionAndButtonTexts)
+{
+    // [DlgSelChnnel] 0=报警通道 1=确定 2=Cancel, written by Windows in GBK.
+    WriteLanguageFile("[DlgSelChnnel]\r\n0=\xB1\xA8\xBE\xAF\xCD\xA8\xB5\xC0\r\n1=\xC8\xB7\xB6\xA8\r\n2=Cancel\r\n");
+    CMutiLanguage language;
+    ASSERT_TRUE(language.LoadLanguage(2));
+    ui::Dialog dialog(res::DialogTemplate(res::IDD_SEL_CHANNEL), nullptr);
+    dialog.Create();
+    language.ApplyToDialog(&dialog, "DlgSelChnnel");
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("报警通道"));
+    EXPECT_EQ(dialog.Item<QPushButton>(1)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(dialog.Item<QPushButton>(2)->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(dialog.Item<QLabel>(1207)->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog.Item<QLabel>(1222)->text(), QStringLiteral("16"));
+    language.ApplyToDialog(nullptr, "DlgSelChnnel");
+}
+
+TEST_F(LanguageFileTest, ListEntriesReplaceItemsColumnsAndTabsBySeparator)
+{
+    using enum ui::ControlKind;
+    const ui::DialogTemplate probe{
+        900, ui::DialogStyle::Popup, "不变", "MS Shell Dlg", 8, 300, 200,
+        {
+            {1100, DropDownList, "", 5, 5, 60, 60, ui::kNone, {"a", "b", "c", "d"}},
+            {1101, ListViewReport, "", 5, 30, 200, 80},
+            {1102, TabControl, "", 5, 120, 200, 14},
+            {1103, StaticLeft, "保持", 5, 140, 60, 10},
+            {1104, Edit, "编辑", 5, 160, 60, 12},
+        }};
+    WriteLanguageFile("[Probe]\n"
+                      "1100=\\nX\\n\\nY\n"           // items 0 and 2
+                      "1101=忽略\\n甲\\n\\n丙\n"       // before the first separator: ignored
+                      "1102=\\nT1\\nT2\\nT3\\nT4\n"  // more titles than tabs
+                      "1103=\n"                      // empty: the text stays
+                      "1104=新文字\n");
+    CMutiLanguage language;
+    ASSERT_TRUE(language.LoadLanguage(2));
+    ui::Dialog dialog(probe, nullptr);
+    dialog.Create();
+    auto* combo = dialog.Item<QComboBox>(1100);
+    combo->setItemData(0, 10);
+    combo->setItemData(1, 11);
+    dialog.Item<QTreeWidget>(1101)->setHeaderLabels({"c0", "c1", "c2", "c3"});
+    auto* tabs = dialog.Item<QTabBar>(1102);
+    for (const char* tab : {"t0", "t1", "t2"})
+        tabs->addTab(QString::fromLatin1(tab));
+
+    language.ApplyToDialog(&dialog, "Probe");
+
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("不变"));
+    ASSERT_EQ(combo->count(), 4);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("X"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("b"));
+    EXPECT_EQ(combo->itemText(2), QStringLiteral("Y"));
+    EXPECT_EQ(combo->itemText(3), QStringLiteral("d"));
+    EXPECT_FALSE(combo->itemData(0).isValid()) << "a replaced item loses its value";
+    EXPECT_EQ(combo->itemData(1).toInt(), 11);
+    QTreeWidgetItem* header = dialog.Item<QTreeWidget>(1101)->headerItem();
+    EXPECT_EQ(header->text(0), QStringLiteral("甲"));
+    EXPECT_EQ(header->text(1), QStringLiteral("c1"));
+    EXPECT_EQ(header->text(2), QStringLiteral("丙"));
+    EXPECT_EQ(header->text(3), QStringLiteral("c3"));
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("T1"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("T3"));
+    EXPECT_EQ(tabs->count(), 3);
+    EXPECT_EQ(dialog.Item<QLabel>(1103)->text(), QStringLiteral("保持"));
+    EXPECT_EQ(ui::WindowText(dialog.Control(1104)), QStringLiteral("新文字"));
+}
+
+TEST_F(LanguageFileTest, ConfigDialogKeepsAddressCaptionAndEmptyHintWhateverTheFileSays)
+{
+    WriteLanguageFile("[DlgConfigMain]\n0=别的标题\n1002=提示文字\n1=确定\n");
+    DlgConfigMain dialog(0, QStringLiteral("10.1.1.1"), 2, nullptr);
+    dialog.Create();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("10.1.1.1"));
+    EXPECT_EQ(dialog.Hint()->text(), QString());
+    EXPECT_EQ(dialog.Item<QPushButton>(1)->text(), QStringLiteral("确定"));
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "config/digitseditcheck.h"
+#include "config/dlgpagebase.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+// A page as the page classes write one: their numeric boxes tied to the check.
+class ProbePage : public DlgPageBase {
+public:
+    explicit ProbePage(QWidget* parent) : DlgPageBase(res::IDD_ALARMHOST_SET, parent) {}
+
+    int inits = 0;
+
+protected:
+    bool OnInitDialog() override
+    {
+        ++inits;
+        AttachDigitsCheck(*this, 1011, {});
+        AttachDigitsCheck(*this, 1013, {.checkRange = true, .min = 0, .max = 15});
+        AttachDigitsCheck(*this, 1016, {.checkRange = true, .min = 1, .max = 300, .rejectLeadingZero = true});
+        return true;
+    }
+};
+
+class PageBaseTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_parent.resize(900, 600);
+        m_parent.show();
+        m_parent.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_parent));
+    }
+
+    QLineEdit* Shown(ProbePage& page, int id)
+    {
+        page.CreatePage();
+        page.show();
+        return page.Item<QLineEdit>(id);
+    }
+
+    QWidget m_parent;
+};
+
+TEST_F(PageBaseTest, WindowIsCreatedOnTheFirstCallOnly)
+{
+    ProbePage page(&m_parent);
+    EXPECT_FALSE(page.IsCreated());
+    EXPECT_TRUE(page.Controls().empty());
+    EXPECT_FALSE(page.isVisible()) << "a page shows only when asked to";
+    EXPECT_TRUE(page.CreatePage());
+    const std::vector<QWidget*> controls = page.Controls();
+    EXPECT_FALSE(controls.empty());
+    EXPECT_TRUE(page.CreatePage());
+    EXPECT_EQ(page.inits, 1);
+    EXPECT_EQ(page.Controls(), controls);
+    EXPECT_FALSE(page.isWindow());
+    EXPECT_EQ(page.parentWidget(), &m_parent);
+}
+
+TEST_F(PageBaseTest, TypedTextIsCheckedAndARefusedTextSelected)
+{
+    ProbePage page(&m_parent);
+    QLineEdit* delay = Shown(page, 1016);
+    delay->setFocus();
+
+    QTest::keyClicks(delay, QStringLiteral("0"));
+    EXPECT_EQ(delay->text(), QStringLiteral("1")) << "no leading zero";
+    EXPECT_TRUE(delay->hasFocus());
+    EXPECT_EQ(delay->selectedText(), QStringLiteral("1"));
+
+    delay->clear();
+    QTest::keyClicks(delay, QStringLiteral("500"));
+    EXPECT_EQ(delay->text(), QStringLiteral("300"));
+    EXPECT_EQ(delay->selectedText(), QStringLiteral("300"));
+
+    delay->clear();
+    QTest::keyClicks(delay, QStringLiteral("12a"));
+    EXPECT_EQ(delay->text(), QStringLiteral("12"));
+    EXPECT_EQ(delay->selectedText(), QStringLiteral("12"));
+
+    QLineEdit* hostCode = page.Item<QLineEdit>(1011);
+    hostCode->setText(QStringLiteral("01234567890123"));
+    EXPECT_EQ(hostCode->text(), QStringLiteral("01234567890123")) << "digits only, no range";
+}
+
+TEST_F(PageBaseTest, LastValidTextOutlivesThePage)
+{
+    {
+        ProbePage first(&m_parent);
+        Shown(first, 1013)->setText(QStringLiteral("12"));
+    }
+    ProbePage second(&m_parent);
+    QLineEdit* address = Shown(second, 1013);
+    address->setText(QStringLiteral("1x"));
+    EXPECT_EQ(address->text(), QStringLiteral("12"));
+    EXPECT_EQ(LastValidText(res::IDD_ALARMHOST_SET, 1013), QStringLiteral("12"));
+}
+
+} // namespace
