@@ -18,6 +18,9 @@ build() { # dir, extra cmake arguments...
 build build
 (cd build && ctest --output-on-failure -j"$jobs")
 
+# The SDK as a Windows DLL, its tests under wine against the native simulator.
+bash scripts/test-windows.sh build/tools/m360sim/m360sim
+
 # The suites without a GUI again, under the sanitizers. The install check
 # builds an outside program without them, so it runs in the plain build only.
 build build-asan -DZAL_BUILD_GUI=OFF -DZAL_SANITIZE=address,undefined

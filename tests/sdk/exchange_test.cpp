@@ -21,7 +21,7 @@ Bytes PlainRequest(uint32_t seq, uint32_t cmd, const Bytes &payload) {
                0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B,
                uint8_t(seq), uint8_t(seq >> 8), uint8_t(seq >> 16), uint8_t(seq >> 24),
                uint8_t(cmd), uint8_t(cmd >> 8), uint8_t(cmd >> 16), uint8_t(cmd >> 24)};
-    f.insert(f.end(), payload.begin(), payload.end());
+    for (uint8_t b : payload) f.push_back(b);
     return f;
 }
 
