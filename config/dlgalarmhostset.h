@@ -4,11 +4,46 @@
 #include "config/dlgpagebase.h"
 #include "zalAlarmHost.h"
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
 class DlgAlarmhostSet : public DlgPageBase {
     Q_OBJECT
 public:
     DlgAlarmhostSet(DeviceHandle device, QWidget* parent);
 
+protected:
+    bool OnInitDialog() override;
+
 private:
+    // Reads the record and shows it, both terminal lists at terminal 1. A
+    // failed read changes nothing: neither the working copy, nor the screen,
+    // nor the terminals it belongs to.
+    void LoadRecord();
+    void SaveRecord();
+    bool CheckHostCode();
+
+    void OnInputTerminalChanged(int terminal);
+    void OnOutputTerminalChanged(int terminal);
+    // Typed text of the output terminal box, once Enter is pressed or the box
+    // is left: a text naming an entry picks that terminal; any other text
+    // gives way to the current entry, which stays the terminal being edited.
+    void OnOutputTerminalTextDone();
+
+    void ShowInputTerminal(int terminal);
+    void ShowOutputDelay(int terminal);
+    // Store the screen's values of the current terminals into the working copy.
+    void KeepInputTerminal();
+    void KeepOutputDelay();
+
+    QLineEdit* Edit(int id) const;
+    QComboBox* List(int id) const;
+    QCheckBox* Check(int id) const;
+    long EditValue(int id) const;
+
     DeviceHandle m_hDevice;
+    AlarmHostPara m_para{};
+    int m_nCurInput = 0;  // 0-7
+    int m_nCurOutput = 0; // 0-15
 };

@@ -9,6 +9,14 @@ class DlgSerial : public DlgPageBase {
 public:
     DlgSerial(DeviceHandle device, QWidget* parent);
 
+protected:
+    bool OnInitDialog() override;
+
 private:
+    // Reads the record and selects its entries; a failed read changes nothing.
+    void LoadRecord();
+    void SaveRecord();
+
     DeviceHandle m_hDevice;
+    SerialPara m_para{};
 };

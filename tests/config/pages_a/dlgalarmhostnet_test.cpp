@@ -1,0 +1,157 @@
+// The "网络" page against the simulated module.
+#include "config/dlgalarmhostnet.h"
+#include "page_fixture.h"
+#include "ui/ipv4_address_edit.h"
+
+namespace {
+
+using pagetest::Bytes;
+using pagetest::BytesOf;
+using pagetest::Shown;
+using Octets = ui::Ipv4AddressEdit::Octets;
+
+constexpr std::uint32_t kSetNetwork = 9;
+constexpr std::uint32_t kGetNetwork = 12;
+
+NetworkPara Sample()
+{
+    return NetworkPara{{0xC0, 0xA8, 0x01, 0x64}, {255, 255, 255, 0}, {192, 168, 1, 1}, 3721,
+                       {0x00, 0x1A, 0x2B, 0x0D, 0x4D, 0x5E}, {10, 0, 0, 7}, 0xC350};
+}
+
+class AlarmHostNetPage : public pagetest::PageTest<DlgAlarmHostNet> {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        m_sim.SetNetwork(Sample());
+    }
+
+    ui::Ipv4AddressEdit* Address(int id) const { return m_page->Item<ui::Ipv4AddressEdit>(id); }
+
+    Bytes Saved()
+    {
+        m_sim.ClearRequests();
+        Click(1128);
+        const std::vector<Bytes> sent = Sent(kSetNetwork);
+        return sent.size() == 1 ? sent[0] : Bytes{};
+    }
+};
+
+TEST_F(AlarmHostNetPage, ShowsTheModulesRecord)
+{
+    Open();
+    EXPECT_EQ(Sent(kGetNetwork), std::vector<Bytes>{Bytes{}});
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Address(1172)->Address(), (Octets{192, 168, 1, 100}));
+    EXPECT_EQ(Address(1173)->Address(), (Octets{255, 255, 255, 0}));
+    EXPECT_EQ(Address(1174)->Address(), (Octets{192, 168, 1, 1}));
+    EXPECT_EQ(Address(1175)->Address(), (Octets{10, 0, 0, 7}));
+    EXPECT_EQ(Edit(1011)->text(), "3721");
+    EXPECT_FALSE(Edit(1011)->isEnabled()) << "the module's own port is shown, not edited";
+    EXPECT_EQ(Edit(1012)->text(), "50000") << "ports are unsigned";
+    const char* const mac[] = {"0", "1a", "2b", "d", "4d", "5e"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(Edit(1013 + i)->text(), mac[i]) << i;
+        EXPECT_FALSE(Edit(1013 + i)->isEnabled()) << i;
+    }
+}
+
+TEST_F(AlarmHostNetPage, SavingUnchangedSendsTheRecordAsRead)
+{
+    Open();
+    const Bytes sent = Saved();
+    EXPECT_EQ(sent, BytesOf(Sample()));
+    ASSERT_EQ(sent.size(), sizeof(NetworkPara));
+    EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 4), Bytes({0xC0, 0xA8, 0x01, 0x64}));
+    EXPECT_EQ(Bytes(sent.begin() + 24, sent.end()), Bytes({0x50, 0xC3}));
+    EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(Sample()));
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(AlarmHostNetPage, EditsReachTheModuleWithTheMacAsRead)
+{
+    Open();
+    Address(1172)->SetAddress({172, 16, 0, 9});
+    Address(1173)->SetAddress({255, 255, 0, 0});
+    Address(1174)->SetAddress({172, 16, 0, 1});
+    Address(1175)->SetAddress({127, 0, 0, 1});
+    Type(1012, "2134");
+
+    const NetworkPara expected{{172, 16, 0, 9}, {255, 255, 0, 0}, {172, 16, 0, 1}, 3721,
+                           {0x00, 0x1A, 0x2B, 0x0D, 0x4D, 0x5E}, {127, 0, 0, 1}, 2134};
+    EXPECT_EQ(Saved(), BytesOf(expected));
+    EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(expected));
+}
+
+TEST_F(AlarmHostNetPage, RemotePortBoxKeepsSixteenBits)
+{
+    Open();
+    const struct {
+        const char* typed;
+        const char* shown;
+        Bytes sent;
+    } cases[] = {
+        {"65535", "65535", {0xFF, 0xFF}},
+        {"70000", "65535", {0xFF, 0xFF}}, // no silent low 16 bits (4464)
+        {"99999", "65535", {0xFF, 0xFF}},
+        {"0", "0", {0x00, 0x00}},
+        {"80a", "80", {0x50, 0x00}}, // a letter puts back the text before it
+        {"123456", "12345", {0x39, 0x30}}, // five characters at most
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(1012, c.typed);
+        EXPECT_EQ(Edit(1012)->text(), c.shown);
+        const Bytes sent = Saved();
+        ASSERT_EQ(sent.size(), sizeof(NetworkPara));
+        EXPECT_EQ(Bytes(sent.begin() + 24, sent.end()), c.sent);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(AlarmHostNetPage, EmptyRemotePortIsReportedAndTheValueHeldIsSent)
+{
+    Open();
+    Type(1012, "");
+    const Bytes sent = Saved();
+    EXPECT_EQ(Boxes(), std::vector<Shown>({{"请输入一个整数。", "qmrConfig", ui::MessageIcon::Warning}}));
+    EXPECT_TRUE(Edit(1012)->hasFocus());
+    EXPECT_EQ(sent, BytesOf(Sample()));
+}
+
+TEST_F(AlarmHostNetPage, ReadAndWriteFailuresAreReported)
+{
+    m_sim.FailNext({m360sim::FaultKind::Status, 5});
+    Open();
+    EXPECT_EQ(Boxes(), std::vector<Shown>({{"获取报警主机状态失败", "报警主机", ui::MessageIcon::Error}}));
+    EXPECT_EQ(Edit(1013)->text(), "");
+    EXPECT_EQ(Edit(1012)->text(), "0");
+
+    Click(1129);
+    EXPECT_EQ(Edit(1012)->text(), "50000");
+    m_sim.FailNext({m360sim::FaultKind::Status, 5});
+    Type(1012, "8000");
+    Saved();
+    EXPECT_EQ(Boxes().back(), (Shown{"保存网络数据失败", "网络", ui::MessageIcon::Error}));
+    EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(Sample()));
+    EXPECT_EQ(Edit(1012)->text(), "8000");
+}
+
+TEST_F(AlarmHostNetPage, FailedReloadKeepsTheMacRead)
+{
+    Open();
+    m_sim.FailNext({m360sim::FaultKind::Status, 5});
+    Click(1129);
+    EXPECT_EQ(Boxes(), std::vector<Shown>({{"获取报警主机状态失败", "报警主机", ui::MessageIcon::Error}}));
+    EXPECT_EQ(Edit(1014)->text(), "1a");
+    EXPECT_EQ(Saved(), BytesOf(Sample())) << "no zero MAC goes out";
+}
+
+TEST_F(AlarmHostNetPage, Screenshot)
+{
+    Open();
+    SaveScreenshot("page_alarmhost_net.png");
+}
+
+} // namespace
