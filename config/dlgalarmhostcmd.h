@@ -1,14 +1,41 @@
-// The "命令" page: one-shot commands to the alarm host or the module. Template 1169.
+// The "命令" page: one-shot commands to the alarm host or the module, the
+// relay states, and programming mode. Nothing is read back but the relay
+// states; every refusal is reported with the command's own text. Template 1169.
 #pragma once
 
 #include "config/dlgpagebase.h"
 #include "zalAlarmHost.h"
+
+class QComboBox;
 
 class DlgAlarmHostCmd : public DlgPageBase {
     Q_OBJECT
 public:
     DlgAlarmHostCmd(DeviceHandle device, QWidget* parent);
 
+protected:
+    bool OnInitDialog() override;
+
 private:
+    void OnArm();
+    void OnDisarm();
+    void OnBypass();
+    void OnAlarmClear();
+    void OnFactoryReset();
+    void OnAlarmOutput();
+    void OnReset();
+    void OnReboot();
+    void OnRelayState();
+    void OnProgram();
+    void OnSelChangeBypassTarget();
+
     DeviceHandle m_hDevice;
+    BypassPara m_bypass{};
+    QComboBox* m_cbArmTarget = nullptr;
+    QComboBox* m_cbDisarmTarget = nullptr;
+    QComboBox* m_cbBypassTarget = nullptr;
+    QComboBox* m_cbBypassZone = nullptr;
+    QComboBox* m_cbClearTarget = nullptr;
+    QComboBox* m_cbOutputChannel = nullptr;
+    QComboBox* m_cbOutputAction = nullptr;
 };

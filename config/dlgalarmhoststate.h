@@ -1,14 +1,27 @@
-// The "报警主机状态" page: the state of the alarm host and the module, read only. Template 1173.
+// The "报警主机状态" page: the state of the alarm host and the module, read
+// only. "刷新" reads the state again; the version line is read once, when the
+// page is first shown. Template 1173.
 #pragma once
 
 #include "config/dlgpagebase.h"
 #include "zalAlarmHost.h"
+
+class QComboBox;
 
 class DlgAlarmHostState : public DlgPageBase {
     Q_OBJECT
 public:
     DlgAlarmHostState(DeviceHandle device, QWidget* parent);
 
+protected:
+    bool OnInitDialog() override;
+
 private:
+    void RefreshState();
+    void ShowState();
+    void ShowVersion();
+
     DeviceHandle m_hDevice;
+    AlarmHostStatePara m_state{};
+    QComboBox* m_cbCommState = nullptr;
 };
