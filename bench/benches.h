@@ -1,0 +1,14 @@
+// The benchmark groups; each prints its rows of the results table.
+#pragma once
+
+namespace bench {
+
+void ExchangeBench(int repetitions);
+void ParallelBench(int repetitions);
+void IngestBench(int repetitions);
+void QueueMemoryBench(int repetitions);
+
+// Stops the run with a message: a benchmark that failed measures nothing.
+[[noreturn]] void Fail(const char *what);
+
+} // namespace bench

@@ -1,0 +1,149 @@
+// Alarm ingest: datagrams received, decoded, queued and taken by the kit,
+// against a bare recvfrom loop on the same kind of socket. The sender keeps a
+// bounded number of datagrams in flight (well below the queue limit and the
+// socket buffer), so the figure is the consumer's pace and nothing may be lost.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "benches.h"
+#include "harness.h"
+#include "m360sim/datagram.h"
+#include "progress.h"
+#include "udp.h"
+#include "zalAlarmHost.h"
+
+namespace bench {
+namespace {
+
+constexpr uint64_t kDatagrams = 20000;
+constexpr uint64_t kInFlight = 64;
+
+// Sends kDatagrams to `port`, never more than kInFlight ahead of the consumer;
+// datagrams per second once the consumer has finished with all of them.
+double Pump(int sender, uint16_t port, const std::vector<uint8_t> &datagram, Progress &consumed) {
+    const uint64_t base = consumed.Count();
+    auto start = Clock::now();
+    for (uint64_t sent = 0; sent < kDatagrams; ++sent) {
+        if (sent - (consumed.Count() - base) >= kInFlight &&
+            consumed.WaitAtLeast(base + sent - kInFlight / 2) < base + sent - kInFlight / 2)
+            Fail("datagrams were lost while the consumer kept up");
+        SendDatagramTo(sender, port, datagram);
+    }
+    if (consumed.WaitAtLeast(base + kDatagrams) < base + kDatagrams)
+        Fail("datagrams were lost while the consumer kept up");
+    return double(kDatagrams) / SecondsSince(start);
+}
+
+// The baseline consumer: a thread in a blocking recvfrom loop; an empty
+// datagram ends it.
+class BareReceiver {
+public:
+    BareReceiver() : fd_(BoundUdpSocket(0, port_)), thread_([this] { Loop(); }) {}
+    ~BareReceiver() {
+        int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        SendDatagramTo(s, port_, {});
+        ::close(s);
+        thread_.join();
+        ::close(fd_);
+    }
+    uint16_t Port() const { return port_; }
+    Progress progress;
+
+private:
+    void Loop() {
+        uint8_t buffer[m360sim::kMaxDatagramSize];
+        while (::recvfrom(fd_, buffer, sizeof buffer, 0, nullptr, nullptr) > 0) progress.Add();
+    }
+    uint16_t port_ = 0;
+    int fd_;
+    std::thread thread_;
+};
+
+// The kit's consumer, as an application runs it: one take per notification,
+// on a thread of its own.
+class KitTaker {
+public:
+    explicit KitTaker(uint16_t port) : record_(std::make_unique<AlarmRcvInfo>()) {
+        if (zalAlarmRcvEnable(port, &target_, 1225) != 0) Fail("zalAlarmRcvEnable");
+        thread_ = std::thread([this] { Loop(); });
+    }
+    ~KitTaker() {
+        zalAlarmRcvDisable();
+        {
+            std::lock_guard<std::mutex> g(m_);
+            stop_ = true;
+        }
+        cv_.notify_one();
+        thread_.join();
+    }
+    Progress progress;
+
+private:
+    static void Post(void *self, uint32_t, uintptr_t, intptr_t) {
+        auto *t = static_cast<KitTaker *>(self);
+        std::lock_guard<std::mutex> g(t->m_);
+        ++t->posted_;
+        t->cv_.notify_one();
+    }
+    void Loop() {
+        uint64_t handled = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> g(m_);
+                cv_.wait(g, [&] { return stop_ || posted_ > handled; });
+                if (stop_) return;
+            }
+            ++handled;
+            if (zalAlarmRcvInfoGet(record_.get()) == 0) progress.Add();
+        }
+    }
+    zalNotifyTarget target_{&KitTaker::Post, this};
+    std::unique_ptr<AlarmRcvInfo> record_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    uint64_t posted_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+} // namespace
+
+void IngestBench(int repetitions) {
+    m360sim::StandardDatagram mask;
+    mask.code = 0x2113; // alarm input
+    mask.kind = ALARM_KIND_MASK1;
+    mask.channel = 0x0004;
+    m360sim::StandardDatagram report;
+    report.code = 0x2126; // smart event
+    report.kind = ALARM_KIND_DATA13;
+    report.flags = ALARM_FLAG_LEN32;
+    report.data.assign(472, 0x33);
+    const struct {
+        const char *figure;
+        std::vector<uint8_t> datagram;
+    } cases[] = {
+        {"Alarm ingest: 40 B mask alarm (kind 1)", m360sim::BuildDatagram(mask)},
+        {"Alarm ingest: 512 B data alarm (kind 13, 472 data bytes)", m360sim::BuildDatagram(report)},
+    };
+
+    if (zalSdkInit() != 0) Fail("zalSdkInit");
+    int sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    for (const auto &c : cases) {
+        BareReceiver bare;
+        uint16_t kitPort = FreeUdpPort();
+        KitTaker kit(kitPort);
+        Paired p = RunPaired(
+            repetitions, [&] { return Pump(sender, bare.Port(), c.datagram, bare.progress); },
+            [&] { return Pump(sender, kitPort, c.datagram, kit.progress); });
+        PrintRow({c.figure, "datagrams per s", p, Target::RatioAtLeast, 0.7});
+    }
+    ::close(sender);
+    zalSdkDeInit();
+}
+
+} // namespace bench

@@ -1,0 +1,66 @@
+// zal_bench [exchange] [parallel] [ingest] [memory] [--repetitions N]
+// Runs the named groups (all when none is named) and prints the results table.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "benches.h"
+#include "harness.h"
+
+namespace bench {
+
+void Fail(const char *what) {
+    std::fprintf(stderr, "zal_bench: %s\n", what);
+    std::exit(1);
+}
+
+} // namespace bench
+
+namespace {
+
+std::string LoadAverage() {
+    std::ifstream f("/proc/loadavg");
+    std::string one, five, fifteen;
+    f >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    struct Group {
+        const char *name;
+        void (*run)(int);
+        bool chosen;
+    } groups[] = {
+        {"exchange", bench::ExchangeBench, false},
+        {"parallel", bench::ParallelBench, false},
+        {"ingest", bench::IngestBench, false},
+        {"memory", bench::QueueMemoryBench, false},
+    };
+    int repetitions = 15;
+    bool any = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--repetitions") == 0 && i + 1 < argc) {
+            repetitions = std::atoi(argv[++i]);
+            continue;
+        }
+        bool known = false;
+        for (Group &g : groups)
+            if (std::strcmp(argv[i], g.name) == 0) known = g.chosen = any = true;
+        if (!known) {
+            std::fprintf(stderr, "usage: %s [exchange] [parallel] [ingest] [memory] [--repetitions N]\n", argv[0]);
+            return 2;
+        }
+    }
+    std::printf("%u hardware threads; load average before: %s; %d repetitions per figure\n\n",
+                std::thread::hardware_concurrency(), LoadAverage().c_str(), repetitions);
+    bench::PrintTableHead();
+    for (Group &g : groups)
+        if (!any || g.chosen) g.run(repetitions);
+    std::printf("\nload average after: %s\n", LoadAverage().c_str());
+    return 0;
+}

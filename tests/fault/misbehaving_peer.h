@@ -1,0 +1,65 @@
+// A module that misbehaves in ways the simulator does not offer: it answers
+// each request with a script of steps, such as part of a reply followed by a
+// reset, or stops reading altogether. One connection, on loopback.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace faulttest {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Step {
+    enum class Kind { Send, Pause, Close, Reset, StopReading };
+    Kind kind;
+    Bytes bytes = {}; // Send
+    int ms = 0;       // Pause
+};
+// What the peer does for one request. An empty script sends nothing.
+using Script = std::vector<Step>;
+
+// The reply a module gives: status 0, and `payload`.
+Bytes GoodReply(const Bytes &payload);
+
+class MisbehavingPeer {
+public:
+    // Requests without a queued script get GoodReply(defaultPayload).
+    explicit MisbehavingPeer(Bytes defaultPayload);
+    ~MisbehavingPeer();
+    MisbehavingPeer(const MisbehavingPeer &) = delete;
+    MisbehavingPeer &operator=(const MisbehavingPeer &) = delete;
+
+    // Listens on 127.0.0.1; `receiveBuffer` above 0 shrinks the accepted
+    // socket's receive buffer, so a peer that stops reading fills up soon.
+    bool Start(int receiveBuffer = 0);
+    uint16_t Port() const { return port_; }
+    // Scripts for the coming requests, in order.
+    void Queue(Script script);
+    size_t RequestsSeen() const { return seen_.load(); }
+
+private:
+    void Serve();
+    bool ReadRequest(int fd);
+    // False when the connection is over.
+    bool Run(int fd, const Script &script);
+    // True when `fd` is ready; false when the peer is being destroyed.
+    bool Wait(int fd, short events) const;
+    // False when the peer is being destroyed; -1 sleeps until then.
+    bool SleepUnlessStopped(int ms) const;
+
+    Bytes defaultReply_;
+    int listenFd_ = -1;
+    int stopRead_ = -1, stopWrite_ = -1;
+    uint16_t port_ = 0;
+    std::atomic<size_t> seen_{0};
+    std::mutex mutex_; // guards scripts_
+    std::deque<Script> scripts_;
+    std::thread thread_;
+};
+
+} // namespace faulttest
