@@ -54,6 +54,7 @@ TEST_F(DlgProgramDataTest, ProgrammingModeIsLeftExactlyOnceHoweverTheDialogClose
         m_sim.ClearRequests();
         Program(c.close);
         EXPECT_EQ(Commands(), (std::vector<std::uint32_t>{kProgramEnter, kProgramExit})) << c.name;
+        EXPECT_EQ(PayloadsOf(kProgramEnter).front(), Bytes{}) << c.name;
         EXPECT_EQ(PayloadsOf(kProgramExit).front(), Bytes{}) << c.name;
         EXPECT_EQ(m_sim.State().programming, 0) << c.name;
     }
