@@ -15,8 +15,8 @@ public:
     ApplicationScope(const ApplicationScope&) = delete;
     ApplicationScope& operator=(const ApplicationScope&) = delete;
 
-    // False when the caller runs a Qt application without widgets, in
-    // which no window can be shown.
+    // False when the caller runs a Qt application without widgets, or runs
+    // none and there is no display: no window can be shown then.
     bool CanShowWidgets() const { return m_canShowWidgets; }
 
 private:

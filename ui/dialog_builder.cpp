@@ -34,6 +34,7 @@ QComboBox* MakeComboBox(QWidget* parent, const ControlTemplate& row, const Dialo
     combo->setEditable(row.kind == ControlKind::DropDownCombo);
     for (const std::string& item : row.items)
         combo->addItem(QString::fromStdString(item));
+    combo->setCurrentIndex(-1); // as on Windows, nothing is selected until the code selects
     // The template's height is that of the dropped-down list; the closed box
     // is as high as its font needs.
     const int lineHeight = QFontMetrics(parent->font()).height();

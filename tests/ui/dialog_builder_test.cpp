@@ -151,6 +151,7 @@ TEST_F(BuilderTest, StylesAndTextsOfTheTemplate)
     EXPECT_FALSE(list->isEditable());
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->itemText(1), QStringLiteral("常闭"));
+    EXPECT_EQ(list->currentIndex(), -1);
     EXPECT_TRUE(qobject_cast<QComboBox*>(Find(19))->isEditable());
     EXPECT_TRUE(qobject_cast<QTreeWidget*>(Find(20))->rootIsDecorated());
     EXPECT_FALSE(qobject_cast<QTreeWidget*>(Find(21))->rootIsDecorated());
