@@ -51,6 +51,7 @@ struct DeviceLink {
     platform::Socket socket = platform::kInvalidSocket;
     uint8_t connected = 0;
     int lastSocketError = 0;
+    bool replyMayBePending = false; // an exchange ended without taking its whole reply
     Lock lock;
     std::atomic<uint8_t> loggedIn{0};
     std::atomic<uint8_t> stopRequested{0};
@@ -72,6 +73,9 @@ int ConnectWithTimeout(DeviceLink &link, uint32_t addressNet, uint16_t port, int
 int SendAll(DeviceLink &link, const uint8_t *buffer, size_t length, int timeoutMs, size_t *sentOut);
 int ReceiveOnce(DeviceLink &link, uint8_t *buffer, size_t length, int timeoutMs, long *receivedOut);
 int ReceiveExact(DeviceLink &link, uint8_t *buffer, size_t length, int timeoutMs, size_t *receivedOut);
+// ReceiveExact for bytes that have most likely arrived already (a reply body
+// behind its header): takes what is there before it waits.
+int ReceiveArrived(DeviceLink &link, uint8_t *buffer, size_t length, int timeoutMs);
 
 // One request/reply exchange under the link's lock.
 // 0; 1..65535 module status; -1 reply missing, empty, incomplete or too large,

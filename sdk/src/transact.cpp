@@ -59,7 +59,9 @@ int Transact(DeviceLink &link, uint32_t command, const void *payload, size_t n, 
     uint8_t *in = link.recvBuffer.get();
     // Modules send nothing unasked over TCP: whatever is waiting is a reply
     // to an exchange that already gave up, and must not answer this one.
-    platform::DiscardPending(link.socket, in, kBufferSize);
+    // Only an exchange that did not take its whole reply can leave one.
+    if (link.replyMayBePending) platform::DiscardPending(link.socket, in, kBufferSize);
+    link.replyMayBePending = true;
 
     size_t frameSize = frame::BuildFrame(out, kBufferSize, link.cipherMode, 0, link.sequence,
                                          command, payload, n);
@@ -74,7 +76,8 @@ int Transact(DeviceLink &link, uint32_t command, const void *payload, size_t n, 
         DropOversizedBody(link, bodyLength, timeoutMs);
         return -1;
     }
-    if (ReceiveExact(link, in, bodyLength, timeoutMs, nullptr) != 0) return -1;
+    if (ReceiveArrived(link, in, bodyLength, timeoutMs) != 0) return -1;
+    link.replyMayBePending = false;
     ++link.sequence;
 
     frame::DecodeBody(in, bodyLength, link.cipherMode);

@@ -33,13 +33,15 @@ int SendAll(DeviceLink &link, const uint8_t *buffer, size_t length, int timeoutM
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (remaining > 0) {
         int error = platform::kOk;
-        long sent = -1;
-        platform::Wait w = platform::WaitWritable(link.socket, MsLeft(deadline), error);
-        if (w == platform::Wait::TimedOut) return 2;
-        if (w == platform::Wait::Ready) {
-            sent = platform::SendSome(link.socket, buffer + (length - remaining), remaining, error);
-            if (sent == 0) return 2;
+        // A request nearly always fits the socket's buffer: wait only when it does not.
+        long sent = platform::SendSome(link.socket, buffer + (length - remaining), remaining, error);
+        if (sent < 0 && error == platform::kWouldBlock) {
+            platform::Wait w = platform::WaitWritable(link.socket, MsLeft(deadline), error);
+            if (w == platform::Wait::TimedOut) return 2;
+            if (w == platform::Wait::Ready)
+                sent = platform::SendSome(link.socket, buffer + (length - remaining), remaining, error);
         }
+        if (sent == 0) return 2;
         if (sent < 0) {
             link.lastSocketError = error;
             if (error == platform::kConnectionAborted || error == platform::kConnectionReset) {
@@ -70,6 +72,24 @@ int ReceiveOnce(DeviceLink &link, uint8_t *buffer, size_t length, int timeoutMs,
     }
     link.lastSocketError = error;
     return error;
+}
+
+int ReceiveArrived(DeviceLink &link, uint8_t *buffer, size_t length, int timeoutMs) {
+    int error = platform::kOk;
+    long n = platform::ReceiveSome(link.socket, buffer, length, error);
+    if (n == 0) return 2; // closed by the module
+    if (n < 0 && error != platform::kWouldBlock) {
+        link.lastSocketError = error;
+        if (error == platform::kNotInitialised || error == platform::kFault ||
+            error == platform::kConnectionReset)
+            return error;
+    }
+    size_t taken = n > 0 ? static_cast<size_t>(n) : 0;
+    if (taken == length) {
+        link.lastSocketError = 0;
+        return 0;
+    }
+    return ReceiveExact(link, buffer + taken, length - taken, timeoutMs, nullptr);
 }
 
 int ReceiveExact(DeviceLink &link, uint8_t *buffer, size_t length, int timeoutMs, size_t *receivedOut) {
