@@ -16,7 +16,7 @@ jobs=${FUZZ_JOBS:-2}
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is missing (Debian: clang libclang-rt-dev)" >&2; exit 1; }
 
 # target:longest input
-targets=(alarm_datagram:600 reply:4096 alarm_text:4096)
+targets=(alarm_datagram:600 reply:4096 alarm_text:4096 language_file:4096)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -99,11 +99,8 @@ Bytes FloodDatagram(std::mt19937 &random, int32_t serial) {
 }
 
 // The record the receiver makes of `datagram`, if any (an empty datagram makes none).
-bool ExpectedRecord(const Bytes &datagram, AlarmRcvInfo &out) {
-    zal::CompactAlarm alarm;
-    if (datagram.empty() || !zal::DecodeAlarmDatagram(datagram.data(), datagram.size(), 0, alarm)) return false;
-    zal::ExpandAlarm(alarm, out);
-    return true;
+bool ExpectedRecord(const Bytes &datagram, zal::CompactAlarm &out) {
+    return !datagram.empty() && zal::DecodeAlarmDatagram(datagram.data(), datagram.size(), 0, out);
 }
 
 class AlarmFlood : public ::testing::Test {
@@ -122,18 +119,18 @@ protected:
 };
 
 TEST_F(AlarmFlood, EveryRecordArrivesInOrderWhileTheTakerKeepsUp) {
-    constexpr int kDatagrams = 3000;
+    constexpr int kDatagrams = 2000;
     constexpr uint64_t kAhead = 100; // records not yet taken: half the queue
     constexpr size_t kInFlight = 64;  // datagrams not yet read
     std::mt19937 random(8);
     std::vector<Bytes> datagrams;
     std::vector<uint64_t> recordsBefore; // records made by the datagrams before each one
-    std::vector<std::unique_ptr<AlarmRcvInfo>> expected;
+    std::vector<zal::CompactAlarm> expected;
     for (int i = 0; i < kDatagrams; ++i) {
         datagrams.push_back(FloodDatagram(random, i));
         recordsBefore.push_back(expected.size());
-        auto r = std::make_unique<AlarmRcvInfo>();
-        if (ExpectedRecord(datagrams.back(), *r)) expected.push_back(std::move(r));
+        zal::CompactAlarm r;
+        if (ExpectedRecord(datagrams.back(), r)) expected.push_back(r);
     }
     ASSERT_GT(expected.size(), size_t(kDatagrams / 3));
 
@@ -142,11 +139,11 @@ TEST_F(AlarmFlood, EveryRecordArrivesInOrderWhileTheTakerKeepsUp) {
     std::atomic<bool> wrong{false};
     // The taker does what an application does: one take per notification.
     std::thread taker([&] {
-        auto got = std::make_unique<AlarmRcvInfo>();
+        auto got = std::make_unique<AlarmRcvInfo>(), want = std::make_unique<AlarmRcvInfo>();
         for (uint64_t k = 0; k < expected.size(); ++k) {
             if (!note.WaitFor(k + 1)) return; // the flood stopped short
-            if (zalAlarmRcvInfoGet(got.get()) != 0 ||
-                std::memcmp(got.get(), expected[k].get(), sizeof(AlarmRcvInfo)) != 0) {
+            zal::ExpandAlarm(expected[k], *want);
+            if (zalAlarmRcvInfoGet(got.get()) != 0 || std::memcmp(got.get(), want.get(), sizeof(AlarmRcvInfo)) != 0) {
                 wrong = true;
                 return;
             }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -62,6 +63,7 @@ TEST(Load, TwoHundredSessionsExchangeWhileTheirKeepalivesRun) {
 
     for (DeviceHandle h : handles) {
         zal::DeviceLink &link = sdktest::LinkOf(h);
+        std::lock_guard<zal::Lock> exchange(link.lock); // the keepalive is still running
         EXPECT_GE(link.sequence, uint32_t(kRounds + 1)); // every exchange of its own, plus keepalives
         EXPECT_EQ(0, link.linkFault);
     }
