@@ -13,6 +13,16 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 else
   session=terminal
   targets=(m360sim zalctl)
+  cat <<'TEXT'
+No display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the demo's
+window cannot open. To see it, run this command from a desktop session, or
+under a virtual display:  xvfb-run -a bash scripts/run.sh
+
+Running the same session in this terminal with zalctl instead: it logs in to
+the simulator on 127.0.0.1:3721, reads the version and the state, arms the
+alarm host and listens for three alarms on UDP port 2134.
+
+TEXT
 fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)" --target "${targets[@]}"
@@ -32,20 +42,11 @@ if ! kill -0 "$sim_pid" 2>/dev/null; then
 fi
 
 if [ "$session" = window ]; then
+  echo 'Opening zalAlarmHostDemo: press "登陆", then "报警查看". Closing it stops the simulator.'
   build/demo/zalAlarmHostDemo 127.0.0.1
   exit 0
 fi
 
-cat <<'TEXT'
-
-No display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so the demo's
-window cannot open. To see it, run this command from a desktop session, or
-under a virtual display:  xvfb-run -a bash scripts/run.sh
-
-Running the same session in this terminal with zalctl instead: it logs in to
-the simulator on 127.0.0.1:3721, reads the version and the state, arms the
-alarm host and listens for three alarms on UDP port 2134.
-TEXT
 ctl=build/tools/zalctl/zalctl
 step() { echo; echo "\$ zalctl $*"; "$ctl" "$@"; }
 step --address 127.0.0.1 get version
