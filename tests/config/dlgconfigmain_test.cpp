@@ -8,6 +8,7 @@
 #include "config/dlgconfigmain.h"
 #include "config/dlgpagebase.h"
 #include "config/dlgserial.h"
+#include "message_box_recorder.h"
 #include "resources/resource_ids.h"
 #include "ui/tree_view.h"
 
@@ -29,6 +30,8 @@ protected:
     void Select(int row) { m_dlg.Tree()->setCurrentItem(m_dlg.Tree()->topLevelItem(row)); }
     DlgPageBase* Page(int row) const { return m_dlg.Pages().at(static_cast<std::size_t>(row))->pDlg; }
 
+    // Handle 0: the pages report that they could not read their records.
+    MessageBoxRecorder m_messages;
     DlgConfigMain m_dlg{0, QStringLiteral("192.168.1.100"), 1, nullptr};
 };
 
