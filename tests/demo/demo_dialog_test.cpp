@@ -227,24 +227,27 @@ TEST_F(DemoDialogTest, PortEditTakesBackAnythingButDigits)
     EXPECT_TRUE(boxes.Requests().empty()) << Texts(boxes.Requests()).join(u'|').toStdString();
 }
 
-TEST_F(DemoDialogTest, ViewerListsTheModulesAlarmsAfterLogIn)
+TEST_F(DemoDialogTest, ViewerListsTheModulesAlarmsAtEveryOpening)
 {
     RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
         Click(dlg, kLogin);
-        QString firstEvent;
-        WhenModalOpensOver(&dlg, [&](QWidget* viewer) {
-            m360sim::StandardDatagram arm;
-            arm.code = 0x2105;
-            arm.channel = 0x1;
-            arm.time = 1700000000;
-            EXPECT_TRUE(sim.SendDatagram(m360sim::BuildDatagram(arm)));
-            auto* list = viewer->findChild<QTreeWidget*>();
-            if (QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }, 5000))
-                firstEvent = list->topLevelItem(0)->text(2);
-            viewer->close();
-        });
-        Click(dlg, kAlarmView);
-        EXPECT_EQ(firstEvent, QStringLiteral("布防事件"));
+        // Leaving the viewer clears its display flag; each opening sets it again.
+        for (const QString& number : {QStringLiteral("1"), QStringLiteral("2")}) {
+            QStringList shown;
+            WhenModalOpensOver(&dlg, [&](QWidget* viewer) {
+                m360sim::StandardDatagram arm;
+                arm.code = 0x2105;
+                arm.channel = 0x1;
+                arm.time = 1700000000;
+                EXPECT_TRUE(sim.SendDatagram(m360sim::BuildDatagram(arm)));
+                auto* list = viewer->findChild<QTreeWidget*>();
+                if (QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }, 5000))
+                    shown << list->topLevelItem(0)->text(0) << list->topLevelItem(0)->text(2);
+                viewer->close();
+            });
+            Click(dlg, kAlarmView);
+            EXPECT_EQ(shown, (QStringList{number, QStringLiteral("布防事件")}));
+        }
     });
     EXPECT_TRUE(boxes.Requests().empty()) << Texts(boxes.Requests()).join(u'|').toStdString();
 }
