@@ -53,4 +53,4 @@ step --address 127.0.0.1 get version
 step --address 127.0.0.1 get state
 step --address 127.0.0.1 arm host
 step --address 127.0.0.1 get state
-step listen --port 2134 --count 3
+step listen --udp-port 2134 --count 3
