@@ -20,14 +20,19 @@
 namespace bench {
 namespace {
 
-constexpr uint64_t kDatagrams = 20000;
+constexpr uint64_t kDatagrams = 5000;
 constexpr uint64_t kInFlight = 64;
 
-// Sends kDatagrams to `port`, never more than kInFlight ahead of the consumer;
-// datagrams per second once the consumer has finished with all of them.
-double Pump(int sender, uint16_t port, const std::vector<uint8_t> &datagram, Progress &consumed) {
+enum class Metric { Rate, Cpu };
+
+// Sends kDatagrams to `port`, never more than kInFlight ahead of the consumer,
+// until the consumer has finished with all of them. Datagrams per second, or
+// the CPU time of the whole process (sender, consumer and their share of the
+// kernel) per datagram in microseconds.
+double Pump(Metric metric, int sender, uint16_t port, const std::vector<uint8_t> &datagram, Progress &consumed) {
     const uint64_t base = consumed.Count();
     auto start = Clock::now();
+    double cpuStart = ProcessCpuSeconds();
     for (uint64_t sent = 0; sent < kDatagrams; ++sent) {
         if (sent - (consumed.Count() - base) >= kInFlight &&
             consumed.WaitAtLeast(base + sent - kInFlight / 2) < base + sent - kInFlight / 2)
@@ -36,7 +41,8 @@ double Pump(int sender, uint16_t port, const std::vector<uint8_t> &datagram, Pro
     }
     if (consumed.WaitAtLeast(base + kDatagrams) < base + kDatagrams)
         Fail("datagrams were lost while the consumer kept up");
-    return double(kDatagrams) / SecondsSince(start);
+    return metric == Metric::Rate ? double(kDatagrams) / SecondsSince(start)
+                                  : (ProcessCpuSeconds() - cpuStart) * 1e6 / double(kDatagrams);
 }
 
 // The baseline consumer: a thread in a blocking recvfrom loop; an empty
@@ -137,10 +143,15 @@ void IngestBench(int repetitions) {
         BareReceiver bare;
         uint16_t kitPort = FreeUdpPort();
         KitTaker kit(kitPort);
-        Paired p = RunPaired(
-            repetitions, [&] { return Pump(sender, bare.Port(), c.datagram, bare.progress); },
-            [&] { return Pump(sender, kitPort, c.datagram, kit.progress); });
-        PrintRow({c.figure, "datagrams per s", p, Target::RatioAtLeast, 0.7});
+        Paired rate = RunPaired(
+            repetitions, [&] { return Pump(Metric::Rate, sender, bare.Port(), c.datagram, bare.progress); },
+            [&] { return Pump(Metric::Rate, sender, kitPort, c.datagram, kit.progress); });
+        PrintRow({c.figure, "datagrams per s", rate, Target::RatioAtLeast, 0.7});
+        // The same as a cost: the rate target read as CPU time is at most 1 / 0.7.
+        Paired cpu = RunPaired(
+            repetitions, [&] { return Pump(Metric::Cpu, sender, bare.Port(), c.datagram, bare.progress); },
+            [&] { return Pump(Metric::Cpu, sender, kitPort, c.datagram, kit.progress); });
+        PrintRow({c.figure, "CPU µs per datagram", cpu, Target::RatioAtMost, 1 / 0.7});
     }
     ::close(sender);
     zalSdkDeInit();

@@ -41,7 +41,7 @@ int main(int argc, char **argv) {
         {"ingest", bench::IngestBench, false},
         {"memory", bench::QueueMemoryBench, false},
     };
-    int repetitions = 15;
+    int repetitions = 31;
     bool any = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repetitions") == 0 && i + 1 < argc) {
