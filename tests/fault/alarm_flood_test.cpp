@@ -158,7 +158,10 @@ TEST_F(AlarmFlood, EveryRecordArrivesInOrderWhileTheTakerKeepsUp) {
         uint64_t read = i >= kInFlight ? recordsBefore[i - kInFlight] : 0;
         for (int wait = 0; (note.Count() < read || recordsBefore[i] - taken > kAhead) && wait < 5000; ++wait)
             std::this_thread::sleep_for(1ms);
-        ASSERT_TRUE(sender.Send(port, datagrams[i]));
+        if (!sender.Send(port, datagrams[i])) {
+            ADD_FAILURE() << "datagram " << i << " could not be sent";
+            break; // the taker gives up once nothing more is announced
+        }
     }
     taker.join();
     EXPECT_FALSE(wrong) << "a record was lost, differs from its datagram, or came out of order";
