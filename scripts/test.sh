@@ -27,3 +27,6 @@ build build-asan -DZAL_BUILD_GUI=OFF -DZAL_SANITIZE=address,undefined
 (cd build-asan && ctest --output-on-failure -j"$jobs" -E install_and_consume)
 build build-tsan -DZAL_BUILD_GUI=OFF -DZAL_SANITIZE=thread
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j"$jobs" -E install_and_consume)
+
+# Each fuzz target for a short bounded time; any finding fails the run.
+bash scripts/fuzz.sh

@@ -214,7 +214,8 @@ TEST_F(Receiver, TakingWhileRecordsArriveKeepsOrder) {
     std::thread sender([&] {
         for (int i = 1; i <= kSent; ++i) {
             sim.SendDatagram(MaskAlarm(0x2105, uint32_t(i)));
-            if (i % 10 == 0) std::this_thread::sleep_for(1ms);
+            // Stay well within the socket buffer: the kernel drops what overflows it.
+            if (i % 10 == 0) note.WaitFor(i - 50);
         }
     });
     int taken = 0, last = 0;
