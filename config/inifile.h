@@ -22,7 +22,6 @@ public:
     int FindKey(const std::string& section, const std::string& key) const;
 
     const std::vector<std::string>& Lines() const { return m_lines; }
-    bool IsLoaded() const { return m_bLoaded; }
 
 private:
     std::vector<std::string> m_lines;

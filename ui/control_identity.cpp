@@ -7,11 +7,21 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <optional>
+
 namespace ui {
 namespace {
 
 constexpr const char* kIdProperty = "zalControlId";
 constexpr const char* kKindProperty = "zalControlKind";
+
+std::optional<ControlKind> KindOf(const QWidget* control)
+{
+    const QVariant kind = control->property(kKindProperty);
+    if (!kind.isValid())
+        return std::nullopt;
+    return static_cast<ControlKind>(kind.toInt());
+}
 
 } // namespace
 
@@ -25,14 +35,6 @@ int ControlId(const QWidget* control)
 {
     const QVariant id = control->property(kIdProperty);
     return id.isValid() ? id.toInt() : 0;
-}
-
-std::optional<ControlKind> KindOf(const QWidget* control)
-{
-    const QVariant kind = control->property(kKindProperty);
-    if (!kind.isValid())
-        return std::nullopt;
-    return static_cast<ControlKind>(kind.toInt());
 }
 
 QString WindowClassName(const QWidget* control)

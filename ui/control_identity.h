@@ -5,8 +5,6 @@
 
 #include <QString>
 
-#include <optional>
-
 #include "ui/dialog_template.h"
 
 class QWidget;
@@ -18,8 +16,6 @@ void SetControlIdentity(QWidget* control, int id, ControlKind kind);
 // The control's identifier; 0 for a widget that is no template control,
 // which is what Windows reports for a top-level dialog.
 int ControlId(const QWidget* control);
-
-std::optional<ControlKind> KindOf(const QWidget* control);
 
 // "Static", "Edit", "Button", "ComboBox", "SysTreeView32", "SysListView32",
 // "SysTabControl32" or "SysIPAddress32"; empty for other widgets.
