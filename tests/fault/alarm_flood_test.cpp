@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "alarm_decoder.h"
+#include "loopback_port.h"
 #include "m360sim/datagram.h"
+#include "notifications.h"
 #include "zalAlarmHost.h"
 
 namespace {
@@ -30,52 +32,14 @@ class UdpPeer {
 public:
     UdpPeer() : fd_(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
     ~UdpPeer() { close(fd_); }
-    // A port that was free a moment ago.
-    static uint16_t FreePort() {
-        int fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-        close(fd);
-        return ntohs(a.sin_port);
-    }
     bool Send(uint16_t port, const Bytes &datagram) const {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in to = sdktest::Loopback(port);
         return sendto(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to) ==
                ssize_t(datagram.size());
     }
 
 private:
     int fd_;
-};
-
-// Counts the receiver's notifications; a test waits on the count.
-struct Notifications {
-    std::mutex m;
-    std::condition_variable cv;
-    uint64_t posted = 0;
-    zalNotifyTarget target{&Notifications::Post, this};
-
-    static void Post(void *self, uint32_t, uintptr_t, intptr_t) {
-        auto *n = static_cast<Notifications *>(self);
-        std::lock_guard<std::mutex> g(n->m);
-        ++n->posted;
-        n->cv.notify_all();
-    }
-    uint64_t Count() {
-        std::lock_guard<std::mutex> g(m);
-        return posted;
-    }
-    bool WaitFor(uint64_t count) {
-        std::unique_lock<std::mutex> g(m);
-        return cv.wait_for(g, 10s, [&] { return posted >= count; });
-    }
 };
 
 // Any bytes, of any length up to beyond the 512 a receiver reads; one in
@@ -107,14 +71,14 @@ class AlarmFlood : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(0, zalSdkInit());
-        port = UdpPeer::FreePort();
+        port = sdktest::FreePort(SOCK_DGRAM);
     }
     void TearDown() override {
         EXPECT_EQ(0, zalAlarmRcvDisable());
         EXPECT_EQ(0, zalSdkDeInit());
     }
     uint16_t port = 0;
-    Notifications note;
+    sdktest::Notifications note;
     UdpPeer sender;
 };
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "loopback_port.h"
 #include "sdk_fixture.h"
 
 namespace {
@@ -74,18 +75,10 @@ TEST(Exports, RefuseUnknownHandlesAfterInit) {
 TEST(Exports, RefusedConnectGivesMinusTwoAtOnce) {
     ASSERT_EQ(0, zalSdkInit());
     // A port that was just free: nothing listens there.
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(0, bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a));
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    close(fd);
-
+    uint16_t port = sdktest::FreePort(SOCK_STREAM);
     auto start = std::chrono::steady_clock::now();
     DeviceHandle out = 77;
-    EXPECT_EQ(-2, qmrCreate("127.0.0.1", ntohs(a.sin_port), &out));
+    EXPECT_EQ(-2, qmrCreate("127.0.0.1", port, &out));
     EXPECT_EQ(0u, out);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(-3, qmrHello(out == 0 ? kStranger : out));
@@ -94,14 +87,10 @@ TEST(Exports, RefusedConnectGivesMinusTwoAtOnce) {
 
 TEST(Exports, ConnectToAFullBacklogTimesOutWithMinusTwo) {
     ASSERT_EQ(0, zalSdkInit());
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a));
+    uint16_t port = 0;
+    int listener = sdktest::BindLoopback(SOCK_STREAM, port);
     ASSERT_EQ(0, listen(listener, 0));
-    socklen_t len = sizeof a;
-    getsockname(listener, reinterpret_cast<sockaddr *>(&a), &len);
+    sockaddr_in a = sdktest::Loopback(port);
     // Fill the accept queue with connections nobody accepts.
     std::vector<int> pending;
     for (int i = 0; i < 8; ++i) {
@@ -113,7 +102,7 @@ TEST(Exports, ConnectToAFullBacklogTimesOutWithMinusTwo) {
 
     auto start = std::chrono::steady_clock::now();
     DeviceHandle out = 77;
-    EXPECT_EQ(-2, qmrCreate("127.0.0.1", ntohs(a.sin_port), &out));
+    EXPECT_EQ(-2, qmrCreate("127.0.0.1", port, &out));
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(0u, out);
     EXPECT_GE(took, std::chrono::milliseconds(9500));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -11,52 +12,19 @@
 #include <thread>
 #include <unistd.h>
 
+#include "loopback_port.h"
 #include "m360sim/datagram.h"
 #include "m360sim/simulator.h"
+#include "notifications.h"
 #include "zalAlarmHost.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using sdktest::Notifications;
 
-// Counts the notifications the receive thread posts.
-struct Notifications {
-    std::mutex m;
-    std::condition_variable cv;
-    int posted = 0;
-    uint32_t lastMessage = 0;
-    zalNotifyTarget target{&Notifications::Post, this};
+uint16_t FreeUdpPort() { return sdktest::FreePort(SOCK_DGRAM); }
 
-    static void Post(void *self, uint32_t message, uintptr_t w, intptr_t l) {
-        auto *n = static_cast<Notifications *>(self);
-        std::lock_guard<std::mutex> g(n->m);
-        EXPECT_EQ(0u, w);
-        EXPECT_EQ(0, l);
-        ++n->posted;
-        n->lastMessage = message;
-        n->cv.notify_all();
-    }
-    bool WaitFor(int count, std::chrono::milliseconds limit = 5s) {
-        std::unique_lock<std::mutex> g(m);
-        return cv.wait_for(g, limit, [&] { return posted >= count; });
-    }
-    int Count() {
-        std::lock_guard<std::mutex> g(m);
-        return posted;
-    }
-};
-
-uint16_t FreeUdpPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
-    close(fd);
-    return ntohs(a.sin_port);
-}
 
 std::vector<uint8_t> MaskAlarm(uint32_t code, uint32_t deviceNo, uint8_t kind = 1) {
     m360sim::StandardDatagram d;
@@ -109,6 +77,7 @@ TEST_F(Receiver, DeliversRecordsInOrderWithOneMessageEach) {
     for (uint32_t i = 1; i <= 3; ++i) ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2105, i)));
     ASSERT_TRUE(note.WaitFor(3));
     EXPECT_EQ(1225u, note.lastMessage);
+    EXPECT_TRUE(note.parametersAllZero);
     for (int32_t i = 1; i <= 3; ++i) {
         ASSERT_EQ(0, Take());
         EXPECT_EQ(i, +record->deviceNo);
@@ -124,7 +93,7 @@ TEST_F(Receiver, ASecondEnableKeepsTheFirstPort) {
     EXPECT_EQ(0, zalAlarmRcvEnable(FreeUdpPort(), &other.target, 7));
     ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2106, 5)));
     ASSERT_TRUE(note.WaitFor(1));
-    EXPECT_EQ(0, other.Count());
+    EXPECT_EQ(0u, other.Count());
     EXPECT_EQ(0, Take());
 }
 
@@ -149,7 +118,7 @@ TEST_F(Receiver, AFullQueueDropsTheOldest) {
     for (uint32_t i = 1; i <= 201; ++i) {
         ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2105, i)));
         if (i % 50 == 0) {
-            ASSERT_TRUE(note.WaitFor(int(i))); // stay within the socket buffer
+            ASSERT_TRUE(note.WaitFor(i)); // stay within the socket buffer
         }
     }
     ASSERT_TRUE(note.WaitFor(201));
@@ -167,7 +136,7 @@ TEST_F(Receiver, IgnoresEmptyAndUndecodableDatagrams) {
     ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2105, 2)));
     ASSERT_TRUE(note.WaitFor(1));
     std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(1, note.Count());
+    EXPECT_EQ(1u, note.Count());
     ASSERT_EQ(0, Take());
     EXPECT_EQ(2, +record->deviceNo);
 }
@@ -195,7 +164,7 @@ TEST_F(Receiver, DisableWithNothingReceivedEndsAtOnce) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(0, zalAlarmRcvDisable());
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
-    EXPECT_EQ(0, note.Count());
+    EXPECT_EQ(0u, note.Count());
     EXPECT_EQ(-2, Take());
 }
 
@@ -210,28 +179,30 @@ TEST_F(Receiver, DisableDiscardsQueuedRecords) {
 
 TEST_F(Receiver, TakingWhileRecordsArriveKeepsOrder) {
     ASSERT_EQ(0, zalAlarmRcvEnable(port, &note.target, 1225));
-    constexpr int kSent = 400;
+    constexpr int kSent = 400, kAhead = 50;
+    std::atomic<int> taken{0};
+    auto deadline = std::chrono::steady_clock::now() + 10s;
     std::thread sender([&] {
         for (int i = 1; i <= kSent; ++i) {
             sim.SendDatagram(MaskAlarm(0x2105, uint32_t(i)));
-            // Stay well within the socket buffer: the kernel drops what overflows it.
-            if (i % 10 == 0) note.WaitFor(i - 50);
+            // Stay well below the queue limit and the socket buffer.
+            while (i - taken.load() > kAhead && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
         }
     });
-    int taken = 0, last = 0;
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    int last = 0;
     while (last < kSent && std::chrono::steady_clock::now() < deadline) {
         if (Take() != 0) {
             std::this_thread::yield();
             continue;
         }
         EXPECT_GT(+record->deviceNo, last);
-        last = +record->deviceNo;
+        last = record->deviceNo;
         ++taken;
     }
     sender.join();
     EXPECT_EQ(kSent, last);
-    EXPECT_EQ(kSent, taken); // the taker kept up: nothing was dropped
+    EXPECT_EQ(kSent, taken.load()); // the taker kept up: nothing was dropped
 }
 
 } // namespace
