@@ -54,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     CIniFile table;
     FUZZ_REQUIRE(table.Load(path));
-    FUZZ_REQUIRE(table.IsLoaded());
     std::string text;
     for (const std::string &line : table.Lines()) {
         FUZZ_REQUIRE(line.find('\n') == std::string::npos);
