@@ -65,55 +65,20 @@ Answer Simulator::OnFrame(std::vector<uint8_t> raw) {
     return answer;
 }
 
-NetworkPara Simulator::Network() const {
-    std::lock_guard lock(mutex_);
-    return module_.network;
-}
+NetworkPara Simulator::Network() const { return Read(&ModuleRecords::network); }
+void Simulator::SetNetwork(const NetworkPara &record) { Write(&ModuleRecords::network, record); }
 
-void Simulator::SetNetwork(const NetworkPara &record) {
-    std::lock_guard lock(mutex_);
-    module_.network = record;
-}
+AlarmHostPara Simulator::AlarmHost() const { return Read(&ModuleRecords::alarmHost); }
+void Simulator::SetAlarmHost(const AlarmHostPara &record) { Write(&ModuleRecords::alarmHost, record); }
 
-AlarmHostPara Simulator::AlarmHost() const {
-    std::lock_guard lock(mutex_);
-    return module_.alarmHost;
-}
+SerialPara Simulator::Serial() const { return Read(&ModuleRecords::serial); }
+void Simulator::SetSerial(const SerialPara &record) { Write(&ModuleRecords::serial, record); }
 
-void Simulator::SetAlarmHost(const AlarmHostPara &record) {
-    std::lock_guard lock(mutex_);
-    module_.alarmHost = record;
-}
+AlarmHostStatePara Simulator::State() const { return Read(&ModuleRecords::state); }
+void Simulator::SetState(const AlarmHostStatePara &record) { Write(&ModuleRecords::state, record); }
 
-SerialPara Simulator::Serial() const {
-    std::lock_guard lock(mutex_);
-    return module_.serial;
-}
-
-void Simulator::SetSerial(const SerialPara &record) {
-    std::lock_guard lock(mutex_);
-    module_.serial = record;
-}
-
-AlarmHostStatePara Simulator::State() const {
-    std::lock_guard lock(mutex_);
-    return module_.state;
-}
-
-void Simulator::SetState(const AlarmHostStatePara &record) {
-    std::lock_guard lock(mutex_);
-    module_.state = record;
-}
-
-RelayStatePara Simulator::Relays() const {
-    std::lock_guard lock(mutex_);
-    return module_.relays;
-}
-
-void Simulator::SetRelays(const RelayStatePara &record) {
-    std::lock_guard lock(mutex_);
-    module_.relays = record;
-}
+RelayStatePara Simulator::Relays() const { return Read(&ModuleRecords::relays); }
+void Simulator::SetRelays(const RelayStatePara &record) { Write(&ModuleRecords::relays, record); }
 
 void Simulator::SetVersionPayload(std::vector<uint8_t> bytes) {
     std::lock_guard lock(mutex_);

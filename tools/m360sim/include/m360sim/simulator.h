@@ -91,6 +91,17 @@ public:
 private:
     Answer OnFrame(std::vector<uint8_t> raw);
     DeviceIdentity Identity() const;
+    // One record of the module, copied under the lock.
+    template <class T>
+    T Read(T ModuleRecords::*record) const {
+        std::lock_guard lock(mutex_);
+        return module_.*record;
+    }
+    template <class T>
+    void Write(T ModuleRecords::*record, const T &value) {
+        std::lock_guard lock(mutex_);
+        module_.*record = value;
+    }
 
     const std::chrono::steady_clock::time_point bootTime_;
     mutable std::mutex mutex_;             // guards module_ and faults_
