@@ -205,6 +205,7 @@ ZAL_API int32_t ZAL_CALL zalAlarmHostGetPara(DeviceHandle handle, int32_t type,
 
 /* ---- Alarm records --------------------------------------------------- */
 
+#define ALARM_HEAD_SIZE   38      /* the fields before `data` */
 #define ALARM_DATA_SIZE   262144
 #define ALARM_RECORD_SIZE 262182
 
@@ -342,9 +343,17 @@ typedef zalNotifyTarget *zalWindow;
 ZAL_API int32_t ZAL_CALL zalAlarmRcvEnable(uint32_t port, zalWindow window, uint32_t message);
 /* Stops the receiver and discards queued records. Always 0. */
 ZAL_API int32_t ZAL_CALL zalAlarmRcvDisable(void);
-/* Takes the oldest record into `record` (ALARM_RECORD_SIZE bytes).
+/* Takes the oldest record into `record` (ALARM_RECORD_SIZE bytes, all written).
  * 0; -1 null buffer or queue empty; -2 receiver not enabled. */
 ZAL_API int32_t ZAL_CALL zalAlarmRcvInfoGet(AlarmRcvInfo *record);
+/* Extension: takes the oldest record as zalAlarmRcvInfoGet does, but writes
+ * only its head (ALARM_HEAD_SIZE bytes) and its `dataLen` data bytes (at most
+ * ALARM_DATA_SIZE; those past the ones the datagram carried are 0), and never
+ * more than `size` bytes: a data area longer than the buffer is cut, and the
+ * record is taken all the same. The rest of the buffer is left as it was.
+ * 0; -1 null buffer, `size` below ALARM_HEAD_SIZE (nothing is taken) or queue
+ * empty; -2 receiver not enabled. */
+ZAL_API int32_t ZAL_CALL zalAlarmRcvInfoGetEx(AlarmRcvInfo *record, uint32_t size);
 
 #ifdef __cplusplus
 }

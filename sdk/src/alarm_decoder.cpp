@@ -119,10 +119,19 @@ bool DecodeAlarmDatagram(const uint8_t *bytes, size_t length, uint32_t now, Comp
     }
 }
 
-void ExpandAlarm(const CompactAlarm &alarm, AlarmRcvInfo &out) {
-    std::memcpy(&out, &alarm.head, sizeof alarm.head);
-    std::memcpy(out.data, alarm.data, alarm.dataCount);
-    std::memset(out.data + alarm.dataCount, 0, ALARM_DATA_SIZE - alarm.dataCount);
+size_t AlarmExtent(const AlarmHead &head) {
+    return sizeof head + (head.dataLen < ALARM_DATA_SIZE ? head.dataLen : ALARM_DATA_SIZE);
 }
+
+void WriteAlarm(const CompactAlarm &alarm, void *out, size_t limit) {
+    auto *bytes = static_cast<uint8_t *>(out);
+    std::memcpy(bytes, &alarm.head, sizeof alarm.head);
+    size_t room = limit - sizeof alarm.head;
+    size_t carried = alarm.dataCount < room ? alarm.dataCount : room;
+    std::memcpy(bytes + sizeof alarm.head, alarm.data, carried);
+    std::memset(bytes + sizeof alarm.head + carried, 0, room - carried);
+}
+
+void ExpandAlarm(const CompactAlarm &alarm, AlarmRcvInfo &out) { WriteAlarm(alarm, &out, sizeof out); }
 
 } // namespace zal

@@ -29,7 +29,7 @@ struct AlarmHead {
     uint32_t extra;
 };
 #pragma pack(pop)
-static_assert(sizeof(AlarmHead) == ALARM_RECORD_SIZE - ALARM_DATA_SIZE);
+static_assert(sizeof(AlarmHead) == ALARM_HEAD_SIZE);
 
 // A record as the queue keeps it: the head and the bytes the datagram carried.
 struct CompactAlarm {
@@ -42,7 +42,15 @@ struct CompactAlarm {
 // the time of receipt. False when the datagram yields no record.
 bool DecodeAlarmDatagram(const uint8_t *bytes, size_t length, uint32_t now, CompactAlarm &out);
 
-// Writes the full record: head, carried data, zeros for the rest.
+// The bytes of a record that mean something: the head and `dataLen` data
+// bytes, no more than the whole record.
+size_t AlarmExtent(const AlarmHead &head);
+
+// Writes the record's first `limit` bytes (from the head's size up to the
+// whole record): head, carried data, zeros after it.
+void WriteAlarm(const CompactAlarm &alarm, void *out, size_t limit);
+
+// Writes the full record.
 void ExpandAlarm(const CompactAlarm &alarm, AlarmRcvInfo &out);
 
 // The channel a mask names: its lowest set bit as 1..16, or itself when above 0x8000.

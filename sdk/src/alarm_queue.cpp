@@ -3,40 +3,50 @@
 #include <new>
 
 namespace zal {
+namespace {
 
-bool AlarmQueue::Allocate() {
-    slots_.reset(new (std::nothrow) CompactAlarm[kCapacity]);
-    return slots_ != nullptr;
+CompactAlarm *AllocateStorage(size_t count) { return new (std::nothrow) CompactAlarm[count]; }
+
+} // namespace
+
+AlarmStorageAllocator &QueueStorageAllocator() {
+    static AlarmStorageAllocator allocate = AllocateStorage;
+    return allocate;
 }
 
-bool AlarmQueue::PushDatagram(const uint8_t *bytes, size_t length, uint32_t now) {
+bool AlarmQueue::Open() {
+    std::unique_ptr<CompactAlarm[]> storage(QueueStorageAllocator()(kCapacity));
+    if (!storage) return false;
     std::lock_guard<std::mutex> g(lock_);
-    size_t slot = (oldest_ + count_) % kCapacity;
-    if (!DecodeAlarmDatagram(bytes, length, now, slots_[slot])) return false;
+    slots_ = std::move(storage);
+    oldest_ = count_ = 0;
+    return true;
+}
+
+void AlarmQueue::Close() {
+    std::unique_ptr<CompactAlarm[]> storage; // freed after the lock is released
+    std::lock_guard<std::mutex> g(lock_);
+    storage = std::move(slots_);
+    oldest_ = count_ = 0;
+}
+
+void AlarmQueue::Push(const CompactAlarm &alarm) {
+    std::lock_guard<std::mutex> g(lock_);
+    slots_[(oldest_ + count_) % kCapacity] = alarm;
     if (count_ == kCapacity)
         oldest_ = (oldest_ + 1) % kCapacity; // the new record took the oldest one's place
     else
         ++count_;
-    return true;
 }
 
-bool AlarmQueue::TakeOldest(AlarmRcvInfo &out) {
+AlarmQueue::Take AlarmQueue::TakeOldest(CompactAlarm &out) {
     std::lock_guard<std::mutex> g(lock_);
-    if (count_ == 0) return false;
-    ExpandAlarm(slots_[oldest_], out);
+    if (!slots_) return Take::Closed;
+    if (count_ == 0) return Take::Empty;
+    out = slots_[oldest_];
     oldest_ = (oldest_ + 1) % kCapacity;
     --count_;
-    return true;
-}
-
-void AlarmQueue::Clear() {
-    std::lock_guard<std::mutex> g(lock_);
-    oldest_ = count_ = 0;
-}
-
-size_t AlarmQueue::Size() {
-    std::lock_guard<std::mutex> g(lock_);
-    return count_;
+    return Take::Taken;
 }
 
 } // namespace zal

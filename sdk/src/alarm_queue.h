@@ -1,5 +1,6 @@
 // The receiver's bounded first-in-first-out queue of compact alarm records.
-// Storage is taken once, so queueing a record never allocates.
+// It is open exactly while the receiver is enabled; storage is taken when it
+// opens, so queueing a record never allocates.
 #pragma once
 
 #include <cstddef>
@@ -10,19 +11,25 @@
 
 namespace zal {
 
+// Where an opening queue takes its storage. Tests make it fail through this
+// seam only.
+using AlarmStorageAllocator = CompactAlarm *(*)(size_t count);
+AlarmStorageAllocator &QueueStorageAllocator();
+
 class AlarmQueue {
 public:
     static constexpr size_t kCapacity = 200;
 
-    // False when the storage cannot be had.
-    bool Allocate();
-    // Decodes a datagram straight into the queue; drops the oldest record
-    // when full. False when the datagram yields no record.
-    bool PushDatagram(const uint8_t *bytes, size_t length, uint32_t now);
-    // Copies the oldest record out in full and removes it. False when empty.
-    bool TakeOldest(AlarmRcvInfo &out);
-    void Clear();
-    size_t Size();
+    enum class Take { Taken, Empty, Closed };
+
+    // Opens the queue empty. False when the storage cannot be had.
+    bool Open();
+    // Discards every record and the storage; takes then report Closed.
+    void Close();
+    // Queues a decoded record while open; drops the oldest when full.
+    void Push(const CompactAlarm &alarm);
+    // Moves the oldest record out.
+    Take TakeOldest(CompactAlarm &out);
 
 private:
     std::mutex lock_;

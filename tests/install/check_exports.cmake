@@ -1,4 +1,4 @@
-# The shared library defines exactly the ten functions of its interface.
+# The shared library defines exactly the eleven functions of its interface.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "[^ \n]+\n" names "${symbols}")
 set(found "")
@@ -8,7 +8,7 @@ foreach(line ${names})
 endforeach()
 list(SORT found)
 set(expected qmrCreate qmrDestory qmrHello zalAlarmHostGetPara zalAlarmHostSetPara
-  zalAlarmRcvDisable zalAlarmRcvEnable zalAlarmRcvInfoGet zalSdkDeInit zalSdkInit)
+  zalAlarmRcvDisable zalAlarmRcvEnable zalAlarmRcvInfoGet zalAlarmRcvInfoGetEx zalSdkDeInit zalSdkInit)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "exports: ${found}\nexpected: ${expected}")
 endif()

@@ -1,6 +1,7 @@
 // The alarm receiver through its exports, with real datagrams on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "loopback_port.h"
 #include "m360sim/datagram.h"
@@ -157,6 +159,67 @@ TEST_F(Receiver, EachDatagramIsDecodedFromItsOwnBytes) {
     EXPECT_EQ(472u, +record->dataLen);
     EXPECT_EQ(0xCD, record->data[3]);
     for (size_t i = 4; i < ALARM_DATA_SIZE; ++i) ASSERT_EQ(0, record->data[i]) << i;
+}
+
+// The extension take writes the head and dataLen data bytes, never past
+// `size`: every byte after what it may write keeps its guard value.
+TEST_F(Receiver, TheCompactTakeWritesHeadAndDataLenBytesOnly) {
+    struct Case {
+        const char *name;
+        uint32_t declared;    // dataLen the datagram declares
+        size_t carried;       // data bytes it carries, each 0x5A
+        uint32_t size;        // buffer size given to the take
+        size_t written;       // bytes the take may write
+    };
+    const Case cases[] = {
+        {"no data, whole buffer", 0, 0, ALARM_RECORD_SIZE, 38},
+        {"five bytes, whole buffer", 5, 5, ALARM_RECORD_SIZE, 43},
+        {"declared beyond carried", 300, 10, ALARM_RECORD_SIZE, 338},
+        {"cut by size inside the data", 300, 10, 45, 45},
+        {"size of the head only", 5, 5, 38, 38},
+        {"declared beyond the record", 300000, 472, ALARM_RECORD_SIZE, 262182},
+        {"declared beyond, cut by size", 300000, 472, 100000, 100000},
+    };
+    ASSERT_EQ(0, zalAlarmRcvEnable(port, &note.target, 1225));
+    constexpr uint8_t kGuard = 0xEE;
+    std::vector<uint8_t> buffer(ALARM_RECORD_SIZE + 16);
+    uint64_t sent = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m360sim::StandardDatagram d;
+        d.kind = 26;
+        d.code = 0x2003;
+        d.channel = 7;
+        d.flags = 0x02;
+        d.declaredLength = c.declared;
+        d.data.assign(c.carried, 0x5A);
+        ASSERT_TRUE(sim.SendDatagram(m360sim::BuildDatagram(d)));
+        ASSERT_TRUE(note.WaitFor(++sent));
+        std::fill(buffer.begin(), buffer.end(), kGuard);
+        auto *r = reinterpret_cast<AlarmRcvInfo *>(buffer.data());
+        ASSERT_EQ(0, zalAlarmRcvInfoGetEx(r, c.size));
+        EXPECT_EQ(26, r->kind);
+        EXPECT_EQ(0x2003u, +r->code);
+        EXPECT_EQ(7, +r->channel);
+        EXPECT_EQ(c.declared, +r->dataLen);
+        for (size_t i = 38; i < c.written; ++i)
+            ASSERT_EQ(i < 38 + c.carried ? 0x5A : 0, buffer[i]) << i;
+        for (size_t i = c.written; i < buffer.size(); ++i) ASSERT_EQ(kGuard, buffer[i]) << i;
+    }
+}
+
+TEST_F(Receiver, TheCompactTakeRefusesABufferSmallerThanTheHeadAndKeepsTheRecord) {
+    EXPECT_EQ(-1, zalAlarmRcvInfoGetEx(nullptr, ALARM_RECORD_SIZE));
+    EXPECT_EQ(-2, zalAlarmRcvInfoGetEx(record.get(), ALARM_RECORD_SIZE));
+    ASSERT_EQ(0, zalAlarmRcvEnable(port, &note.target, 1225));
+    EXPECT_EQ(-1, zalAlarmRcvInfoGetEx(record.get(), ALARM_RECORD_SIZE)); // empty
+    ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2105, 9)));
+    ASSERT_TRUE(note.WaitFor(1));
+    EXPECT_EQ(-1, zalAlarmRcvInfoGetEx(record.get(), 37));
+    EXPECT_EQ(-1, zalAlarmRcvInfoGetEx(record.get(), 0));
+    ASSERT_EQ(0, zalAlarmRcvInfoGetEx(record.get(), 38));
+    EXPECT_EQ(9, +record->deviceNo);
+    EXPECT_EQ(-1, zalAlarmRcvInfoGetEx(record.get(), 38));
 }
 
 TEST_F(Receiver, DisableWithNothingReceivedEndsAtOnce) {
