@@ -149,11 +149,22 @@ TEST_F(ZalctlAgainstSim, ModuleStatusIsAFailureInWords) {
     EXPECT_EQ(r.err, "zalctl: the module answered status 5\n");
 }
 
-TEST_F(ZalctlAgainstSim, ClosedConnectionIsNoReply) {
-    sim.FailNext({m360sim::FaultKind::Close});
-    const RunResult r = Run({"get", "state"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "zalctl: no reply within 5 s (SDK result -1)\n");
+// The SDK answers -1 for these as for a time-out, but at once: naming the
+// time-out would send the user looking for the wrong cause.
+TEST(ZalctlModuleEndsExchange, IsNotReportedAsNoReply) {
+    for (const m360sim::FaultKind kind :
+         {m360sim::FaultKind::Close, m360sim::FaultKind::Reset, m360sim::FaultKind::ZeroBody}) {
+        m360sim::Simulator sim;
+        ASSERT_TRUE(sim.Start());
+        sim.FailNext({kind});
+        const RunResult r = RunAgainst(sim.Port(), {"get", "state"});
+        EXPECT_EQ(r.status, 1) << int(kind);
+        EXPECT_EQ(r.out, "") << int(kind);
+        EXPECT_EQ(r.err,
+                  "zalctl: the module closed or reset the connection, or its reply was empty or cut short "
+                  "(SDK result -1)\n")
+            << int(kind);
+    }
 }
 
 TEST_F(ZalctlAgainstSim, SilentModuleTimesOut) {
@@ -225,19 +236,37 @@ TEST_F(ZalctlAgainstSim, BadArgumentsAreRefusedBeforeAnythingIsSent) {
     EXPECT_TRUE(sim.Requests().empty());
 }
 
-TEST_F(ZalctlAgainstSim, CommandLineErrorsExitWithTwo) {
-    const std::vector<std::vector<std::string>> cases = {
-        {"frobnicate"},
-        {"arm"},                              // no target
-        {"get"},                              // no record
-        {"set", "network", "--mac", "x"},     // read-only field
-        {"arm", "host", "module"},            // one target only
+TEST_F(ZalctlAgainstSim, CommandLineErrorsNameTheBadWord) {
+    const struct {
+        std::vector<std::string> args;
+        const char *message;
+    } cases[] = {
+        {{"--bogus"}, "zalctl: --bogus: unknown option (see --help)\n"},
+        {{"--bogus", "arm"}, "zalctl: --bogus: unknown option (see --help)\n"},  // before the missing target
+        {{"get", "state", "--bogus=1"}, "zalctl: --bogus: unknown option (see --help)\n"},
+        {{"set", "network", "--mac", "x"}, "zalctl: --mac: unknown option (see --help)\n"},  // read-only field
+        {{"get", "nosuch"},
+         "zalctl: get: 'nosuch' is not one of network|alarm-host|serial|state|version|relays\n"},
+        {{"get"}, "zalctl: get: one of network|alarm-host|serial|state|version|relays is required\n"},
+        {{"set", "version"}, "zalctl: set: 'version' is not one of network|alarm-host|serial\n"},
+        {{"program", "leave"}, "zalctl: program: 'leave' is not one of enter|exit|data\n"},
+        {{"arm"}, "zalctl: arm: target is required\n"},
+        {{"output", "3"}, "zalctl: output: action is required\n"},
+        {{"arm", "host", "module"}, "zalctl: arm: 'module' was not expected\n"},
+        {{"get", "state", "extra"}, "zalctl: get state: 'extra' was not expected\n"},
+        {{"listen", "--count"}, "zalctl: --count: 1 required TEXT missing\n"},
     };
-    for (const auto &args : cases) {
-        const RunResult r = Run(args);
-        EXPECT_EQ(r.status, 2) << args[0];
-        EXPECT_FALSE(r.err.empty()) << args[0];
+    for (const auto &c : cases) {
+        const RunResult r = Run(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.out, "");
     }
+    // The list of commands grows; its start and the bad word are what matter here.
+    const RunResult unknown = Run({"frobnicate"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err.rfind("zalctl: command: 'frobnicate' is not one of arm|disarm|clear-alarm|", 0), 0u)
+        << unknown.err;
     EXPECT_TRUE(sim.Requests().empty());
 }
 

@@ -1,14 +1,8 @@
-// What the subcommands share: the connection options and the output streams,
-// and the action a parsed subcommand leaves behind to run.
+// What the commands share: the connection options and the output streams.
 #pragma once
 
-#include <functional>
 #include <ostream>
 #include <string>
-
-namespace CLI {
-class App;
-}
 
 namespace zalctl {
 
@@ -21,15 +15,8 @@ struct CliContext {
     std::ostream &err;
 };
 
-// Runs after parsing; throws ArgumentError (bad input, nothing sent) or SdkError.
-using Action = std::function<void(CliContext &)>;
-
 // Checks --address and --port and connects. Call after every other argument
 // has been checked, so that bad input sends nothing.
 ModuleSession Connect(const CliContext &context);
-
-void AddModuleCommands(CLI::App &app, Action &action);
-void AddRecordCommands(CLI::App &app, Action &action);
-void AddListenCommand(CLI::App &app, Action &action);
 
 }  // namespace zalctl

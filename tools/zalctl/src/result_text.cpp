@@ -7,6 +7,12 @@ namespace {
 constexpr std::int32_t kSendTimedOut = 2;
 constexpr std::int32_t kAborted = 10053;
 constexpr std::int32_t kReset = 10054;
+// The SDK gives -1 both when no reply came within its 5 s exchange time-out
+// and when the module closed or reset the connection or sent an empty or cut
+// reply; only the latter can come this much sooner.
+constexpr std::chrono::milliseconds kWellBeforeTimeOut{4500};
+constexpr const char *kEndedByModule =
+    "the module closed or reset the connection, or its reply was empty or cut short";
 
 std::string WithResult(const std::string &words, std::int32_t result) {
     return words + " (SDK result " + std::to_string(result) + ")";
@@ -14,9 +20,16 @@ std::string WithResult(const std::string &words, std::int32_t result) {
 
 }  // namespace
 
+std::string ExchangeResultText(std::int32_t result, std::chrono::milliseconds elapsed) {
+    if (result == -1) {
+        return WithResult(elapsed < kWellBeforeTimeOut ? kEndedByModule : "no reply within 5 s", result);
+    }
+    return ExchangeResultText(result);
+}
+
 std::string ExchangeResultText(std::int32_t result) {
     switch (result) {
-        case -1: return WithResult("no reply within 5 s", result);
+        case -1: return WithResult("no complete reply", result);
         case -2:
         case -3: return WithResult("not connected", result);
         // The SDK uses these for failed sends; a module status of the same

@@ -1,12 +1,16 @@
 // SDK results in words, for failure messages.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace zalctl {
 
-// A zalAlarmHostSetPara / zalAlarmHostGetPara result other than 0.
+// A zalAlarmHostSetPara / zalAlarmHostGetPara result other than 0, from a
+// call that took `elapsed`.
+std::string ExchangeResultText(std::int32_t result, std::chrono::milliseconds elapsed);
+// The same when the call was not timed: -1 then names no cause.
 std::string ExchangeResultText(std::int32_t result);
 
 // A qmrCreate result other than 0.

@@ -1,11 +1,10 @@
 #include "zalctl.h"
 
-#include <CLI/CLI.hpp>
-
 #include <exception>
 
 #include "arguments.h"
-#include "cli_context.h"
+#include "command.h"
+#include "command_line.h"
 #include "sdk_session.h"
 
 namespace zalctl {
@@ -14,6 +13,19 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kBadCommandLine = 2;
+
+// Every command. A new one is a function returning its Command, added here.
+Command Zalctl() {
+    Command top{"zalctl", "Commands, settings and alarms of an M360N alarm-interface module.",
+                "Exit status: 0 success, 1 the SDK or the module reported a failure, "
+                "2 bad command line (nothing was sent).",
+                {{"--address", "-a", "Module address, dotted IPv4"},
+                 {"--port", "-p", "Module TCP port, 1-65535", "3721"}}};
+    for (auto group : {ModuleCommands(), RecordCommands(), std::vector<Command>{ListenCommand()}}) {
+        top.subcommands.insert(top.subcommands.end(), group.begin(), group.end());
+    }
+    return top;
+}
 
 }  // namespace
 
@@ -27,29 +39,17 @@ ModuleSession Connect(const CliContext &context) {
 }
 
 int RunZalctl(int argc, const char *const *argv, std::ostream &out, std::ostream &err) {
-    CLI::App app{"Commands, settings and alarms of an M360N alarm-interface module.", "zalctl"};
-    app.footer(
-        "Exit status: 0 success, 1 the SDK or the module reported a failure, "
-        "2 bad command line (nothing was sent).");
-    app.require_subcommand(1);
-    app.fallthrough();
-    CliContext context{{}, "3721", out, err};
-    app.add_option("-a,--address", context.address, "Module address, dotted IPv4");
-    app.add_option("-p,--port", context.port, "Module TCP port, 1-65535")->default_str("3721");
-
-    Action action;
-    AddModuleCommands(app, action);
-    AddRecordCommands(app, action);
-    AddListenCommand(app, action);
-
     try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError &e) {
-        return app.exit(e, out, err) == 0 ? 0 : kBadCommandLine;
-    }
-    try {
-        action(context);
+        const Command top = Zalctl();
+        const ChosenCommand chosen = ParseCommandLine(top, argc, argv, out);
+        if (chosen.command == nullptr) return 0;  // help
+        const Values &options = chosen.levels.front();
+        CliContext context{options.Text("--address"), options.Text("--port"), out, err};
+        chosen.command->run(context, chosen.levels.back());
         return 0;
+    } catch (const CommandLineError &e) {
+        err << "zalctl: " << e.what() << "\n";
+        return kBadCommandLine;
     } catch (const ArgumentError &e) {
         err << "zalctl: " << e.what() << "\n";
         return kBadCommandLine;

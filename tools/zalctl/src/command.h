@@ -1,0 +1,68 @@
+// zalctl's command line as data: each command with its arguments, its
+// subcommands and what it does. Only command_line.cpp turns this into a
+// parser, so the commands themselves never see the parsing library.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli_context.h"
+
+namespace zalctl {
+
+struct Argument {
+    enum class Takes {
+        One,      // one word
+        Many,     // an option given any number of times, or a positional taking the rest
+        Nothing,  // a flag
+    };
+    std::string name;       // "--count" (an option) or "zone" (a positional); the key in Values
+    std::string shortName;  // "-n", or empty
+    std::string help;
+    std::string defaultText = {};  // taken when not given, and shown in the help
+    Takes takes = Takes::One;
+    bool required = false;
+};
+
+// The words given for one command's arguments.
+class Values {
+public:
+    void Put(const std::string &name, std::vector<std::string> words) { words_[name] = std::move(words); }
+
+    // Every word given for `name`, in order (a flag: one per time given).
+    const std::vector<std::string> &All(const std::string &name) const {
+        static const std::vector<std::string> kNone;
+        const auto it = words_.find(name);
+        return it == words_.end() ? kNone : it->second;
+    }
+    // The last word given for `name`, or "".
+    std::string Text(const std::string &name) const {
+        const auto &words = All(name);
+        return words.empty() ? std::string() : words.back();
+    }
+    bool Flag(const std::string &name) const { return !All(name).empty(); }
+
+private:
+    std::map<std::string, std::vector<std::string>> words_;
+};
+
+struct Command;
+using Run = std::function<void(CliContext &, const Values &)>;
+
+struct Command {
+    std::string name;
+    std::string help;
+    std::string footer = {};
+    std::vector<Argument> arguments = {};
+    std::vector<Command> subcommands = {};  // when not empty, exactly one of them must follow
+    Run run = {};                           // for a command without subcommands
+};
+
+// The command groups; zalctl.cpp puts them under the top level.
+std::vector<Command> ModuleCommands();
+std::vector<Command> RecordCommands();
+Command ListenCommand();
+
+}  // namespace zalctl
