@@ -33,17 +33,17 @@ echo "== Export table of $dll"
 [ -f "$build/sdk/zalAlarmHost.lib" ] || fail "the import library zalAlarmHost.lib was not built"
 table=$(x86_64-w64-mingw32-objdump -p "$dll")
 exports=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p' <<<"$table" | sort)
-expected=$(printf '%s\n' zalSdkInit zalSdkDeInit qmrCreate qmrDestory qmrHello zalAlarmHostSetPara \
-  zalAlarmHostGetPara zalAlarmRcvEnable zalAlarmRcvDisable zalAlarmRcvInfoGet zalAlarmRcvInfoGetEx | sort)
+# The documented interface, written out apart from the .def that decides the table.
+expected=$(sort "$root/tests/install/exports.txt")
 if [ "$exports" != "$expected" ]; then
   echo "exported:"; echo "$exports"; echo "expected:"; echo "$expected"
-  fail "the DLL must export exactly the eleven functions by their plain names"
+  fail "the DLL must export exactly the functions of tests/install/exports.txt by their plain names"
 fi
 # The MinGW runtime is linked in: the DLL must load with system DLLs only.
 if grep -Ei 'DLL Name: (libgcc|libstdc|libwinpthread)' <<<"$table"; then
   fail "the DLL imports a MinGW runtime DLL"
 fi
-echo "eleven plain exports, system imports only"
+echo "$(wc -l <<<"$expected") plain exports, system imports only"
 
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
 # No Mono or Gecko installers: they would wait for a user.

@@ -17,7 +17,7 @@
 
 #if defined(_WIN32)
 #  if defined(ZAL_BUILDING_LIBRARY)
-#    define ZAL_API __declspec(dllexport)
+#    define ZAL_API /* sdk/zalAlarmHost.def alone names the DLL's exports */
 #  else
 #    define ZAL_API __declspec(dllimport)
 #  endif
@@ -31,10 +31,15 @@
 #  define ZAL_CALL
 #endif
 
-#if defined(__cplusplus)
+#if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSVC_LANG) && _MSVC_LANG >= 201103L))
 #  define ZAL_STATIC_ASSERT(cond, msg) static_assert(cond, msg)
-#else
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #  define ZAL_STATIC_ASSERT(cond, msg) _Static_assert(cond, msg)
+#else
+/* C89/C99 and C++98/03: an array of negative size stops the compile. */
+#  define ZAL_ASSERT_NAME2(line) zal_size_check_##line
+#  define ZAL_ASSERT_NAME(line) ZAL_ASSERT_NAME2(line)
+#  define ZAL_STATIC_ASSERT(cond, msg) typedef char ZAL_ASSERT_NAME(__LINE__)[(cond) ? 1 : -1]
 #endif
 
 #ifdef __cplusplus

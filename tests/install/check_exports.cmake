@@ -1,4 +1,6 @@
-# The shared library defines exactly the eleven functions of its interface.
+# The shared library defines exactly the functions of its documented
+# interface, listed in EXPECTED (sorted). The list is written out apart from
+# sdk/zalAlarmHost.def, so that an edit of the export table shows here.
 execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
 string(REGEX MATCHALL "[^ \n]+\n" names "${symbols}")
 set(found "")
@@ -7,8 +9,7 @@ foreach(line ${names})
   list(APPEND found ${name})
 endforeach()
 list(SORT found)
-set(expected qmrCreate qmrDestory qmrHello zalAlarmHostGetPara zalAlarmHostSetPara
-  zalAlarmRcvDisable zalAlarmRcvEnable zalAlarmRcvInfoGet zalAlarmRcvInfoGetEx zalSdkDeInit zalSdkInit)
+file(STRINGS ${EXPECTED} expected)
 if(NOT found STREQUAL expected)
   message(FATAL_ERROR "exports: ${found}\nexpected: ${expected}")
 endif()

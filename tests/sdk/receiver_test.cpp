@@ -6,14 +6,19 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
+#include <sstream>
+#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "alarm_queue.h"
 #include "loopback_port.h"
 #include "m360sim/datagram.h"
 #include "m360sim/simulator.h"
@@ -26,6 +31,34 @@ using namespace std::chrono_literals;
 using sdktest::Notifications;
 
 uint16_t FreeUdpPort() { return sdktest::FreePort(SOCK_DGRAM); }
+
+// True when the kernel holds no datagram for the UDP socket bound to `port`:
+// its reader has taken everything sent to it so far.
+bool SocketDrained(uint16_t port) {
+    std::ifstream table("/proc/net/udp");
+    std::string line;
+    std::getline(table, line); // column names
+    char suffix[8];
+    std::snprintf(suffix, sizeof suffix, ":%04X", port);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues;
+        fields >> slot >> local >> remote >> state >> queues;
+        if (local.size() > 5 && local.compare(local.size() - 5, 5, suffix) == 0)
+            return queues.substr(queues.find(':') + 1) == "00000000";
+    }
+    return false;
+}
+
+template <typename Condition>
+bool WaitUntil(Condition done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 
 std::vector<uint8_t> MaskAlarm(uint32_t code, uint32_t deviceNo, uint8_t kind = 1) {
@@ -50,6 +83,17 @@ protected:
         zalSdkDeInit();
     }
     int32_t Take() { return zalAlarmRcvInfoGet(record.get()); }
+    // Kind-1 alarms with device numbers first..last, paced on their
+    // notifications so that the socket buffer never overflows.
+    void SendNumbered(uint32_t first, uint32_t last) {
+        for (uint32_t i = first; i <= last; ++i) {
+            ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2105, i)));
+            if (i % 50 == 0) {
+                ASSERT_TRUE(note.WaitFor(i));
+            }
+        }
+        ASSERT_TRUE(note.WaitFor(last));
+    }
 
     Notifications note;
     m360sim::Simulator sim;
@@ -117,13 +161,7 @@ TEST_F(Receiver, APortInUseFailsAndTheNextEnableTriesAgain) {
 
 TEST_F(Receiver, AFullQueueDropsTheOldest) {
     ASSERT_EQ(0, zalAlarmRcvEnable(port, &note.target, 1225));
-    for (uint32_t i = 1; i <= 201; ++i) {
-        ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2105, i)));
-        if (i % 50 == 0) {
-            ASSERT_TRUE(note.WaitFor(i)); // stay within the socket buffer
-        }
-    }
-    ASSERT_TRUE(note.WaitFor(201));
+    SendNumbered(1, 201);
     for (int32_t i = 2; i <= 201; ++i) {
         ASSERT_EQ(0, Take());
         ASSERT_EQ(i, +record->deviceNo);
@@ -135,12 +173,91 @@ TEST_F(Receiver, IgnoresEmptyAndUndecodableDatagrams) {
     ASSERT_EQ(0, zalAlarmRcvEnable(port, &note.target, 1225));
     ASSERT_TRUE(sim.SendDatagram({}));
     ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2105, 1, 5)));
+    // The marker: datagrams are handled in order, so when its message comes
+    // the two before it have been handled too.
     ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2105, 2)));
     ASSERT_TRUE(note.WaitFor(1));
-    std::this_thread::sleep_for(100ms);
     EXPECT_EQ(1u, note.Count());
     ASSERT_EQ(0, Take());
     EXPECT_EQ(2, +record->deviceNo);
+    EXPECT_EQ(-1, Take());
+}
+
+TEST_F(Receiver, IgnoredKindsLeaveAFullQueueAlone) {
+    ASSERT_EQ(0, zalAlarmRcvEnable(port, &note.target, 1225));
+    SendNumbered(1, 200);
+    for (uint8_t kind : {2, 5, 12, 28, 255}) ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2107, 900, kind)));
+    // Once the receiver has read this last ignored one, it has handled all before it.
+    ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2107, 901, 2)));
+    ASSERT_TRUE(WaitUntil([&] { return SocketDrained(port); }));
+    EXPECT_EQ(200u, note.Count());
+    for (int32_t i = 1; i <= 200; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(0, Take());
+        EXPECT_EQ(i, +record->deviceNo);
+        EXPECT_EQ(1, record->kind);
+        EXPECT_EQ(0x2105u, +record->code);
+        EXPECT_EQ(1, +record->channel);
+        EXPECT_EQ(127, record->deviceIp[0]);
+        EXPECT_EQ(1, record->deviceIp[3]);
+    }
+    EXPECT_EQ(-1, Take());
+}
+
+TEST_F(Receiver, NoStorageForTheQueueGivesMinusTwo) {
+    struct FailingStorage {
+        zal::AlarmStorageAllocator normal = zal::QueueStorageAllocator();
+        FailingStorage() { zal::QueueStorageAllocator() = [](size_t) -> zal::CompactAlarm * { return nullptr; }; }
+        ~FailingStorage() { zal::QueueStorageAllocator() = normal; }
+    };
+    {
+        FailingStorage failing;
+        EXPECT_EQ(-2, zalAlarmRcvEnable(port, &note.target, 1225));
+        EXPECT_EQ(-2, Take()); // still disabled
+    }
+    ASSERT_EQ(0, zalAlarmRcvEnable(port, &note.target, 1225));
+    ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2105, 3)));
+    ASSERT_TRUE(note.WaitFor(1));
+    ASSERT_EQ(0, Take());
+    EXPECT_EQ(3, +record->deviceNo);
+}
+
+// Enables, disables and both takes from several threads while datagrams
+// pour in: every call ends with one of its documented results, and every
+// record taken is one that was sent.
+TEST_F(Receiver, EveryCallIsSafeFromAnyThreadAtAnyTime) {
+    constexpr int kToggles = 150, kDatagrams = 4000;
+    std::atomic<bool> togglesDone{false};
+    std::atomic<int> undocumented{0}, foreign{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kToggles; ++i) {
+                if (zalAlarmRcvEnable(port, &note.target, 1225) != 0) ++undocumented;
+                if (zalAlarmRcvDisable() != 0) ++undocumented;
+            }
+        });
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&, t] {
+            auto buffer = std::make_unique<AlarmRcvInfo>();
+            while (!togglesDone) {
+                int32_t r = t == 0 ? zalAlarmRcvInfoGet(buffer.get())
+                                   : zalAlarmRcvInfoGetEx(buffer.get(), sizeof *buffer);
+                if (r == 0 && (buffer->code != 0x2105 || buffer->kind != 1)) ++foreign;
+                if (r != 0 && r != -1 && r != -2) ++undocumented;
+            }
+        });
+    std::thread flood([&] {
+        for (uint32_t i = 1; i <= kDatagrams && !togglesDone; ++i) sim.SendDatagram(MaskAlarm(0x2105, i));
+    });
+    threads[0].join();
+    threads[1].join();
+    togglesDone = true;
+    for (size_t i = 2; i < threads.size(); ++i) threads[i].join();
+    flood.join();
+    EXPECT_EQ(0, undocumented.load());
+    EXPECT_EQ(0, foreign.load());
+    EXPECT_EQ(-2, Take());
 }
 
 TEST_F(Receiver, EachDatagramIsDecodedFromItsOwnBytes) {

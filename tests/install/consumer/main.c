@@ -10,6 +10,7 @@ int main(void)
     if (zalSdkInit() != 0) return 1;
     if (qmrCreate("0.0.0.0", 3721, &handle) != -2) return 2;
     if (zalAlarmRcvInfoGet(none) != -1) return 3;
+    if (zalAlarmRcvInfoGetEx(none, ALARM_RECORD_SIZE) != -1) return 5;
     if (zalSdkDeInit() != 0) return 4;
     printf("consumer ok\n");
     return 0;
