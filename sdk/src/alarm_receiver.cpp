@@ -45,11 +45,16 @@ void ReceiveLoop(Listener *l, AlarmQueue *queue) {
     uint8_t datagram[kMaxDatagram];
     CompactAlarm alarm;
     while (!l->stop.load()) {
-        if (!l->readEvent.WaitSignalled()) continue;
         int error = 0;
+        // A datagram that has already arrived is taken without waiting: under
+        // load one wait serves a whole burst.
         long n = platform::ReceiveDatagram(l->socket, datagram, sizeof datagram, error);
+        if (n < 0) {
+            l->readEvent.WaitSignalled();
+            continue;
+        }
         // An empty datagram is ignored: anyone could send one to stop reception.
-        if (n <= 0) continue;
+        if (n == 0) continue;
         uint32_t now = static_cast<uint32_t>(static_cast<uint64_t>(std::time(nullptr)));
         // Decoded aside, so that a datagram without a record leaves the queue alone.
         if (!DecodeAlarmDatagram(datagram, static_cast<size_t>(n), now, alarm)) continue;
