@@ -33,6 +33,7 @@ uint32_t Le32(const uint8_t *bytes, size_t size, size_t at) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
     static const std::unique_ptr<AlarmRcvInfo> record = std::make_unique<AlarmRcvInfo>();
     static const std::unique_ptr<uint8_t[]> zeros = std::make_unique<uint8_t[]>(ALARM_DATA_SIZE);
+    static const std::unique_ptr<uint8_t[]> compact = std::make_unique<uint8_t[]>(ALARM_RECORD_SIZE);
 
     zal::CompactAlarm alarm;
     if (!zal::DecodeAlarmDatagram(bytes, size, kReceiptTime, alarm)) return 0;
@@ -52,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
     // A port only for the two network codes of kind 27, and then no channel.
     if (r.port != 0)
         FUZZ_REQUIRE(r.kind == 27 && (r.code == ALARM_IP_CONFLICT || r.code == ALARM_NET_DOWN) && r.channel == 0);
+    // The compact take hands out the head and dataLen data bytes of the very same record.
+    size_t extent = zal::AlarmExtent(alarm.head);
+    FUZZ_REQUIRE(extent == ALARM_HEAD_SIZE + std::min<size_t>(r.dataLen, ALARM_DATA_SIZE));
+    zal::WriteAlarm(alarm, compact.get(), extent);
+    FUZZ_REQUIRE(std::memcmp(compact.get(), record.get(), extent) == 0);
     // Only kind 11 stands in the time of receipt for a missing time.
     if (r.kind != 0) {
         uint32_t sent = Le32(bytes, size, 32);

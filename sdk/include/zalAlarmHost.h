@@ -342,6 +342,12 @@ typedef struct zalNotifyTarget {
 typedef zalNotifyTarget *zalWindow;
 #endif
 
+/* The receiver's functions may be called from any thread at any time:
+ * enable and disable run one at a time, a take never meets a half-built or
+ * freed receiver (once a disable has discarded the queue it returns -2), and
+ * records come out oldest first whichever threads take them. zalSdkDeInit
+ * leaves the receiver running. */
+
 /* Starts the process-wide receiver on UDP `port` (low 16 bits).
  * 0 started or already running; -1 null window, or socket/bind/thread failed;
  * -2 no memory. After a failure the next call tries again. */

@@ -31,13 +31,19 @@ TEST(ModuleCipher, RoundTripsWholeBlocksAndLeavesATailAlone) {
     for (size_t i = 40; i < 44; ++i) EXPECT_EQ(0xCC, opened[i]) << "tail byte " << i;
 }
 
-TEST(ModuleCipher, EnciphersInPlace) {
-    uint8_t block[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    uint8_t copy[16];
-    std::memcpy(copy, block, 16);
-    zal::EncipherBuffer(block, 16, block);
-    zal::DecipherBuffer(block, 16, block);
-    EXPECT_EQ(0, std::memcmp(block, copy, 16));
+// The product key on the same buffer for source and destination. The sealed
+// bytes come from a separate RC5 implementation checked against the
+// published vector above.
+TEST(ModuleCipher, EnciphersAndDeciphersInPlace) {
+    using Bytes = std::vector<uint8_t>;
+    const Bytes plain = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const Bytes sealed = {0xCA, 0x2C, 0x69, 0x97, 0xBE, 0xDD, 0xB1, 0x44,
+                          0xE5, 0x29, 0xDC, 0x4F, 0x9F, 0xBF, 0x5B, 0x5E};
+    Bytes block = plain;
+    EXPECT_EQ(16u, zal::EncipherBuffer(block.data(), block.size(), block.data()));
+    EXPECT_EQ(sealed, block);
+    EXPECT_EQ(16u, zal::DecipherBuffer(block.data(), block.size(), block.data()));
+    EXPECT_EQ(plain, block);
 }
 
 } // namespace

@@ -9,42 +9,20 @@
 #include <unistd.h>
 #include <vector>
 
+#include "export_codes.h"
 #include "loopback_port.h"
 #include "sdk_fixture.h"
 
 namespace {
 
+using exportcodes::Call;
+using exportcodes::kStranger;
+using exportcodes::Set;
 using sdktest::SdkSession;
-constexpr DeviceHandle kStranger = 0x1234;
-
-struct Call {
-    const char *name;
-    int32_t (*run)();
-    int32_t expected;
-};
-
-int32_t Set(DeviceHandle h, int32_t type) { return zalAlarmHostSetPara(h, type, nullptr, 0); }
-int32_t Get(DeviceHandle h, int32_t type) { return zalAlarmHostGetPara(h, type, nullptr, 0, nullptr, 0); }
 
 TEST(Exports, RefuseEverythingBeforeInit) {
     ASSERT_EQ(0, zalSdkDeInit()); // not initialised: nothing to do
-    const Call calls[] = {
-        {"create with null address", [] { DeviceHandle h; return qmrCreate(nullptr, 1, &h); }, -3},
-        {"create with null out", [] { return qmrCreate("127.0.0.1", 1, nullptr); }, -3},
-        {"destroy 0", [] { return qmrDestory(0); }, -1},
-        {"destroy stranger", [] { return qmrDestory(kStranger); }, -1},
-        {"hello 0", [] { return qmrHello(0); }, -1},
-        {"hello stranger", [] { return qmrHello(kStranger); }, -2},
-        {"set null handle", [] { return Set(0, PARA_ARM); }, -1},
-        {"set 0x0FFF", [] { return Set(kStranger, 0x0FFF); }, -1},
-        {"set 0x1011", [] { return Set(kStranger, 0x1011); }, -1},
-        {"set negative type", [] { return Set(kStranger, -1); }, -1},
-        {"set valid", [] { return Set(kStranger, PARA_ARM); }, -2},
-        {"get null handle", [] { return Get(0, PARA_STATE); }, -1},
-        {"get 0x1011", [] { return Get(kStranger, 0x1011); }, -1},
-        {"get valid", [] { return Get(kStranger, PARA_STATE); }, -2},
-    };
-    for (const Call &c : calls) EXPECT_EQ(c.expected, c.run()) << c.name;
+    for (const Call &c : exportcodes::kBeforeInit) EXPECT_EQ(c.expected, c.run()) << c.name;
 
     DeviceHandle out = 77;
     EXPECT_EQ(-2, qmrCreate("0.0.0.0", 3721, &out)); // before the registry check
@@ -56,15 +34,7 @@ TEST(Exports, RefuseEverythingBeforeInit) {
 TEST(Exports, RefuseUnknownHandlesAfterInit) {
     ASSERT_EQ(0, zalSdkInit());
     ASSERT_EQ(0, zalSdkInit()); // a second start changes nothing
-    const Call calls[] = {
-        {"destroy 0", [] { return qmrDestory(0); }, -3},
-        {"destroy stranger", [] { return qmrDestory(kStranger); }, -1},
-        {"hello stranger", [] { return qmrHello(kStranger); }, -3},
-        {"set stranger", [] { return Set(kStranger, PARA_ARM); }, -3},
-        {"get stranger", [] { return Get(kStranger, PARA_NETWORK); }, -3},
-        {"set 0x1011 stranger", [] { return Set(kStranger, 0x1011); }, -1},
-    };
-    for (const Call &c : calls) EXPECT_EQ(c.expected, c.run()) << c.name;
+    for (const Call &c : exportcodes::kAfterInit) EXPECT_EQ(c.expected, c.run()) << c.name;
     DeviceHandle out = 77;
     EXPECT_EQ(-2, qmrCreate("0.0.0.0", 3721, &out));
     EXPECT_EQ(77u, out);
