@@ -2,6 +2,7 @@
 // they start: without it Winsock itself refuses the receiver's socket.
 #include <gtest/gtest.h>
 
+#include "export_codes.h"
 #include "kit_started.h"
 #include "message_window.h"
 #include "test_environment.h"
@@ -9,33 +10,14 @@
 
 namespace {
 
+using exportcodes::Call;
+using exportcodes::kStranger;
+using exportcodes::Set;
 using wintest::KitStarted;
-constexpr DeviceHandle kStranger = 0x1234;
-
-struct Call {
-    const char *name;
-    int32_t (*run)();
-    int32_t expected;
-};
-
-int32_t Set(DeviceHandle h, int32_t type) { return zalAlarmHostSetPara(h, type, nullptr, 0); }
-int32_t Get(DeviceHandle h, int32_t type) { return zalAlarmHostGetPara(h, type, nullptr, 0, nullptr, 0); }
 
 TEST(Lifecycle, EveryExportRefusesBeforeInit) {
     ASSERT_EQ(0, zalSdkDeInit());
-    const Call calls[] = {
-        {"create, null address", [] { DeviceHandle h; return qmrCreate(nullptr, 1, &h); }, -3},
-        {"destroy 0", [] { return qmrDestory(0); }, -1},
-        {"destroy stranger", [] { return qmrDestory(kStranger); }, -1},
-        {"hello 0", [] { return qmrHello(0); }, -1},
-        {"hello stranger", [] { return qmrHello(kStranger); }, -2},
-        {"set 0x1011", [] { return Set(kStranger, 0x1011); }, -1},
-        {"set", [] { return Set(kStranger, PARA_ARM); }, -2},
-        {"get", [] { return Get(kStranger, PARA_STATE); }, -2},
-        {"take", [] { AlarmRcvInfo *none = nullptr; return zalAlarmRcvInfoGet(none); }, -1},
-        {"disable", [] { return zalAlarmRcvDisable(); }, 0},
-    };
-    for (const Call &c : calls) EXPECT_EQ(c.expected, c.run()) << c.name;
+    for (const Call &c : exportcodes::kBeforeInit) EXPECT_EQ(c.expected, c.run()) << c.name;
 
     DeviceHandle out = 77;
     EXPECT_EQ(-2, qmrCreate("0.0.0.0", 3721, &out));
@@ -61,14 +43,7 @@ TEST(Lifecycle, TheReceiverNeedsTheSocketsLayerTheKitStarts) {
 
 TEST_F(KitStarted, ASecondInitChangesNothingAndStrangersAreRefused) {
     ASSERT_EQ(0, zalSdkInit());
-    const Call calls[] = {
-        {"destroy 0", [] { return qmrDestory(0); }, -3},
-        {"destroy stranger", [] { return qmrDestory(kStranger); }, -1},
-        {"hello stranger", [] { return qmrHello(kStranger); }, -3},
-        {"set stranger", [] { return Set(kStranger, PARA_ARM); }, -3},
-        {"get stranger", [] { return Get(kStranger, PARA_NETWORK); }, -3},
-    };
-    for (const Call &c : calls) EXPECT_EQ(c.expected, c.run()) << c.name;
+    for (const Call &c : exportcodes::kAfterInit) EXPECT_EQ(c.expected, c.run()) << c.name;
     // One DeInit ends the kit: the second Init did not start a second layer.
     EXPECT_EQ(0, zalSdkDeInit());
     EXPECT_EQ(-2, Set(kStranger, PARA_ARM));

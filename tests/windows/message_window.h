@@ -2,8 +2,6 @@
 // display needed. It counts the notifications its thread has pumped.
 #pragma once
 
-#include <climits>
-
 #include <windows.h>
 
 namespace wintest {
@@ -19,8 +17,6 @@ public:
     // Pumps this thread's messages until `count` notifications have come in
     // or timeoutMs passed; true when they came.
     bool PumpUntil(int count, int timeoutMs = 5000);
-    // Pumps for the whole of timeoutMs, to see that nothing more comes.
-    void PumpFor(int timeoutMs) { PumpUntil(INT_MAX, timeoutMs); }
     int Count() const { return count_; }
     // True when every notification carried 0 in both parameters.
     bool ParametersWereZero() const { return parametersZero_; }

@@ -70,9 +70,10 @@ TEST_F(Receiver, DatagramsWithoutARecordPostNothing) {
     ASSERT_EQ(0, Enable(port));
     ASSERT_TRUE(wintest::SendDatagram(port, {}));
     ASSERT_TRUE(wintest::SendDatagram(port, Datagram(5, 0x2105, 1, 1)));
+    // The marker: datagrams are handled in order, so when its message comes
+    // the two before it have been handled too.
     ASSERT_TRUE(wintest::SendDatagram(port, Datagram(3, 0x2106, 1, 9)));
     ASSERT_TRUE(window.PumpUntil(1));
-    window.PumpFor(300);
     EXPECT_EQ(1, window.Count());
     ASSERT_EQ(0, Take());
     EXPECT_EQ(9, +record->deviceNo);
@@ -91,6 +92,24 @@ TEST_F(Receiver, ALongDatagramIsDecodedFromItsFirst512Bytes) {
     EXPECT_EQ(d[40], record->data[0]);
     EXPECT_EQ(d[511], record->data[471]);
     EXPECT_EQ(0, record->data[472]);
+}
+
+TEST_F(Receiver, TheCompactTakeWritesTheHeadAndDataLenBytesOnly) {
+    ASSERT_EQ(0, Enable(port));
+    std::vector<uint8_t> d = Datagram(11, 0x2125, 0, 4, 45);
+    Put32(d, 36, 5);
+    for (size_t i = 40; i < 45; ++i) d[i] = 0x39;
+    ASSERT_TRUE(wintest::SendDatagram(port, d));
+    ASSERT_TRUE(window.PumpUntil(1));
+    std::vector<uint8_t> buffer(64, 0xEE);
+    auto *r = reinterpret_cast<AlarmRcvInfo *>(buffer.data());
+    ASSERT_EQ(0, zalAlarmRcvInfoGetEx(r, static_cast<uint32_t>(buffer.size())));
+    EXPECT_EQ(11, r->kind);
+    EXPECT_EQ(4, +r->deviceNo);
+    EXPECT_EQ(5u, +r->dataLen);
+    const std::vector<uint8_t> data(buffer.begin() + 38, buffer.begin() + 43);
+    EXPECT_EQ(std::vector<uint8_t>(5, 0x39), data);
+    for (size_t i = 43; i < buffer.size(); ++i) EXPECT_EQ(0xEE, buffer[i]) << i;
 }
 
 TEST_F(Receiver, APortInUseFailsAndTheNextEnableTriesAgain) {

@@ -3,9 +3,11 @@
 
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "kit_started.h"
 #include "test_environment.h"
+#include "winsock_peer.h"
 #include "zalAlarmHost.h"
 
 namespace {
@@ -46,14 +48,30 @@ TEST_F(Session, ReadsAndWritesRecordsWithTheModule) {
     EXPECT_EQ(0x11, zalAlarmHostSetPara(handle, PARA_ARM, &nobody, sizeof nobody));
 }
 
-TEST_F(Session, KeepaliveStartsAndReleaseStopsIt) {
-    EXPECT_EQ(0, qmrHello(handle));
+using Connect = wintest::KitStarted;
+
+// A peer in place of the module sees the first keepalive request a whole
+// period after qmrHello, and the connection end when the session is released.
+TEST_F(Connect, TheFirstKeepaliveComesAfterSixSecondsAndReleaseEndsTheLink) {
+    wintest::LoopbackListener module;
+    DeviceHandle handle = 0;
+    ASSERT_EQ(0, qmrCreate("127.0.0.1", module.Port(), &handle));
+    wintest::OwnedSocket link = module.Accept();
+    ASSERT_TRUE(link.Valid());
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(0, qmrHello(handle));
+    // Header "ZA", plain frame, body of 16 bytes; marker 1, status 0, the
+    // fixed word, sequence 0 (the session's first request), command 23.
+    const std::vector<uint8_t> keepalive = {0x5A, 0x41, 0x14, 0x00, 0x10, 0x00, 0x00, 0x00,
+                                            0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B,
+                                            0x00, 0x00, 0x00, 0x00, 0x17, 0x00, 0x00, 0x00};
+    EXPECT_EQ(keepalive, wintest::ReceiveExactly(link.Get(), keepalive.size(), 10000));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 5900ms);
     EXPECT_EQ(0, qmrDestory(handle));
+    EXPECT_TRUE(wintest::ReceivesEnd(link.Get(), 2000));
     EXPECT_EQ(-1, qmrDestory(handle));
     EXPECT_EQ(-3, zalAlarmHostSetPara(handle, PARA_REBOOT, nullptr, 0));
 }
-
-using Connect = wintest::KitStarted;
 
 TEST_F(Connect, ARefusedConnectFailsBeforeTheConnectTimeOut) {
     wintest::RefusingPort refusing;

@@ -1,5 +1,7 @@
 #include "winsock_peer.h"
 
+#include <chrono>
+
 #include <ws2tcpip.h>
 
 namespace wintest {
@@ -87,6 +89,41 @@ void Reset(OwnedSocket connection) {
 
 // A shutdown first, so the end of the stream goes out before the close.
 void CloseGracefully(OwnedSocket connection) { ::shutdown(connection.Get(), SD_BOTH); }
+
+namespace {
+
+bool ReadableWithin(SOCKET s, std::chrono::steady_clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() < 0) return false;
+    fd_set ready;
+    FD_ZERO(&ready);
+    FD_SET(s, &ready);
+    timeval tv{static_cast<long>(left.count() / 1000000), static_cast<long>(left.count() % 1000000)};
+    return ::select(0, &ready, nullptr, nullptr, &tv) == 1;
+}
+
+} // namespace
+
+std::vector<uint8_t> ReceiveExactly(SOCKET s, size_t count, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::vector<uint8_t> bytes(count);
+    size_t got = 0;
+    while (got < count && ReadableWithin(s, deadline)) {
+        int n = ::recv(s, reinterpret_cast<char *>(bytes.data() + got), static_cast<int>(count - got), 0);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+bool ReceivesEnd(SOCKET s, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    char scratch[64];
+    while (ReadableWithin(s, deadline))
+        if (::recv(s, scratch, sizeof scratch, 0) <= 0) return true;
+    return false;
+}
 
 bool SendDatagram(uint16_t port, const std::vector<uint8_t> &bytes) {
     OwnedSocket s(::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));

@@ -79,6 +79,11 @@ void Reset(OwnedSocket connection);
 // Ends the connection in order: the peer reads the end of the stream.
 void CloseGracefully(OwnedSocket connection);
 
+// Up to `count` bytes from a connection, as many as arrive within timeoutMs.
+std::vector<uint8_t> ReceiveExactly(SOCKET s, size_t count, int timeoutMs);
+// True when the peer ends the connection (orderly or by reset) within timeoutMs.
+bool ReceivesEnd(SOCKET s, int timeoutMs);
+
 // Sends one datagram to 127.0.0.1:port; true when it went out whole.
 bool SendDatagram(uint16_t port, const std::vector<uint8_t> &bytes);
 
