@@ -138,6 +138,18 @@ TEST_F(ModuleStateTest, EventsNameWhatChanged) {
     EXPECT_FALSE(Do(CMD_KEEPALIVE).event.has_value());
 }
 
+// The simulated module's factory records as it sends them.
+const Bytes kDefaultNetwork = {
+    192, 168, 78, 170,                   // ip
+    255, 255, 255, 0,                    // mask
+    192, 168, 78, 1,                     // gateway
+    0x89, 0x0E,                          // port 3721
+    0x02, 0x4D, 0x33, 0x36, 0x30, 0x01,  // mac
+    192, 168, 78, 100,                   // remote ip
+    0x56, 0x08,                          // remote port 2134
+};
+const Bytes kDefaultSerial = {2, 3, 3, 0, 1};  // RS485, 9600 bit/s, 8 data bits, no parity, 1 stop bit
+
 TEST_F(ModuleStateTest, FactoryResetKeepsTheNetworkOnlyInMode1) {
     const Bytes network = RecordBytes(NetworkPara{{10, 0, 0, 9}, {}, {}, 1, {}, {}, 2});
     const Bytes version = {'X', '1'};
@@ -149,9 +161,8 @@ TEST_F(ModuleStateTest, FactoryResetKeepsTheNetworkOnlyInMode1) {
         ASSERT_EQ(Do(CMD_ALARM_OUTPUT, {1, 1}).status, 0);
 
         EXPECT_EQ(Do(CMD_FACTORY_RESET, RecordBytes(FactoryResetPara{mode})).status, 0);
-        const ModuleRecords defaults = m360sim::FactoryDefaults();
-        EXPECT_EQ(Get(CMD_GET_NETWORK), mode == 1 ? network : RecordBytes(defaults.network));
-        EXPECT_EQ(Get(CMD_GET_SERIAL), RecordBytes(defaults.serial));
+        EXPECT_EQ(Get(CMD_GET_NETWORK), mode == 1 ? network : kDefaultNetwork);
+        EXPECT_EQ(Get(CMD_GET_SERIAL), kDefaultSerial);
         EXPECT_EQ(Get(CMD_GET_RELAY_STATE), (Bytes{0, 0}));
         EXPECT_EQ(Get(CMD_GET_VERSION), version);
     }
