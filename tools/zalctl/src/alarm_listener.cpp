@@ -4,9 +4,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -50,6 +53,18 @@ private:
 void Poke(int fd) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = write(fd, &byte, 1);
+}
+
+// Takes the oldest record with the compact take, which writes only the head
+// and the dataLen data bytes. What a longer earlier record left past them is
+// cleared, so the texts read every record as the full take would give it.
+// `held`: how many leading bytes of the buffer may be non-zero.
+bool TakeRecord(AlarmRcvInfo &record, std::size_t &held) {
+    if (zalAlarmRcvInfoGetEx(&record, sizeof record) != 0) return false;
+    const std::size_t extent = ALARM_HEAD_SIZE + std::min<std::size_t>(record.dataLen, ALARM_DATA_SIZE);
+    if (extent < held) std::memset(reinterpret_cast<unsigned char *>(&record) + extent, 0, held - extent);
+    held = extent;
+    return true;
 }
 
 // Called on the receive thread once per queued record: only a byte to the pipe.
@@ -115,6 +130,7 @@ void Listen(const ListenOptions &options, std::ostream &out, std::ostream &err) 
     err << "listening for alarms on UDP port " << options.udpPort << std::endl;
 
     auto record = std::make_unique<AlarmRcvInfo>();
+    std::size_t held = 0; // the buffer starts all zero
     int row = 0;
     while (options.count == 0 || row < options.count) {
         pollfd fds[2] = {{alarms.ReadFd(), POLLIN, 0}, {interrupt.ReadFd(), POLLIN, 0}};
@@ -126,7 +142,7 @@ void Listen(const ListenOptions &options, std::ostream &out, std::ostream &err) 
         alarms.Drain();
         // Take everything queued: notifications may outnumber records (the
         // queue drops its oldest) or be fewer (a full pipe).
-        while ((options.count == 0 || row < options.count) && zalAlarmRcvInfoGet(record.get()) == 0) {
+        while ((options.count == 0 || row < options.count) && TakeRecord(*record, held)) {
             if (zal::alarmtext::IsHiddenRecord(*record)) continue;
             ++row;
             const std::time_t now = std::time(nullptr);
