@@ -6,7 +6,7 @@ what=${1:-run}
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev
           libcli11-dev nlohmann-json3-dev qt6-base-dev fonts-wqy-zenhei xauth xvfb)
 if [ "$what" = test ]; then
-  packages+=(libbenchmark-dev clang libclang-rt-dev mingw-w64 wine wine64)
+  packages+=(ccache libbenchmark-dev clang libclang-rt-dev mingw-w64 wine wine64)
 fi
 missing=()
 for p in "${packages[@]}"; do
