@@ -1,8 +1,6 @@
 #include "alarm_listener.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,43 +15,13 @@
 #include "alarm_output.h"
 #include "alarmtext/column_text.h"
 #include "sdk_session.h"
+#include "wake_pipe.h"
 
 namespace zalctl {
 
 namespace {
 
 constexpr std::uint32_t kAlarmMessage = 1225;
-
-// A pipe whose read end wakes poll(); writes never block, and a full pipe
-// already holds a wake-up.
-class WakePipe {
-public:
-    WakePipe() {
-        if (pipe2(fds_, O_NONBLOCK | O_CLOEXEC) != 0) throw SdkError("cannot create a pipe");
-    }
-    ~WakePipe() {
-        close(fds_[0]);
-        close(fds_[1]);
-    }
-    WakePipe(const WakePipe &) = delete;
-    WakePipe &operator=(const WakePipe &) = delete;
-
-    int ReadFd() const { return fds_[0]; }
-    int WriteFd() const { return fds_[1]; }
-    void Drain() const {
-        char buffer[64];
-        while (read(fds_[0], buffer, sizeof buffer) > 0) {
-        }
-    }
-
-private:
-    int fds_[2] = {-1, -1};
-};
-
-void Poke(int fd) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = write(fd, &byte, 1);
-}
 
 // Takes the oldest record with the compact take, which writes only the head
 // and the dataLen data bytes. What a longer earlier record left past them is

@@ -1,0 +1,86 @@
+// A gateway in-process against a real Mosquitto, a real SQLite file and
+// simulated modules, all on loopback, with the timings shortened.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "alarm_log.h"
+#include "gateway.h"
+#include "log_capture.h"
+#include "m360sim/simulator.h"
+#include "mosquitto_broker.h"
+#include "mqtt_client.h"
+#include "temp_dir.h"
+
+namespace zalgate::test {
+
+constexpr const char *kPrefix = "zt";
+constexpr const char *kCode = "2468";
+
+class GatewayRig : public ::testing::Test {
+protected:
+    void SetUp() override {
+        broker.Start();
+        ASSERT_TRUE(sim.Start());
+        ASSERT_TRUE(sim.SetAlarmTarget(static_cast<std::uint16_t>(alarmPort)));
+    }
+    void TearDown() override { gateway.reset(); }
+
+    ModuleSettings Module(const std::string &id, const m360sim::Simulator &s) const {
+        ModuleSettings m;
+        m.id = id;
+        m.name = "Module " + id;
+        m.address = "127.0.0.1";
+        m.ip = {127, 0, 0, 1};
+        m.port = s.Port();
+        return m;
+    }
+
+    Settings MakeSettings() const {
+        Settings s;
+        s.modules = {Module("shop", sim)};
+        s.alarmPort = alarmPort;
+        s.database = database;
+        s.broker.port = broker.Port();
+        s.broker.clientId = "gate";
+        s.broker.topicPrefix = kPrefix;
+        s.timings.pollInterval = std::chrono::milliseconds(100);
+        s.timings.offlineAfterPolls = 2;
+        s.timings.backoffFirst = std::chrono::milliseconds(50);
+        s.timings.backoffMax = std::chrono::milliseconds(400);
+        s.disarmCode = kCode;
+        s.logLevel = LogLevel::Debug;
+        return s;
+    }
+
+    void StartGateway(Settings settings) {
+        gateway = std::make_unique<Gateway>(std::move(settings), logger);
+        gateway->Start();
+    }
+
+    // A subscriber to everything under the prefix.
+    std::unique_ptr<MqttClient> Watcher(const std::string &id = "watcher") {
+        auto c = std::make_unique<MqttClient>(broker.Port(), id);
+        c->Subscribe(std::string(kPrefix) + "/#");
+        return c;
+    }
+
+    std::vector<StoredAlarm> LoggedAlarms() { return AlarmLog(database, AlarmLog::Access::ReadOnly).Query({}); }
+
+    TempDir dir;
+    MosquittoBroker broker{dir.Path()};
+    m360sim::Simulator sim;
+    int alarmPort = FreePort(SOCK_DGRAM);
+    std::string database = dir.File("alarms.db");
+    LogCapture logText;
+    Logger logger{logText, LogLevel::Debug};
+    std::unique_ptr<Gateway> gateway;
+};
+
+inline nlohmann::json Json(const Received &r) { return nlohmann::json::parse(r.payload); }
+
+}  // namespace zalgate::test

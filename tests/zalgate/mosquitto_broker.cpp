@@ -1,0 +1,101 @@
+#include "mosquitto_broker.h"
+
+#include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+extern char **environ;
+
+namespace zalgate::test {
+
+int FreePort(int type) {
+    const int fd = socket(AF_INET, type, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    if (bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr *>(&a), &size) != 0) {
+        close(fd);
+        throw std::runtime_error("no free port");
+    }
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+MosquittoBroker::MosquittoBroker(const std::string &dir, const std::string &user, const std::string &password)
+    : config_(dir + "/mosquitto.conf"), port_(FreePort(SOCK_STREAM)) {
+    std::ofstream conf(config_);
+    conf << "listener " << port_ << " 127.0.0.1\n"
+         << "persistence true\npersistence_location " << dir << "/\n"
+         << "log_dest stderr\n"
+         // Run as whoever runs the test (as root it would switch to "mosquitto",
+         // who cannot write the test's folder).
+         << "user " << getpwuid(getuid())->pw_name << "\n";
+    if (user.empty()) {
+        conf << "allow_anonymous true\n";
+    } else {
+        const std::string passwords = dir + "/passwords";
+        conf << "allow_anonymous false\npassword_file " << passwords << "\n";
+        // The file is written by the broker's own tool, as a user would.
+        const std::string command = "mosquitto_passwd -b -c '" + passwords + "' '" + user + "' '" + password + "'";
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("mosquitto_passwd failed");
+    }
+}
+
+MosquittoBroker::~MosquittoBroker() { Stop(); }
+
+void MosquittoBroker::Start() {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const char *argv[] = {"mosquitto", "-c", config_.c_str(), nullptr};
+    const int rc = posix_spawnp(&pid_, "mosquitto", &actions, nullptr, const_cast<char **>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        pid_ = -1;
+        throw std::runtime_error("cannot start mosquitto (is it installed?)");
+    }
+    FILE *log = fdopen(fds[0], "r");
+    char line[512];
+    bool running = false;
+    std::string seen;
+    while (!running && std::fgets(line, sizeof line, log) != nullptr) {
+        seen += line;
+        running = std::string(line).find(" running") != std::string::npos;
+    }
+    drain_ = std::thread([log] {
+        char rest[512];
+        while (std::fgets(rest, sizeof rest, log) != nullptr) {
+        }
+        std::fclose(log);
+    });
+    if (!running) {
+        Stop();
+        throw std::runtime_error("mosquitto did not start:\n" + seen);
+    }
+}
+
+void MosquittoBroker::Stop() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    if (drain_.joinable()) drain_.join();
+}
+
+}  // namespace zalgate::test

@@ -1,0 +1,36 @@
+// A real Mosquitto on a free loopback port with a generated configuration,
+// optionally with a password file. Start waits for the broker's "running"
+// line; Stop ends it with SIGTERM. Messages persist across Stop and Start.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <thread>
+
+namespace zalgate::test {
+
+class MosquittoBroker {
+public:
+    // Files go into `dir`. With a user, anonymous clients are refused.
+    explicit MosquittoBroker(const std::string &dir, const std::string &user = "",
+                             const std::string &password = "");
+    ~MosquittoBroker();
+    MosquittoBroker(const MosquittoBroker &) = delete;
+    MosquittoBroker &operator=(const MosquittoBroker &) = delete;
+
+    void Start();  // throws when it does not come up
+    void Stop();
+    int Port() const { return port_; }
+
+private:
+    std::string config_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+    std::thread drain_;  // reads the broker's log after start so that it never blocks
+};
+
+// A loopback port nobody listens on at the moment (TCP or UDP).
+int FreePort(int type);
+
+}  // namespace zalgate::test

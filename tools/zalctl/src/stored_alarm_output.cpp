@@ -1,0 +1,57 @@
+#include "stored_alarm_output.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "alarm_output.h"
+
+namespace zalctl {
+
+namespace {
+
+// The stored fields back in a record, for the record's JSON. One buffer per
+// thread: a record is 256 KiB and only its head and carried bytes change.
+const AlarmRcvInfo &AsRecord(const zalgate::StoredAlarm &a) {
+    thread_local const auto record = std::make_unique<AlarmRcvInfo>();
+    AlarmRcvInfo &r = *record;
+    static constexpr std::size_t kCarried = 472;
+    std::memset(r.data, 0, kCarried);
+    r.kind = a.kind;
+    r.code = a.code;
+    r.channel = a.channel;
+    r.port = a.port;
+    std::copy(a.deviceIp.begin(), a.deviceIp.end(), r.deviceIp);
+    r.deviceNo = a.deviceNo;
+    r.time = a.time;
+    r.dataLen = a.dataLen;
+    r.flags = a.flags;
+    r.group = a.group;
+    r.extra = a.extra;
+    std::memcpy(r.data, a.data.data(), std::min(a.data.size(), kCarried));
+    return r;
+}
+
+}  // namespace
+
+std::string StoredAlarmLine(const zalgate::StoredAlarm &a) {
+    const zalgate::AlarmTexts &t = a.texts;
+    return std::to_string(a.id) + "\t" + t.time + "\t" + t.event + "\t" + t.deviceIp + "\t" + t.deviceNo +
+           "\t" + t.channel + "\t" + (a.module.empty() ? "-" : a.module);
+}
+
+nlohmann::json StoredAlarmJson(const zalgate::StoredAlarm &a) {
+    nlohmann::json j = AlarmJson(static_cast<int>(a.id), AsRecord(a), static_cast<std::time_t>(a.receivedMs / 1000),
+                                 zal::alarmtext::PortDisplayMode::Unknown);
+    j["texts"] = {{"time", a.texts.time},
+                  {"event", a.texts.event},
+                  {"deviceIp", a.texts.deviceIp},
+                  {"deviceNo", a.texts.deviceNo},
+                  {"channel", a.texts.channel}};
+    j["row"] = a.id;  // the log outgrows an int
+    j["module"] = a.module;
+    j["received"] = a.receivedMs;
+    return j;
+}
+
+}  // namespace zalctl

@@ -1,0 +1,48 @@
+// The durable alarm log: one SQLite row per received alarm, written before
+// anything is published, marked once the broker has acknowledged it.
+// One AlarmLog per thread; several may open the same file (WAL).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sqlite_statement.h"
+#include "stored_alarm.h"
+
+namespace zalgate {
+
+struct AlarmQuery {
+    std::optional<std::string> module;
+    std::optional<std::int64_t> sinceMs;  // received at or after
+    std::optional<std::int64_t> untilMs;  // received before
+    int limit = 0;                        // the newest `limit` only; 0 = all
+};
+
+class AlarmLog {
+public:
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Creates the file and its table when writing; throws AlarmLogError.
+    explicit AlarmLog(const std::string &path, Access access = Access::ReadWrite);
+    ~AlarmLog();
+    AlarmLog(const AlarmLog &) = delete;
+    AlarmLog &operator=(const AlarmLog &) = delete;
+
+    // Writes the alarms in one transaction and sets their ids, in order.
+    void Append(std::span<StoredAlarm> alarms);
+    // Rows not yet acknowledged with an id above `afterId`, oldest first.
+    std::vector<StoredAlarm> Unsent(std::int64_t afterId, int limit);
+    void MarkSent(std::span<const std::int64_t> ids);
+    // Matching rows, oldest first.
+    std::vector<StoredAlarm> Query(const AlarmQuery &query);
+
+private:
+    std::vector<StoredAlarm> ReadRows(Statement &statement);
+
+    sqlite3 *db_ = nullptr;
+};
+
+}  // namespace zalgate

@@ -1,0 +1,106 @@
+#include "discovery.h"
+
+#include <nlohmann/json.hpp>
+
+namespace zalgate {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kHostChannels = 16;
+constexpr int kModuleChannels = 8;
+
+// The state's armed and alarm fields in Home Assistant's words.
+constexpr const char *kPanelState =
+    "{% if value_json['host-alarm'] != 'none' %}triggered"
+    "{% elif value_json['host-armed'] == 'yes' %}armed_away"
+    "{% else %}disarmed{% endif %}";
+
+// Home Assistant renders this with the button's payload as `action`; the
+// gateway reads ARM_AWAY and DISARM as commands for the alarm host.
+constexpr const char *kPanelCommand = R"({"command": "{{ action }}", "code": "{{ code }}"})";
+
+class Builder {
+public:
+    Builder(const ModuleSettings &module, const BrokerSettings &broker, const Topics &topics)
+        : module_(module), broker_(broker), topics_(topics),
+          node_(broker.clientId + "_" + module.id) {}
+
+    void Add(const std::string &component, const std::string &object, json config) {
+        config["unique_id"] = node_ + "_" + object;
+        config["device"] = {{"identifiers", json::array({node_})},
+                            {"name", module_.name},
+                            {"model", "M360N"},
+                            {"manufacturer", "zalAlarmHost kit"}};
+        if (!config.contains("availability")) config["availability"] = Availability();
+        config["availability_mode"] = "all";
+        messages_.push_back({broker_.discoveryPrefix + "/" + component + "/" + node_ + "/" + object + "/config",
+                             config.dump()});
+    }
+
+    // The gateway and the module both online.
+    json Availability() const {
+        return json::array({{{"topic", topics_.Gateway()}}, {{"topic", topics_.Availability(module_.id)}}});
+    }
+
+    // ON while channel `n` is listed in the state's `field`.
+    void ChannelSensor(const std::string &field, const std::string &words, int n, const char *deviceClass) {
+        const std::string object = field + "-" + std::to_string(n);
+        json config = {{"name", words + " " + std::to_string(n)},
+                       {"state_topic", topics_.State(module_.id)},
+                       {"value_template", "{{ 'ON' if '" + std::to_string(n) + "' in value_json['" + field +
+                                              "'].split(', ') else 'OFF' }}"}};
+        if (deviceClass != nullptr) config["device_class"] = deviceClass;
+        Add("binary_sensor", object, std::move(config));
+    }
+
+    std::vector<DiscoveryMessage> Take() { return std::move(messages_); }
+
+private:
+    const ModuleSettings &module_;
+    const BrokerSettings &broker_;
+    const Topics &topics_;
+    const std::string node_;
+    std::vector<DiscoveryMessage> messages_;
+};
+
+}  // namespace
+
+std::vector<DiscoveryMessage> DiscoveryMessages(const ModuleSettings &module, const BrokerSettings &broker,
+                                                const Topics &topics) {
+    Builder b(module, broker, topics);
+    b.Add("alarm_control_panel", "panel",
+          {{"name", "Alarm host"},
+           {"state_topic", topics.State(module.id)},
+           {"value_template", kPanelState},
+           {"command_topic", topics.Command(module.id)},
+           {"command_template", kPanelCommand},
+           {"code", "REMOTE_CODE"},
+           {"code_arm_required", false},
+           {"code_disarm_required", true},
+           {"supported_features", json::array({"arm_away"})}});
+    for (int n = 1; n <= kHostChannels; ++n) b.ChannelSensor("host-alarm", "Host alarm", n, "problem");
+    for (int n = 1; n <= kModuleChannels; ++n) b.ChannelSensor("module-alarm", "Module alarm", n, "problem");
+    for (int n = 1; n <= kHostChannels; ++n) b.ChannelSensor("host-bypass", "Host bypass", n, nullptr);
+    for (int n = 1; n <= kModuleChannels; ++n) b.ChannelSensor("module-bypass", "Module bypass", n, nullptr);
+    // Connectivity shows offline too, so only the gateway's availability counts.
+    b.Add("binary_sensor", "connectivity",
+          {{"name", "Connection"},
+           {"state_topic", topics.Availability(module.id)},
+           {"payload_on", "online"},
+           {"payload_off", "offline"},
+           {"device_class", "connectivity"},
+           {"entity_category", "diagnostic"},
+           {"availability", json::array({{{"topic", topics.Gateway()}}})}});
+    b.Add("sensor", "last-alarm",
+          {{"name", "Last alarm"},
+           {"state_topic", topics.Alarm(module.id)},
+           {"value_template", "{{ value_json.texts.event }}"},
+           {"json_attributes_topic", topics.Alarm(module.id)},
+           {"json_attributes_template", "{{ value_json.texts | tojson }}"},
+           {"icon", "mdi:alarm-light"}});
+    return b.Take();
+}
+
+}  // namespace zalgate

@@ -1,0 +1,77 @@
+#include "gateway.h"
+
+#include <stdexcept>
+
+namespace zalgate {
+
+Gateway::Gateway(Settings settings, Logger &logger)
+    : settings_(std::move(settings)), logger_(logger), topics_(settings_.broker.topicPrefix),
+      outbox_([this] {
+          if (link_) link_->Wake();
+      }) {}
+
+Gateway::~Gateway() { Stop(); }
+
+void Gateway::Start() {
+    if (zalSdkInit() != 0) throw std::runtime_error("the SDK did not start");
+    sdk_ = true;
+    try {
+        intakeLog_ = std::make_unique<AlarmLog>(settings_.database);
+        publisherLog_ = std::make_unique<AlarmLog>(settings_.database);
+        session_ = std::make_unique<BrokerSession>(
+            settings_, topics_, *publisherLog_, outbox_,
+            [this](const std::string &module, std::string_view payload) { OnCommand(module, payload); }, logger_);
+        link_ = std::make_unique<MqttLink>(settings_.broker, MqttWill{topics_.Gateway(), "offline"},
+                                           settings_.timings, *session_, logger_);
+        intake_ = std::make_unique<AlarmIntake>(settings_, *intakeLog_, [this] { link_->Wake(); }, logger_);
+        intake_->Start();
+    } catch (...) {
+        Stop();
+        throw;
+    }
+    for (const ModuleSettings &m : settings_.modules) {
+        supervisors_.push_back(std::make_unique<ModuleSupervisor>(m, settings_.timings, topics_, outbox_, logger_));
+        byId_[m.id] = supervisors_.back().get();
+    }
+    // Supervisors before the link: their commands come through the link.
+    for (auto &s : supervisors_) s->Start();
+    link_->Start();
+    logger_.Info("running: " + std::to_string(settings_.modules.size()) + " modules, alarms on UDP port " +
+                 std::to_string(settings_.alarmPort) + ", log " + settings_.database);
+}
+
+void Gateway::Stop() {
+    if (intake_) intake_->Stop();
+    for (auto &s : supervisors_) s->Stop();
+    // The last alarms and states go out before the link says goodbye.
+    if (link_) {
+        link_->Wake();
+        link_->Stop();
+    }
+    intake_.reset();
+    link_.reset();
+    byId_.clear();
+    supervisors_.clear();
+    session_.reset();
+    publisherLog_.reset();
+    intakeLog_.reset();
+    if (sdk_) zalSdkDeInit();
+    sdk_ = false;
+}
+
+void Gateway::OnCommand(const std::string &module, std::string_view payload) {
+    ParsedCommand parsed = ParseCommand(payload, settings_.disarmCode);
+    const auto it = byId_.find(module);
+    if (it == byId_.end()) parsed.error = "no module \"" + module + "\" is configured";
+    if (!parsed.error.empty()) {
+        // The payload is not repeated: it may hold a code.
+        logger_.Warning(module + ": command refused: " + parsed.error);
+        nlohmann::json result = {{"error", parsed.error}};
+        if (!parsed.id.is_null()) result["id"] = parsed.id;
+        outbox_.Send(topics_.Result(module), result.dump());
+        return;
+    }
+    it->second->Submit(std::move(*parsed.request), std::move(parsed.id));
+}
+
+}  // namespace zalgate

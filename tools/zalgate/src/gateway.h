@@ -1,0 +1,56 @@
+// The whole gateway in-process: the alarm log, the receiver, one supervisor
+// per module and the MQTT link. Start and Stop run on one thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alarm_intake.h"
+#include "alarm_log.h"
+#include "broker_session.h"
+#include "logger.h"
+#include "module_supervisor.h"
+#include "mqtt_link.h"
+#include "outbox.h"
+#include "settings.h"
+#include "topics.h"
+
+namespace zalgate {
+
+class Gateway {
+public:
+    Gateway(Settings settings, Logger &logger);
+    ~Gateway();  // stops
+    Gateway(const Gateway &) = delete;
+    Gateway &operator=(const Gateway &) = delete;
+
+    // Throws when the log cannot be opened or the alarm port cannot be bound;
+    // then nothing runs.
+    void Start();
+    // Receiver off (what it took is logged), sessions released, the broker
+    // told, the log closed.
+    void Stop();
+
+    std::uint64_t DroppedUnknownSenders() const { return intake_ ? intake_->DroppedUnknown() : 0; }
+
+private:
+    void OnCommand(const std::string &module, std::string_view payload);
+
+    const Settings settings_;
+    Logger &logger_;
+    const Topics topics_;
+    std::unique_ptr<MqttLink> link_;  // declared before the outbox that wakes it
+    Outbox outbox_;
+    std::unique_ptr<AlarmLog> intakeLog_;
+    std::unique_ptr<AlarmLog> publisherLog_;
+    std::unique_ptr<BrokerSession> session_;
+    std::unique_ptr<AlarmIntake> intake_;
+    std::vector<std::unique_ptr<ModuleSupervisor>> supervisors_;
+    std::map<std::string, ModuleSupervisor *> byId_;
+    bool sdk_ = false;
+};
+
+}  // namespace zalgate
