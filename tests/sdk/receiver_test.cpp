@@ -118,6 +118,15 @@ TEST_F(Receiver, NeedsTheSocketsLayer) {
     EXPECT_EQ(0, zalAlarmRcvEnable(port, &note.target, 1225));
 }
 
+TEST_F(Receiver, KeepsRunningThroughSdkDeInit) {
+    ASSERT_EQ(0, zalAlarmRcvEnable(port, &note.target, 1225));
+    ASSERT_EQ(0, zalSdkDeInit());
+    ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2105, 6)));
+    ASSERT_TRUE(note.WaitFor(1));
+    ASSERT_EQ(0, Take());
+    EXPECT_EQ(6, +record->deviceNo);
+}
+
 TEST_F(Receiver, DeliversRecordsInOrderWithOneMessageEach) {
     ASSERT_EQ(0, zalAlarmRcvEnable(port, &note.target, 1225));
     for (uint32_t i = 1; i <= 3; ++i) ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2105, i)));
