@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <optional>
@@ -81,6 +82,8 @@ QString WindowText(const QWidget* control)
         return group->title();
     if (const auto* edit = qobject_cast<const QLineEdit*>(control))
         return edit->text();
+    if (const auto* edit = qobject_cast<const QPlainTextEdit*>(control))
+        return edit->toPlainText();
     return {};
 }
 
@@ -96,6 +99,8 @@ void SetWindowText(QWidget* control, const QString& text)
         group->setTitle(text);
     else if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->setText(text);
+    else if (auto* edit = qobject_cast<QPlainTextEdit*>(control))
+        edit->setPlainText(text);
 }
 
 } // namespace ui

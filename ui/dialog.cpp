@@ -3,8 +3,10 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 
+#include "ui/classic_style.h"
 #include "ui/control_identity.h"
 #include "ui/dialog_builder.h"
+#include "ui/placement.h"
 
 namespace ui {
 namespace {
@@ -28,6 +30,7 @@ Dialog::Dialog(const DialogTemplate& dialogTemplate, QWidget* parent)
       m_units(DialogUnits::FromFont(FontFor(dialogTemplate)))
 {
     setFont(FontFor(dialogTemplate));
+    setStyle(ClassicStyle());
     if (dialogTemplate.style == DialogStyle::Child) {
         setWindowFlags(Qt::Widget); // QDialog turns a plain widget flag into a window
         hide();
@@ -44,10 +47,14 @@ bool Dialog::Create()
         return false;
     m_created = true;
     const QSize client(m_units.X(m_template.cx), m_units.Y(m_template.cy));
-    if (m_template.style == DialogStyle::Popup)
+    if (m_template.style == DialogStyle::Popup) {
         setFixedSize(client);
-    else
+        // Placed before its initialisation runs, so that a message box shown
+        // from there opens over the dialog and not where it was made.
+        PlaceCentred(this, parentWidget());
+    } else {
         resize(client);
+    }
     m_controls = BuildControls(this, m_template.controls, m_units);
     for (QWidget* control : m_controls) {
         auto* button = qobject_cast<QAbstractButton*>(control);

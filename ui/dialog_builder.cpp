@@ -7,10 +7,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include "ui/cell_tooltips.h"
+#include "ui/classic_style.h"
+#include "ui/combo_box.h"
 #include "ui/control_identity.h"
 #include "ui/ipv4_address_edit.h"
 #include "ui/tree_view.h"
@@ -28,19 +32,31 @@ QLabel* MakeStatic(QWidget* parent, const ControlTemplate& row, Qt::Alignment ho
     return label;
 }
 
+QWidget* MakeEdit(QWidget* parent, const ControlTemplate& row)
+{
+    if ((row.style & kMultiLine) == 0) {
+        auto* edit = new QLineEdit(Text(row), parent);
+        edit->setReadOnly((row.style & kReadOnly) != 0);
+        return edit;
+    }
+    auto* edit = new QPlainTextEdit(Text(row), parent);
+    edit->setReadOnly((row.style & kReadOnly) != 0);
+    edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return edit;
+}
+
 QComboBox* MakeComboBox(QWidget* parent, const ControlTemplate& row, const DialogUnits& units, QRect& geometry)
 {
-    auto* combo = new QComboBox(parent);
+    // The template's height is that of the box with its list dropped down;
+    // closed, the box is as high as its font needs.
+    auto* combo = new ComboBox(units.Y(row.cy), parent);
     combo->setEditable(row.kind == ControlKind::DropDownCombo);
     for (const std::string& item : row.items)
         combo->addItem(QString::fromStdString(item));
     combo->setCurrentIndex(-1); // as on Windows, nothing is selected until the code selects
-    // The template's height is that of the dropped-down list; the closed box
-    // is as high as its font needs.
-    const int lineHeight = QFontMetrics(parent->font()).height();
-    const int closedHeight = lineHeight + 8;
-    combo->setMaxVisibleItems(qMax(1, (units.Y(row.cy) - closedHeight) / lineHeight));
-    geometry.setHeight(closedHeight);
+    geometry.setHeight(QFontMetrics(parent->font()).height() + 8);
     return combo;
 }
 
@@ -58,6 +74,7 @@ TreeView* MakeTree(QWidget* parent, const ControlTemplate& row)
 QTreeWidget* MakeListView(QWidget* parent)
 {
     auto* list = new QTreeWidget(parent);
+    list->setItemDelegate(new CellToolTipDelegate(list));
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
     list->setAllColumnsShowFocus(true);
@@ -73,7 +90,7 @@ QWidget* MakeControl(QWidget* parent, const ControlTemplate& row, const DialogUn
     case ControlKind::StaticLeft: return MakeStatic(parent, row, Qt::AlignLeft);
     case ControlKind::StaticRight: return MakeStatic(parent, row, Qt::AlignRight);
     case ControlKind::StaticCenter: return MakeStatic(parent, row, Qt::AlignHCenter);
-    case ControlKind::Edit: return new QLineEdit(Text(row), parent);
+    case ControlKind::Edit: return MakeEdit(parent, row);
     case ControlKind::PushButton: return new QPushButton(Text(row), parent);
     case ControlKind::DefPushButton: {
         auto* button = new QPushButton(Text(row), parent);
@@ -125,6 +142,7 @@ std::vector<QWidget*> BuildControls(QWidget* parent, const std::vector<ControlTe
         control->setGeometry(geometry);
         SetControlIdentity(control, row.id, row.kind);
         ApplyCommonStyle(control, row.style);
+        UseClassicStyle(control);
         built.push_back(control);
     }
     // Group boxes are frames drawn behind the controls they surround.

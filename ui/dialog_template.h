@@ -38,6 +38,8 @@ enum Style : unsigned {
     kLinesAtRoot = 1u << 4,   // tree: expand buttons for root items
     kNoScroll = 1u << 5,      // tree: no scroll bars at all
     kNoHScroll = 1u << 6,     // tree: no horizontal scroll bar
+    kMultiLine = 1u << 7,     // edit: wrapped lines with a vertical scroll bar
+    kReadOnly = 1u << 8,      // edit: shown and selectable, not changeable
 };
 
 struct ControlTemplate {

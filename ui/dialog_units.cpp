@@ -1,5 +1,6 @@
 #include "ui/dialog_units.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,20 @@ int MulDiv(int value, int numerator, int denominator)
                                          : (product - half) / denominator);
 }
 
+// Character cell height per em of the Windows faces the templates name. The
+// stand-in CJK face has a much taller cell (16 px at 9 points against 宋体's
+// 12), which would stretch every dialog vertically; the templates were laid
+// out for these cells.
+struct FaceCell {
+    const char* face;
+    int cell;
+    int em;
+};
+constexpr FaceCell kTemplateFaceCells[] = {
+    {"MS Shell Dlg", 13, 11}, // 13 px at 8 points (11 px)
+    {"宋体", 1, 1},            // 12 px at 9 points (12 px)
+};
+
 } // namespace
 
 DialogUnits DialogUnits::FromFont(const QFont& font)
@@ -23,7 +38,13 @@ DialogUnits DialogUnits::FromFont(const QFont& font)
     const QFontMetrics metrics(font);
     const int letters = metrics.horizontalAdvance(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return DialogUnits((letters / 26 + 1) / 2, metrics.height());
+    const int baseX = (letters / 26 + 1) / 2;
+    const int em = QFontInfo(font).pixelSize();
+    for (const FaceCell& face : kTemplateFaceCells) {
+        if (font.family() == QString::fromUtf8(face.face))
+            return DialogUnits(baseX, MulDiv(em, face.cell, face.em));
+    }
+    return DialogUnits(baseX, metrics.height());
 }
 
 int DialogUnits::X(int du) const { return MulDiv(du, m_baseX, 4); }

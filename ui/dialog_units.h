@@ -12,7 +12,8 @@ public:
     DialogUnits(int baseX, int baseY) : m_baseX(baseX), m_baseY(baseY) {}
 
     // baseX is the average width of the Latin letters (as Windows measures a
-    // dialog font), baseY the font's height.
+    // dialog font), baseY the height of a character cell of the face the
+    // font names (see dialog_units.cpp).
     static DialogUnits FromFont(const QFont& font);
 
     int BaseX() const { return m_baseX; }

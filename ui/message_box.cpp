@@ -1,12 +1,31 @@
 #include "ui/message_box.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
+
+#include "ui/classic_style.h"
 
 namespace ui {
 namespace {
 
+// QMessageBox sizes itself to its text, which can cut the caption short in
+// the title bar. Its sizing keeps to its layout's minimum, so a row as wide
+// as the caption needs makes room for it.
+void KeepCaptionWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    const int width = MessageBoxCaptionWidth(box.windowTitle(), box.font(), *box.style());
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 int ShowQtMessageBox(const MessageBoxRequest& request)
 {
+    // Shown with its owner, the box opens centred over the owner's window.
     QMessageBox box(request.owner);
     box.setText(request.text);
     box.setWindowTitle(request.caption);
@@ -30,6 +49,8 @@ int ShowQtMessageBox(const MessageBoxRequest& request)
         box.setEscapeButton(QMessageBox::No);
         break;
     }
+    UseClassicStyle(&box);
+    KeepCaptionWhole(box);
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes: return IDYES;
@@ -46,6 +67,17 @@ MessageBoxHandler& CurrentHandler()
 }
 
 } // namespace
+
+int MessageBoxCaptionWidth(const QString& caption, const QFont& font, const QStyle& style)
+{
+    // Title bars set their caption in bold; beside it sit the window icon
+    // and up to three buttons, each about as wide as the bar is high, with
+    // margins of about two more.
+    QFont bold = font;
+    bold.setBold(true);
+    const int titleBarHeight = style.pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(bold).horizontalAdvance(caption) + 6 * titleBarHeight;
+}
 
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon,
                MessageButtons buttons)

@@ -8,6 +8,8 @@
 
 #include "ui/dialog_result.h"
 
+class QFont;
+class QStyle;
 class QWidget;
 
 namespace ui {
@@ -28,6 +30,9 @@ using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 
 int MessageBox(QWidget* owner, const QString& text, const QString& caption,
                MessageIcon icon = MessageIcon::None, MessageButtons buttons = MessageButtons::Ok);
+
+// Width a message box needs to show `caption` whole in its title bar.
+int MessageBoxCaptionWidth(const QString& caption, const QFont& font, const QStyle& style);
 
 // Installs `handler` (an empty one restores the real message box) and
 // returns the one it replaces.

@@ -14,10 +14,8 @@ TEST(SystemLanguageTest, SelectorBecomesLanguageNumber)
         int language;
     };
     const Case cases[] = {
-        {0, cfg::kLangChineseSimplified, 1}, {0, cfg::kLangEnglishUs, 2}, {0, 0x0404, 2},
-        {1, cfg::kLangEnglishUs, 1},         {2, cfg::kLangChineseSimplified, 2},
-        {3, cfg::kLangEnglishUs, 1},         {5, cfg::kLangEnglishUs, 1},
-        {-1, cfg::kLangChineseSimplified, -1},
+        {0, 0x0804, 1}, {0, 0x0409, 2}, {0, 0x0404, 2}, {1, 0x0409, 1},
+        {2, 0x0804, 2}, {3, 0x0409, 1}, {5, 0x0409, 1}, {-1, 0x0804, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cfg::ResolveLanguage(c.selector, c.system), c.language) << c.selector << " " << c.system;
@@ -30,9 +28,9 @@ TEST(SystemLanguageTest, LocaleNamesToLanguageIdentifiers)
     EXPECT_EQ(cfg::LangIdFromLocaleName("zh_CN"), 0x0804);
     EXPECT_EQ(cfg::LangIdFromLocaleName("zh_TW.UTF-8"), 0x0404);
     EXPECT_EQ(cfg::LangIdFromLocaleName("en_GB.UTF-8@euro"), 0x0809);
-    EXPECT_EQ(cfg::LangIdFromLocaleName("C.UTF-8"), cfg::kLangEnglishUs);
-    EXPECT_EQ(cfg::LangIdFromLocaleName("POSIX"), cfg::kLangEnglishUs);
-    EXPECT_EQ(cfg::LangIdFromLocaleName("zh"), cfg::kLangEnglishUs);
+    EXPECT_EQ(cfg::LangIdFromLocaleName("C.UTF-8"), 0x0409);
+    EXPECT_EQ(cfg::LangIdFromLocaleName("POSIX"), 0x0409);
+    EXPECT_EQ(cfg::LangIdFromLocaleName("zh"), 0x0409);
 }
 
 TEST(SystemLanguageTest, LcAllOverridesLcMessagesOverridesLang)
@@ -45,7 +43,7 @@ TEST(SystemLanguageTest, LcAllOverridesLcMessagesOverridesLang)
     EXPECT_EQ(cfg::SystemDefaultLangId(), 0x0411);
     ::setenv("LC_ALL", "", 1);
     ::unsetenv("LC_MESSAGES");
-    EXPECT_EQ(cfg::SystemDefaultLangId(), cfg::kLangEnglishUs);
+    EXPECT_EQ(cfg::SystemDefaultLangId(), 0x0409);
     ::unsetenv("LC_ALL");
     ::unsetenv("LANG");
 }

@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
 
+#include "ui/combo_box.h"
 #include "ui/control_identity.h"
 #include "ui/dialog_builder.h"
 #include "ui/dialog_units.h"
@@ -72,15 +74,27 @@ TEST(DialogUnitsTest, ScaleByTheFontAsWindowsDoes)
     EXPECT_EQ(units.Y(3), 5);
 }
 
-TEST(DialogUnitsTest, BasesComeFromTheLettersAndTheHeightOfTheFont)
+TEST(DialogUnitsTest, BasesOfTheShippedFontAreThoseOfTheFacesTheTemplatesName)
 {
-    const QFont font = ui::DialogFont("MS Shell Dlg", 8);
-    const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    const ui::DialogUnits units = ui::DialogUnits::FromFont(font);
-    EXPECT_EQ(units.BaseX(), (letters / 26 + 1) / 2);
-    EXPECT_EQ(units.BaseY(), metrics.height());
-    EXPECT_GT(units.BaseX(), 3);
+    // The stand-in face (WenQuanYi Zen Hei) averages 6 px per Latin letter at
+    // 8 and 9 points, as the Windows faces do; its cells are 14 and 16 px
+    // high where "MS Shell Dlg" 8 has 13 and 宋体 9 has 12.
+    struct Case {
+        const char* face;
+        int points;
+        int baseX, baseY;
+    };
+    const Case cases[] = {
+        {"MS Shell Dlg", 8, 6, 13},
+        {"宋体", 9, 6, 12},
+        {"MS Shell Dlg", 9, 6, 14},
+        {"WenQuanYi Zen Hei", 9, 6, 16}, // named by no template: its own cell
+    };
+    for (const Case& c : cases) {
+        const ui::DialogUnits units = ui::DialogUnits::FromFont(ui::DialogFont(c.face, c.points));
+        EXPECT_EQ(units.BaseX(), c.baseX) << c.face << " " << c.points;
+        EXPECT_EQ(units.BaseY(), c.baseY) << c.face << " " << c.points;
+    }
 }
 
 TEST_F(BuilderTest, OneControlPerRowInTemplateOrder)
@@ -133,6 +147,35 @@ TEST_F(BuilderTest, PlacesControlsInDialogUnits)
     EXPECT_EQ(combo.topLeft(), m_units.Rect(100, 20, 40, 60).topLeft());
     EXPECT_EQ(combo.width(), m_units.X(40));
     EXPECT_LT(combo.height(), m_units.Y(60) / 2);
+}
+
+TEST(ComboBoxTest, TheOpenListEndsWhereTheTemplateSaysBelowTheBox)
+{
+    // The command page's alarm-output list: 16 entries, 28 x 88 dialog units.
+    std::vector<std::string> outputs;
+    for (int n = 1; n <= 16; ++n)
+        outputs.push_back(std::to_string(n));
+    QWidget parent;
+    parent.setFont(ui::DialogFont("MS Shell Dlg", 8));
+    parent.resize(300, 400);
+    const std::vector<ui::ControlTemplate> rows{{1168, DropDownList, "", 15, 20, 28, 88, ui::kNone, outputs}};
+    auto* combo = qobject_cast<ui::ComboBox*>(ui::BuildControls(&parent, rows, ui::DialogUnits(6, 13)).at(0));
+    ASSERT_NE(combo, nullptr);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+
+    combo->showPopup();
+    QWidget* popup = combo->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    const QRect box(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+    const QRect list = popup->frameGeometry();
+    // 88 dialog units at base 13 are 143 px from the box's top; the closed
+    // box takes 22 of them and the list's frame 2, leaving 8 rows of 14 px.
+    EXPECT_GE(list.top(), box.bottom()) << "the list drops below the box";
+    EXPECT_LE(list.bottom() + 1 - box.top(), 143);
+    EXPECT_EQ(combo->view()->sizeHintForRow(0), 14);
+    EXPECT_EQ(combo->maxVisibleItems(), 8);
+    combo->hidePopup();
 }
 
 TEST_F(BuilderTest, StylesAndTextsOfTheTemplate)

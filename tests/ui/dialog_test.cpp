@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 #include "modal_driver.h"
@@ -29,12 +31,14 @@ public:
     int inits = 0;
     int destroys = 0;
     std::size_t controlsAtInit = 0;
+    QRect frameAtInit;
 
 protected:
     bool OnInitDialog() override
     {
         ++inits;
         controlsAtInit = Controls().size();
+        frameAtInit = frameGeometry();
         return true;
     }
     void OnDestroy() override { ++destroys; }
@@ -54,7 +58,8 @@ TEST(DialogTest, PopupTakesCaptionAndFixedSizeFromItsTemplate)
     EXPECT_TRUE(dialog.Controls().empty());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("弹出"));
     ASSERT_TRUE(dialog.Create());
-    EXPECT_EQ(dialog.size(), QSize(dialog.Units().X(200), dialog.Units().Y(100)));
+    // 200 x 100 dialog units at the base units of "MS Shell Dlg" 8, 6 x 13.
+    EXPECT_EQ(dialog.size(), QSize(300, 163));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_EQ(dialog.inits, 1);
     EXPECT_EQ(dialog.controlsAtInit, 3u);
@@ -62,6 +67,23 @@ TEST(DialogTest, PopupTakesCaptionAndFixedSizeFromItsTemplate)
     EXPECT_EQ(dialog.Control(4711), nullptr);
     EXPECT_FALSE(dialog.Create()) << "the controls exist already";
     EXPECT_EQ(dialog.inits, 1);
+}
+
+TEST(DialogTest, PopupIsCentredOverItsOwnerBeforeItsInitialisationRuns)
+{
+    // A message box from OnInitDialog opens over the dialog: the dialog must
+    // be where it will show by then.
+    QWidget owner;
+    owner.setGeometry(100, 80, 500, 400);
+    CountingDialog dialog(kPopup, &owner);
+    ASSERT_TRUE(dialog.Create());
+    EXPECT_EQ(dialog.frameAtInit, QRect(200, 198, 300, 163));
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    CountingDialog alone(kPopup, nullptr);
+    ASSERT_TRUE(alone.Create());
+    EXPECT_NEAR(alone.frameAtInit.center().x(), screen.center().x(), 1);
+    EXPECT_NEAR(alone.frameAtInit.center().y(), screen.center().y(), 1);
 }
 
 TEST(DialogTest, EveryWayOutOfTheModalLoopGivesItsEndCode)

@@ -1,0 +1,25 @@
+// A drop-down list or combo box whose open list ends where its template
+// says: the template's height covers the closed box and the list below it,
+// and the list shows as many whole items as fit there.
+#pragma once
+
+#include <QComboBox>
+
+namespace ui {
+
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    // droppedHeight: pixels from the top of the closed box to the bottom of
+    // the open list.
+    ComboBox(int droppedHeight, QWidget* parent);
+
+    int DroppedHeight() const { return m_droppedHeight; }
+
+    void showPopup() override;
+
+private:
+    int m_droppedHeight;
+};
+
+} // namespace ui
