@@ -5,12 +5,15 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <ctime>
 
 #include "alarmtext/alarm_row.h"
 #include "alarmtext/column_text.h"
 #include "demo/demomessage.h"
+#include "demo/dlgalarmdetail.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
 
@@ -37,20 +40,33 @@ constexpr std::array<Column, 6> kColumns{{
     {"通道号/端子号", 60},
 }};
 
-// Grid lines and whole-row selection, as the list has always looked.
-void SetUpList(QTreeWidget& list)
+QStringList Headers()
 {
-    list.setSelectionBehavior(QAbstractItemView::SelectRows);
-    list.setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d8d8d8; "
-                                      "border-bottom: 1px solid #d8d8d8; }"));
-    list.header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    list.setColumnCount(static_cast<int>(kColumns.size()));
     QStringList headers;
     for (const Column& column : kColumns)
         headers << QString::fromUtf8(column.header);
+    return headers;
+}
+
+// Grid lines and whole-row selection, as the list has always looked. The
+// columns keep their widths: a cut text shows whole in its tooltip, and a
+// double click opens the row's detail view.
+void SetUpList(QTreeWidget& list)
+{
+    list.setSelectionBehavior(QAbstractItemView::SelectRows);
+    // A style sheet that draws items must also say how selected ones look.
+    list.setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d8d8d8; "
+                                      "border-bottom: 1px solid #d8d8d8; }"
+                                      "QTreeView::item:selected { background: palette(highlight); "
+                                      "color: palette(highlighted-text); }"));
+    list.header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list.setColumnCount(static_cast<int>(kColumns.size()));
+    const QStringList headers = Headers();
     list.setHeaderLabels(headers);
-    for (int i = 0; i < static_cast<int>(kColumns.size()); ++i)
+    for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {
         list.setColumnWidth(i, kColumns[static_cast<std::size_t>(i)].width);
+        list.headerItem()->setToolTip(i, headers[i]);
+    }
 }
 
 } // namespace
@@ -68,7 +84,9 @@ DlgAlarmInfo::~DlgAlarmInfo() = default;
 bool DlgAlarmInfo::OnInitDialog()
 {
     ui::Dialog::OnInitDialog();
-    SetUpList(*Item<QTreeWidget>(IDC_ALARM_LIST));
+    auto* list = Item<QTreeWidget>(IDC_ALARM_LIST);
+    SetUpList(*list);
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { OnRowDoubleClicked(*item); });
 
     auto* centres = Item<QComboBox>(IDC_CENTRE_LIST);
     centres->clear();
@@ -94,8 +112,14 @@ void DlgAlarmInfo::OnAlarmMessage()
 {
     // One record per notification; an empty queue (more notifications than
     // records, or the receiver already stopped) leaves nothing to do.
-    if (zalAlarmRcvInfoGet(m_record.get()) != 0)
+    if (zalAlarmRcvInfoGetEx(m_record.get(), sizeof(AlarmRcvInfo)) != 0)
         return;
+    // The compact take writes the head and dataLen data bytes only; what a
+    // longer record left behind them must read as zeros, as after a full take.
+    const std::size_t written = std::min<std::size_t>(m_record->dataLen, ALARM_DATA_SIZE);
+    if (written < m_dataWritten)
+        std::memset(m_record->data + written, 0, m_dataWritten - written);
+    m_dataWritten = written;
     AddAlarmRow(*m_record);
 }
 
@@ -117,6 +141,15 @@ void DlgAlarmInfo::AddAlarmRow(const AlarmRcvInfo& record)
     item->setText(4, QString::fromStdString(row.deviceNo));
     item->setText(5, QString::fromStdString(row.channel));
     list->insertTopLevelItem(0, item);
+}
+
+void DlgAlarmInfo::OnRowDoubleClicked(const QTreeWidgetItem& item)
+{
+    QStringList texts;
+    for (int column = 0; column < static_cast<int>(kColumns.size()); ++column)
+        texts << item.text(column);
+    DlgAlarmDetail detail(this, AlarmRowDetail(Headers(), texts));
+    detail.DoModal();
 }
 
 void DlgAlarmInfo::OnClear()

@@ -3,6 +3,7 @@
 // the main dialog; its window exists only while it is open.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -10,6 +11,8 @@
 #include "demo/alarmnotifier.h"
 #include "ui/dialog.h"
 #include "zalAlarmHost.h"
+
+class QTreeWidgetItem;
 
 class DlgAlarmInfo : public ui::Dialog {
     Q_OBJECT
@@ -35,12 +38,14 @@ protected:
 private:
     void OnAlarmMessage();
     void AddAlarmRow(const AlarmRcvInfo& record);
+    void OnRowDoubleClicked(const QTreeWidgetItem& item);
     void OnClear();
     void OnBack();
 
     const std::uint32_t m_alarmPort;
     AlarmNotifier m_notifier;
     std::unique_ptr<AlarmRcvInfo> m_record; // one 256 KiB buffer for every take
+    std::size_t m_dataWritten = 0;          // data bytes the last take wrote
     std::int32_t m_rowCounter = 0;          // survives "清除" and closing
     std::uint8_t m_display = 1;
     // Kind-27 network events name their LAN port rather than showing an

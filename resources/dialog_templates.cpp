@@ -14,6 +14,7 @@ const ui::DialogTemplate& DialogTemplate(int id)
     case IDD_ABOUTBOX: return tables::DemoAbout();
     case IDD_DEMO_MAIN: return tables::DemoMain();
     case IDD_ALARM_INFO: return tables::AlarmInfo();
+    case IDD_ALARM_DETAIL: return tables::AlarmDetail();
     case IDD_CONFIG_MAIN: return tables::ConfigMain();
     case IDD_SEL_CHANNEL: return tables::SelChannel();
     case IDD_SERIAL: return tables::Serial();

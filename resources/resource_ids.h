@@ -9,6 +9,7 @@ enum : int {
     IDD_ABOUTBOX = 100,
     IDD_DEMO_MAIN = 102,
     IDD_ALARM_INFO = 103,
+    IDD_ALARM_DETAIL = 104,
     IDD_CONFIG_MAIN = 1002,
     IDD_SEL_CHANNEL = 1148,
     IDD_SERIAL = 1168,
@@ -43,6 +44,11 @@ enum : int {
 // Controls of the about box.
 enum : int {
     IDC_ABOUT_ICON = 1011, // the label that shows the program icon
+};
+
+// Controls of the alarm detail view.
+enum : int {
+    IDC_ALARM_DETAIL_TEXT = 1012, // the row's texts, one line per column
 };
 
 } // namespace res

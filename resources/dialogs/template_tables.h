@@ -8,6 +8,7 @@ namespace res::tables {
 const ui::DialogTemplate& DemoAbout();       // 100
 const ui::DialogTemplate& DemoMain();        // 102
 const ui::DialogTemplate& AlarmInfo();       // 103
+const ui::DialogTemplate& AlarmDetail();     // 104
 const ui::DialogTemplate& ConfigMain();      // 1002
 const ui::DialogTemplate& SelChannel();      // 1148
 const ui::DialogTemplate& Serial();          // 1168

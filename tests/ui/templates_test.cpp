@@ -9,7 +9,7 @@
 
 namespace {
 
-const int kTemplateIds[] = {res::IDD_DEMO_MAIN,       res::IDD_ALARM_INFO,    res::IDD_CONFIG_MAIN,
+const int kTemplateIds[] = {res::IDD_DEMO_MAIN,       res::IDD_ALARM_INFO,    res::IDD_ALARM_DETAIL, res::IDD_CONFIG_MAIN,
                             res::IDD_SEL_CHANNEL,     res::IDD_SERIAL,        res::IDD_ALARMHOST_CMD,
                             res::IDD_ALARMHOST_NET,   res::IDD_ALARMHOST_STATE, res::IDD_PROGRAM_DATA,
                             res::IDD_ALARMHOST_SET};
