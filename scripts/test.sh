@@ -1,32 +1,72 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite:
-# the normal build, then the SDK, simulator and tool tests under the address,
-# undefined-behaviour and thread sanitizers.
+# the normal build, the suites without a GUI again under the address and
+# undefined-behaviour sanitizers (clang) and the thread sanitizer (GCC), the
+# Windows DLL under wine, and the fuzz targets.
+#
+# Every build goes through ccache, whose cache lives outside the clone
+# (~/.cache/ccache unless CCACHE_DIR says otherwise), with the same compile
+# commands locally and in CI: warnings are always errors here, and paths
+# inside the clone are written and hashed relative to it, so another clone or
+# a CI run takes what an earlier run compiled.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 jobs=$(nproc)
-werror=OFF
-[ "${CI:-}" = true ] && werror=ON
+root=$PWD
+
+# Also read by the configure steps of test-windows.sh and fuzz.sh.
+export CCACHE_BASEDIR=$root
+export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+export CFLAGS="-ffile-prefix-map=$root/=" CXXFLAGS="-ffile-prefix-map=$root/="
 
 build() { # dir, extra cmake arguments...
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_WERROR=$werror "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_WERROR=ON \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+    -DCMAKE_C_FLAGS="$CFLAGS" -DCMAKE_CXX_FLAGS="$CXXFLAGS" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
 }
 
+# A suite runs while the next build compiles: much of a test run is waiting
+# on sockets and time-outs. Its output is shown when it is collected.
+export TSAN_OPTIONS=halt_on_error=1
+suite_pid= suite_dir=
+start_suite() { # dir, extra ctest arguments...
+  suite_dir=$1; shift
+  (cd "$suite_dir" && ctest --output-on-failure -j"$jobs" "$@") >"$suite_dir/suite.log" 2>&1 &
+  suite_pid=$!
+}
+finish_suite() {
+  local status=0
+  wait "$suite_pid" || status=$?
+  suite_pid=
+  echo "== Tests in $suite_dir"
+  cat "$suite_dir/suite.log"
+  [ "$status" -eq 0 ] || { echo "test.sh: tests failed in $suite_dir" >&2; exit 1; }
+}
+trap '[ -z "$suite_pid" ] || kill "$suite_pid" 2>/dev/null || true' EXIT
+
+# Sanitizer builds compile only what they run: no GUI, no benchmarks. The
+# install check builds an outside program without sanitizers, so it runs in
+# the plain build only.
+sanitized=(-DZAL_BUILD_GUI=OFF -DZAL_BUILD_BENCH=OFF)
+
 build build
-(cd build && ctest --output-on-failure -j"$jobs")
+start_suite build
+build build-asan "${sanitized[@]}" -DZAL_SANITIZE=address,undefined \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+finish_suite
+start_suite build-asan -E install_and_consume
+build build-tsan "${sanitized[@]}" -DZAL_SANITIZE=thread
+finish_suite
+start_suite build-tsan -E install_and_consume
+bash scripts/fuzz.sh build
+finish_suite
 
 # The SDK as a Windows DLL, its tests under wine against the native simulator.
-bash scripts/test-windows.sh build/tools/m360sim/m360sim
-
-# The suites without a GUI again, under the sanitizers. The install check
-# builds an outside program without them, so it runs in the plain build only.
-build build-asan -DZAL_BUILD_GUI=OFF -DZAL_SANITIZE=address,undefined
-(cd build-asan && ctest --output-on-failure -j"$jobs" -E install_and_consume)
-build build-tsan -DZAL_BUILD_GUI=OFF -DZAL_SANITIZE=thread
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j"$jobs" -E install_and_consume)
+# CI=true only makes its warnings errors, as everywhere here.
+CI=true bash scripts/test-windows.sh build/tools/m360sim/m360sim
 
 # Each fuzz target for a short bounded time; any finding fails the run.
-bash scripts/fuzz.sh
+bash scripts/fuzz.sh run
