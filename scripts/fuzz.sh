@@ -30,9 +30,8 @@ for t in "${targets[@]}"; do names+=("${t%%:*}"); done
 if [ "$what" != run ]; then
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  if ! { cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_FUZZ=ON -DZAL_WERROR=ON \
-           -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
-           -DZAL_BUILD_GUI=OFF -DZAL_BUILD_TESTS=OFF -DZAL_BUILD_BENCH=OFF &&
+  if ! { CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_FUZZ=ON \
+           -DZAL_WERROR=ON "${launcher[@]}" -DZAL_BUILD_GUI=OFF -DZAL_BUILD_TESTS=OFF -DZAL_BUILD_BENCH=OFF &&
          cmake --build "$dir" -j"$jobs" --target "${names[@]}"; } >"$work/build.log" 2>&1; then
     cat "$work/build.log"
     echo "fuzz.sh: the fuzz targets did not build" >&2

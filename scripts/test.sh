@@ -20,9 +20,17 @@ export CCACHE_BASEDIR=$root
 export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 export CFLAGS="-ffile-prefix-map=$root/=" CXXFLAGS="-ffile-prefix-map=$root/="
 
-build() { # dir, extra cmake arguments...
-  local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_WERROR=ON \
+build() { # dir, C compiler, C++ compiler, extra cmake arguments...
+  local dir=$1 cc=$2 cxx=$3 cached fresh=()
+  shift 3
+  # The compiler is chosen when a directory is first configured. One made
+  # with another compiler starts afresh: CMake would keep its compiler, or,
+  # told another, drop every other setting.
+  cached=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt" 2>/dev/null || true)
+  if [ -n "$cached" ] && [ "$(readlink -f "$cached")" != "$(readlink -f "$(command -v "$cxx")")" ]; then
+    fresh=(--fresh)
+  fi
+  CC=$cc CXX=$cxx cmake "${fresh[@]}" -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_WERROR=ON \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
     -DCMAKE_C_FLAGS="$CFLAGS" -DCMAKE_CXX_FLAGS="$CXXFLAGS" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
@@ -52,13 +60,13 @@ trap '[ -z "$suite_pid" ] || kill "$suite_pid" 2>/dev/null || true' EXIT
 # the plain build only.
 sanitized=(-DZAL_BUILD_GUI=OFF -DZAL_BUILD_BENCH=OFF)
 
-build build
+build build gcc g++
 start_suite build
-build build-asan "${sanitized[@]}" -DZAL_SANITIZE=address,undefined \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+# clang compiles this code about twice as fast as GCC under these sanitizers.
+build build-asan clang clang++ "${sanitized[@]}" -DZAL_SANITIZE=address,undefined
 finish_suite
 start_suite build-asan -E install_and_consume
-build build-tsan "${sanitized[@]}" -DZAL_SANITIZE=thread
+build build-tsan gcc g++ "${sanitized[@]}" -DZAL_SANITIZE=thread
 finish_suite
 start_suite build-tsan -E install_and_consume
 bash scripts/fuzz.sh build
