@@ -10,6 +10,7 @@
 #include "config/dlgserial.h"
 #include "message_box_recorder.h"
 #include "resources/resource_ids.h"
+#include "ui/control_identity.h"
 #include "ui/tree_view.h"
 
 namespace {
@@ -183,12 +184,19 @@ TEST_F(DlgConfigMainTest, EmptyAddressGivesEmptyCaptionAndDashesInTheTitle)
     EXPECT_EQ(dialog.TitleText(), QStringLiteral("--"));
 }
 
-TEST_F(DlgConfigMainTest, Screenshot)
+TEST_F(DlgConfigMainTest, EveryPageFitsThePageAreaOfADialogOfTheTemplatesSize)
 {
-    Select(1);
-    Page(1)->Item<QLineEdit>(1011)->setText(QStringLiteral("123456"));
-    const QString path = QStringLiteral(ZAL_TEST_OUTPUT_DIR "/config_main.png");
-    EXPECT_TRUE(m_dlg.grab().save(path)) << path.toStdString();
+    // 552 x 321 dialog units at 6 x 13 px: 828 x 522, of which the page area
+    // takes 671 x 462. Taller base units push the pages' last rows out.
+    EXPECT_EQ(m_dlg.size(), QSize(828, 522));
+    EXPECT_EQ(m_dlg.PageRect(), QRect(150, 30, 671, 462));
+    for (int row = 0; row < 5; ++row) {
+        Select(row);
+        for (QWidget* control : Page(row)->Controls()) {
+            EXPECT_TRUE(m_dlg.PageRect().contains(control->geometry().translated(Page(row)->pos())))
+                << row << " control " << ui::ControlId(control);
+        }
+    }
 }
 
 } // namespace

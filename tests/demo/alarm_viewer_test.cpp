@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <cstdlib>
@@ -14,6 +16,7 @@
 #include <ctime>
 #include <functional>
 
+#include "demo/dlgalarmdetail.h"
 #include "demo/dlgalarminfo.h"
 #include "demo_test_support.h"
 #include "m360sim/datagram.h"
@@ -111,6 +114,72 @@ TEST_F(AlarmViewerTest, OpensWithItsColumnsAndTheCentreList)
     EXPECT_TRUE(boxes.Requests().empty());
 }
 
+TEST_F(AlarmViewerTest, ComesOutWiderThanTallAsItsTemplateIntends)
+{
+    // 349 x 310 dialog units at 宋体 9's base units, 6 x 12 px. The width
+    // comes from the stand-in face's Latin letters, hence 2 px either way.
+    QSize size;
+    Open([&](QTreeWidget&) {
+        size = viewer.size();
+        Click(kBack);
+    });
+    EXPECT_NEAR(size.width(), 524, 2);
+    EXPECT_NEAR(size.height(), 465, 2);
+}
+
+TEST_F(AlarmViewerTest, ACutReportShowsWholeInItsTooltipAndItsDetailView)
+{
+    m360sim::StandardDatagram card = Alarm(ALARM_CARD_NUMBER, 13, 1);
+    const std::string number = "6222020200112233445566778899001";
+    card.data.assign(number.begin(), number.end());
+    card.data.push_back(0);
+    const QString event = QStringLiteral("卡号报警6222020200112233445566778899001");
+    QString tooltip, detail;
+    Open([&](QTreeWidget& list) {
+        Send(card);
+        ASSERT_TRUE(WaitForRows(list, 1));
+        const QRect cell = list.visualItemRect(list.topLevelItem(0));
+        const QPoint at(list.header()->sectionViewportPosition(2) + 10, cell.center().y());
+        EXPECT_EQ(list.columnWidth(2), 80) << "the column keeps its width";
+
+        QHelpEvent hover(QEvent::ToolTip, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &hover);
+        tooltip = QToolTip::isVisible() ? QToolTip::text() : QString();
+
+        WhenModalOpensOver(&viewer, [&](QWidget* modal) {
+            detail = static_cast<DlgAlarmDetail*>(modal)->Text();
+            modal->close();
+        });
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+        Click(kBack);
+    });
+    EXPECT_EQ(tooltip, event);
+    EXPECT_EQ(detail, QStringLiteral("#: 1\n报警时间: 2023-11-14 22:13:20\n报警事件: ") + event +
+                          QStringLiteral("\n设备IP: 127.0.0.1\n设备编号: 7\n通道号/端子号: 1"));
+}
+
+TEST_F(AlarmViewerTest, AShortRecordAfterALongOneReadsZerosPastItsData)
+{
+    // Byte 162 of the first record must not hide the second, which carries
+    // no data: the viewer takes records compactly into one buffer.
+    m360sim::StandardDatagram marked = Alarm(0x2105, 13, 1);
+    marked.data.assign(163, 0);
+    marked.data[162] = 1;
+    const m360sim::StandardDatagram empty = Alarm(0x2106, 13, 1, ALARM_FLAG_HIDDEN);
+    Open([&](QTreeWidget& list) {
+        Send(marked);
+        Send(empty);
+        Send(Alarm(0x2131, 1, 1));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return list.topLevelItemCount() > 0 && list.topLevelItem(0)->text(2) == QStringLiteral("警报清除"); },
+            5000));
+        ASSERT_EQ(list.topLevelItemCount(), 3);
+        EXPECT_EQ(list.topLevelItem(1)->text(2), QStringLiteral("撤防事件"));
+        Click(kBack);
+    });
+}
+
 TEST_F(AlarmViewerTest, ShowsEachRecordWithItsTexts)
 {
     struct Case {
@@ -156,8 +225,6 @@ TEST_F(AlarmViewerTest, ShowsEachRecordWithItsTexts)
             const QStringList expected = QStringList{QString::number(rows)} + c.row;
             EXPECT_EQ(Row(list.topLevelItem(0)), expected) << c.name;
         }
-        const QString path = QStringLiteral(ZAL_TEST_OUTPUT_DIR "/alarm_info.png");
-        EXPECT_TRUE(viewer.grab().save(path)) << path.toStdString();
         Click(kBack);
     });
     EXPECT_TRUE(boxes.Requests().empty());
@@ -246,6 +313,27 @@ TEST_F(AlarmViewerTest, HiddenRecordsAddNoRowAndKeepTheCounter)
         EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("2"));
         Click(kBack);
     });
+}
+
+TEST_F(AlarmViewerTest, ReceiverFailureBoxOpensOverTheViewerPlacedOverTheMainDialog)
+{
+    // The box is asked for while the viewer initialises: by then the viewer
+    // must sit where it will show, centred over its owner.
+    HeldPort taken(SOCK_DGRAM);
+    QWidget owner;
+    owner.setGeometry(100, 80, 700, 600);
+    DlgAlarmInfo blocked(&owner, taken.Port());
+    QRect ownerOfBox;
+    const ui::MessageBoxHandler previous = ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest& request) {
+        ownerOfBox = request.owner->window()->frameGeometry();
+        return ui::IDOK;
+    });
+    WhenModalOpensOver(&owner, [&](QWidget*) { blocked.Item<QAbstractButton>(kBack)->click(); });
+    blocked.SetDisplay(1);
+    blocked.DoModal();
+    ui::SetMessageBoxHandler(previous);
+    EXPECT_NEAR(ownerOfBox.center().x(), 449, 2);
+    EXPECT_NEAR(ownerOfBox.center().y(), 379, 2);
 }
 
 TEST_F(AlarmViewerTest, ReceiverThatCannotStartIsReportedAndTheViewerStaysOpen)

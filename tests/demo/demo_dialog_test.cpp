@@ -117,8 +117,6 @@ TEST_F(DemoDialogTest, LogInQueriesTheVersionAndStartsTheKeepalive)
         // qmrHello's thread sends its first keepalive after six seconds.
         EXPECT_TRUE(QTest::qWaitFor([&] { return SawCommand(kKeepaliveCommand); }, 8000));
 
-        const QString path = QStringLiteral(ZAL_TEST_OUTPUT_DIR "/demo_main.png");
-        EXPECT_TRUE(dlg.grab().save(path)) << path.toStdString();
     });
     EXPECT_TRUE(boxes.Requests().empty()) << Texts(boxes.Requests()).join(u'|').toStdString();
 }
@@ -136,7 +134,7 @@ TEST_F(DemoDialogTest, EmptyVersionTextLogsInWithoutKeepaliveAndItsQueryDecides)
     };
     for (const Case& c : cases) {
         MessageBoxRecorder caseBoxes;
-        sim.SetVersionPayload({});
+        sim.SetVersionPayload(std::vector<std::uint8_t>(32, 0)); // a whole record holding an empty text
         if (c.queryFails)
             sim.FailCommand(kVersionCommand, m360sim::Fault{m360sim::FaultKind::Status, 5});
         RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
@@ -261,8 +259,6 @@ TEST_F(DemoDialogTest, AboutBoxOpensOnF1AndFromTheContextMenu)
             caption = about->windowTitle();
             for (QLabel* label : about->findChildren<QLabel*>())
                 hasIcon = hasIcon || !label->pixmap().isNull();
-            const QString path = QStringLiteral(ZAL_TEST_OUTPUT_DIR "/demo_about.png");
-            EXPECT_TRUE(about->grab().save(path)) << path.toStdString();
             QTest::keyClick(about, Qt::Key_Return);
         });
         QTest::keyClick(&dlg, Qt::Key_F1);

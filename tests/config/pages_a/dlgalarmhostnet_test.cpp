@@ -148,10 +148,4 @@ TEST_F(AlarmHostNetPage, FailedReloadKeepsTheMacRead)
     EXPECT_EQ(Saved(), BytesOf(Sample())) << "no zero MAC goes out";
 }
 
-TEST_F(AlarmHostNetPage, Screenshot)
-{
-    Open();
-    SaveScreenshot("page_alarmhost_net.png");
-}
-
 } // namespace

@@ -450,10 +450,4 @@ TEST_F(AlarmHostSetPage, FailedReloadKeepsTheRecordTheTerminalsAndTheScreen)
     EXPECT_EQ(Saved(), BytesOf(expected));
 }
 
-TEST_F(AlarmHostSetPage, Screenshot)
-{
-    Open();
-    SaveScreenshot("page_alarmhost_set.png");
-}
-
 } // namespace

@@ -133,10 +133,4 @@ TEST_F(SerialPage, ReadAndWriteFailuresAreReported)
     EXPECT_EQ(BytesOf(m_sim.Serial()), Bytes({1, 0, 1, 1, 2}));
 }
 
-TEST_F(SerialPage, Screenshot)
-{
-    Open();
-    SaveScreenshot("page_serial.png");
-}
-
 } // namespace

@@ -131,13 +131,6 @@ protected:
         return payloads;
     }
 
-    // The page as it looks, for a person to check.
-    void SaveScreenshot(const char* name) const
-    {
-        const QString path = QStringLiteral(ZAL_TEST_OUTPUT_DIR "/") + QString::fromUtf8(name);
-        EXPECT_TRUE(m_page->grab().save(path)) << path.toStdString();
-    }
-
     m360sim::Simulator m_sim;
     DeviceHandle m_handle = 0;
     MessageBoxRecorder m_boxes;

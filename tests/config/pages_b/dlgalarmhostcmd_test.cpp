@@ -67,7 +67,6 @@ TEST_F(DlgAlarmHostCmdTest, ListsAreFilledWithTheFirstEntrySelected)
     }
     EXPECT_FALSE(Ticked(*m_page, kResetNetwork));
     EXPECT_TRUE(m_sim.Requests().empty()) << "the page reads nothing when it opens";
-    SaveScreenshot(m_page.get(), "command_page");
 }
 
 TEST_F(DlgAlarmHostCmdTest, BypassZonesFollowTheTarget)

@@ -64,7 +64,6 @@ TEST_F(DlgAlarmHostStateTest, OpeningShowsTheModulesStateAndVersion)
     EXPECT_EQ(Commands(), (std::vector<std::uint32_t>{kGetState, kGetVersion}));
     EXPECT_EQ(PayloadsOf(kGetState).front(), Bytes{});
     EXPECT_TRUE(m_messages.Requests().empty());
-    SaveScreenshot(m_page.get(), "state_page");
 
     EXPECT_EQ(Entries(List(*m_page, kCommState)),
               (QStringList{QStringLiteral("正常"), QStringLiteral("无通信"), QStringLiteral("主机未识别M360")}));

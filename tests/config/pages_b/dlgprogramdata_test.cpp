@@ -65,7 +65,6 @@ TEST_F(DlgProgramDataTest, EachSendIsOneBlockOfTheEightBoxes)
 {
     Program([](ui::Dialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Dialog"));
-        SaveScreenshot(dialog, "program_data_dialog");
         const char* const texts[] = {"1", "", "255", "0", "16", "128", "9", "42"};
         for (int n = 0; n < 8; ++n)
             Box(dialog, n)->setText(QString::fromUtf8(texts[n]));

@@ -68,7 +68,6 @@ TEST_F(DlgSelChnnelTest, DialogShowsTheChannelsAndSendsNothingWhenClosedWithOk)
     m_sim.SetRelays(RelayStatePara{{0x01, 0x02}});
     ShowRelays([](ui::Dialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("通道"));
-        SaveScreenshot(dialog, "relay_dialog");
         Click(*dialog, 1);
     });
     EXPECT_EQ(Commands(), std::vector<std::uint32_t>{kGetRelayState});

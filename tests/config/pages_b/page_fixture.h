@@ -155,11 +155,4 @@ inline QStringList Entries(const QComboBox* list)
     return texts;
 }
 
-// A picture for people to look at, in the build folder.
-inline void SaveScreenshot(QWidget* widget, const std::string& name)
-{
-    const QString path = QStringLiteral(ZAL_TEST_OUTPUT_DIR "/") + QString::fromStdString(name) + QStringLiteral(".png");
-    EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
-}
-
 } // namespace pagesb
