@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -159,6 +161,16 @@ void CauseAlarms(std::uint16_t modulePort)
     qmrDestory(handle);
 }
 
+QWidget* ShownToolTip()
+{
+    Settle();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->inherits("QTipLabel"))
+            return w;
+    }
+    return nullptr;
+}
+
 // The row with the longest event text: a status report.
 QTreeWidgetItem* LongestReport(QTreeWidget& list)
 {
@@ -184,6 +196,16 @@ void WatchAlarms(QWidget* viewer, std::uint16_t modulePort)
         Fail("too few alarms arrived");
     list->setCurrentItem(list->topLevelItem(0));
     Save(viewer, "viewer");
+
+    // The newest report's event cell is cut short: hovering shows it whole.
+    const QRect cell = list->visualRect(list->model()->index(0, 2));
+    QHelpEvent hover(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(list->viewport(), &hover);
+    if (QWidget* tip = ShownToolTip(); tip != nullptr)
+        Save(viewer, "viewer_tooltip", {tip});
+    else
+        Fail("no tooltip over a cut cell");
+    QToolTip::hideText();
 
     if (QTreeWidgetItem* report = LongestReport(*list); report != nullptr) {
         WhenModalOpensOver(viewer, [](QWidget* detail) {
