@@ -4,7 +4,8 @@
 set -euo pipefail
 what=${1:-run}
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev
-          libcli11-dev nlohmann-json3-dev qt6-base-dev fonts-wqy-zenhei xauth xvfb)
+          libcli11-dev nlohmann-json3-dev qt6-base-dev fonts-wqy-zenhei xauth xvfb
+          libtomlplusplus-dev libmosquitto-dev libsqlite3-dev mosquitto mosquitto-clients)
 if [ "$what" = test ]; then
   packages+=(ccache libbenchmark-dev clang libclang-rt-dev mingw-w64 wine wine64)
 fi

@@ -43,10 +43,10 @@ TEST(CommandParser, BuildsTheRecordOfEveryCommand) {
     for (const Accepted &c : cases) {
         SCOPED_TRACE(c.payload);
         const ParsedCommand parsed = ParseCommand(c.payload, "2468");
-        ASSERT_TRUE(parsed.request) << parsed.error;
-        EXPECT_EQ(parsed.request->command, c.command);
-        EXPECT_EQ(parsed.request->type, c.type);
-        EXPECT_EQ(parsed.request->record, c.record);
+        ASSERT_TRUE(parsed.command) << parsed.error;
+        EXPECT_EQ(parsed.command->name, c.command);
+        EXPECT_EQ(parsed.command->request.type, c.type);
+        EXPECT_EQ(parsed.command->request.record, c.record);
     }
 }
 
@@ -72,7 +72,7 @@ TEST(CommandParser, RefusesWithTheReasonAndNoRequest) {
     for (const auto &[payload, error] : cases) {
         SCOPED_TRACE(payload);
         const ParsedCommand parsed = ParseCommand(payload, "2468");
-        EXPECT_FALSE(parsed.request);
+        EXPECT_FALSE(parsed.command);
         EXPECT_EQ(parsed.error, error);
     }
 }

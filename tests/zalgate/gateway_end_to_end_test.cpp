@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <sstream>
 
 #include "gateway_rig.h"
 #include "m360sim/datagram.h"
+#include "zalctl.h"
 
 namespace zalgate::test {
 namespace {
@@ -66,6 +68,11 @@ TEST_F(EndToEnd, HomeAssistantArmsTheModuleAndTheAlarmReachesBrokerAndLog) {
     EXPECT_EQ(rows[0].time, time);
     EXPECT_EQ(rows[0].texts.event, "布防事件");
     EXPECT_EQ(rows[0].texts.time, UtcText(time));
+
+    std::ostringstream out, err;
+    const char *argv[] = {"zalctl", "alarms", "--db", database.c_str()};
+    EXPECT_EQ(zalctl::RunZalctl(4, argv, out, err), 0);
+    EXPECT_EQ(out.str(), "1\t" + UtcText(time) + "\t布防事件\t127.0.0.1\t1\t0\tshop\n");
 }
 
 // A kind-13 alarm whose `extra` carries its number.

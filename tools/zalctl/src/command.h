@@ -3,6 +3,7 @@
 // parser, so the commands themselves never see the parsing library.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -51,6 +52,15 @@ private:
 struct Command;
 using Run = std::function<void(CliContext &, const Values &)>;
 
+// What a module command sends: the type code and the record's bytes (none
+// for commands without a record). Built from the words before anything is
+// sent; throws ArgumentError.
+struct ModuleRequest {
+    std::int32_t type = 0;
+    std::vector<std::uint8_t> record;
+};
+using BuildRequest = std::function<ModuleRequest(const Values &)>;
+
 struct Command {
     std::string name;
     std::string help;
@@ -58,11 +68,13 @@ struct Command {
     std::vector<Argument> arguments = {};
     std::vector<Command> subcommands = {};  // when not empty, exactly one of them must follow
     Run run = {};                           // for a command without subcommands
+    BuildRequest request = {};              // module commands: what `run` sends
 };
 
 // The command groups; zalctl.cpp puts them under the top level.
 std::vector<Command> ModuleCommands();
 std::vector<Command> RecordCommands();
 Command ListenCommand();
+Command AlarmsCommand();
 
 }  // namespace zalctl

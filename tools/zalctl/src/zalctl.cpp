@@ -21,7 +21,7 @@ Command Zalctl() {
                 "2 bad command line (nothing was sent).",
                 {{"--address", "-a", "Module address, dotted IPv4"},
                  {"--port", "-p", "Module TCP port, 1-65535", "3721"}}};
-    for (auto group : {ModuleCommands(), RecordCommands(), std::vector<Command>{ListenCommand()}}) {
+    for (auto group : {ModuleCommands(), RecordCommands(), std::vector<Command>{ListenCommand(), AlarmsCommand()}}) {
         top.subcommands.insert(top.subcommands.end(), group.begin(), group.end());
     }
     return top;

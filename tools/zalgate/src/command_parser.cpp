@@ -1,10 +1,8 @@
 #include "command_parser.h"
 
-#include <functional>
 #include <set>
 
 #include "arguments.h"
-#include "command_records.h"
 #include "secret_compare.h"
 #include "zalAlarmHost.h"
 
@@ -13,117 +11,119 @@ namespace zalgate {
 namespace {
 
 using nlohmann::json;
+using Takes = zalctl::Argument::Takes;
 
 class Refused : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The message's fields as the words zalctl's record builders take.
-class Fields {
-public:
-    explicit Fields(const json &message) : message_(message) {}
+// Home Assistant's panel: its actions with the alarm host as the target.
+struct Alias {
+    const char *action;
+    const char *command;
+};
+constexpr Alias kAliases[] = {{"ARM_AWAY", "arm"}, {"DISARM", "disarm"}};
 
-    std::string Word(const std::string &name) const {
-        const auto it = message_.find(name);
-        if (it == message_.end()) throw Refused("\"" + name + "\" is missing");
-        if (it->is_string()) return it->get<std::string>();
-        if (it->is_number_integer()) return std::to_string(it->get<long long>());
-        throw Refused("\"" + name + "\" must be a text or a whole number");
-    }
-    std::vector<std::string> Words(const std::string &name) const {
-        const auto it = message_.find(name);
-        if (it == message_.end() || !it->is_array()) throw Refused("\"" + name + "\" must be a list");
-        std::vector<std::string> words;
-        for (const json &item : *it) {
-            if (!item.is_number_integer()) throw Refused("\"" + name + "\" must list whole numbers");
-            words.push_back(std::to_string(item.get<long long>()));
-        }
-        return words;
-    }
-    bool Flag(const std::string &name) const {
-        const auto it = message_.find(name);
-        if (it == message_.end()) return false;
-        if (!it->is_boolean()) throw Refused("\"" + name + "\" must be true or false");
-        return it->get<bool>();
-    }
-
-private:
-    const json &message_;
+struct Found {
+    std::string name;
+    const zalctl::Command *command;
 };
 
-template <typename Record>
-std::vector<std::uint8_t> Bytes(const Record &r) {
-    const auto *p = reinterpret_cast<const std::uint8_t *>(&r);
-    return {p, p + sizeof r};
+// Every command that sends something, by its words: "arm", "program enter".
+void Collect(const std::vector<zalctl::Command> &commands, const std::string &prefix, std::vector<Found> &out) {
+    for (const zalctl::Command &c : commands) {
+        const std::string name = prefix.empty() ? c.name : prefix + " " + c.name;
+        if (c.request) out.push_back({name, &c});
+        Collect(c.subcommands, name, out);
+    }
 }
 
-struct CommandKind {
-    const char *name;
-    const char *zalctlName;  // what the module request is called
-    std::int32_t type;
-    std::function<std::vector<std::uint8_t>(const Fields &)> record;  // empty: no record
-    const char *fixedTarget;                                            // the alias's target, or nullptr
-};
-
-std::vector<std::uint8_t> TargetBytes(const Fields &f) { return Bytes(zalctl::TargetRecord(f.Word("target"))); }
-
-const std::vector<CommandKind> &Kinds() {
-    static const std::vector<CommandKind> kinds = {
-        {"arm", "arm", PARA_ARM, TargetBytes, nullptr},
-        {"disarm", "disarm", PARA_DISARM, TargetBytes, nullptr},
-        {"clear-alarm", "clear-alarm", PARA_ALARM_CLEAR, TargetBytes, nullptr},
-        {"bypass", "bypass", PARA_BYPASS,
-         [](const Fields &f) { return Bytes(zalctl::BypassRecord(f.Word("target"), f.Word("zone"))); }, nullptr},
-        {"reset", "reset", PARA_RESET, {}, nullptr},
-        {"reboot", "reboot", PARA_REBOOT, {}, nullptr},
-        {"program enter", "program enter", PARA_PROGRAM_ENTER, {}, nullptr},
-        {"program exit", "program exit", PARA_PROGRAM_EXIT, {}, nullptr},
-        {"program data", "program data", PARA_PROGRAM_DATA,
-         [](const Fields &f) { return Bytes(zalctl::ProgramDataRecord(f.Words("bytes"))); }, nullptr},
-        {"factory-reset", "factory-reset", PARA_FACTORY_RESET,
-         [](const Fields &f) { return Bytes(zalctl::FactoryResetRecord(f.Flag("network"))); }, nullptr},
-        {"output", "output", PARA_ALARM_OUTPUT,
-         [](const Fields &f) { return Bytes(zalctl::AlarmOutputRecord(f.Word("channel"), f.Word("action"))); },
-         nullptr},
-        // Home Assistant's alarm panel.
-        {"ARM_AWAY", "arm", PARA_ARM, {}, "host"},
-        {"DISARM", "disarm", PARA_DISARM, {}, "host"},
-    };
-    return kinds;
+const std::vector<Found> &Commands() {
+    static const std::vector<zalctl::Command> tree = zalctl::ModuleCommands();
+    static const std::vector<Found> found = [] {
+        std::vector<Found> f;
+        Collect(tree, "", f);
+        return f;
+    }();
+    return found;
 }
 
-const CommandKind &FindKind(const std::string &name) {
-    for (const CommandKind &k : Kinds()) {
-        if (name == k.name) return k;
+const Found &Find(const std::string &name) {
+    for (const Found &f : Commands()) {
+        if (f.name == name) return f;
     }
     std::string names;
-    for (const CommandKind &k : Kinds()) names += std::string(names.empty() ? "" : ", ") + k.name;
+    for (const Found &f : Commands()) names += (names.empty() ? "" : ", ") + f.name;
+    for (const Alias &a : kAliases) names += std::string(", ") + a.action;
     throw Refused("unknown command \"" + name + "\" (known: " + names + ")");
 }
 
-ModuleRequest Build(const json &message, const std::string &disarmCode) {
-    static const std::set<std::string> kKnown = {"command", "target", "zone",    "channel", "action",
-                                                 "bytes",   "network", "code",   "id"};
-    for (const auto &[key, value] : message.items()) {
-        if (kKnown.count(key) == 0) throw Refused("unknown field \"" + key + "\"");
+std::string Word(const std::string &key, const json &value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number_integer()) return std::to_string(value.get<long long>());
+    throw Refused("\"" + key + "\" must be a text or a whole number");
+}
+
+// The message's fields as the words the command line would have given.
+zalctl::Values ToValues(const zalctl::Command &command, const json &message) {
+    zalctl::Values values;
+    for (const zalctl::Argument &a : command.arguments) {
+        const std::string key = a.name.rfind("--", 0) == 0 ? a.name.substr(2) : a.name;
+        const auto it = message.find(key);
+        if (it == message.end()) {
+            if (a.required) throw Refused("\"" + key + "\" is missing");
+            continue;
+        }
+        switch (a.takes) {
+            case Takes::One: values.Put(a.name, {Word(key, *it)}); break;
+            case Takes::Many: {
+                if (!it->is_array()) throw Refused("\"" + key + "\" must be a list");
+                std::vector<std::string> words;
+                for (const json &item : *it) words.push_back(Word(key, item));
+                values.Put(a.name, std::move(words));
+                break;
+            }
+            case Takes::Nothing:
+                if (!it->is_boolean()) throw Refused("\"" + key + "\" must be true or false");
+                if (it->get<bool>()) values.Put(a.name, {"yes"});
+                break;
+        }
     }
-    const auto command = message.find("command");
-    if (command == message.end() || !command->is_string()) throw Refused("\"command\" (a text) is missing");
-    const CommandKind &kind = FindKind(command->get<std::string>());
-    if (kind.type == PARA_DISARM) {
+    return values;
+}
+
+void CheckFields(const zalctl::Command &command, const json &message) {
+    std::set<std::string> known = {"command", "code", "id"};
+    for (const zalctl::Argument &a : command.arguments) {
+        known.insert(a.name.rfind("--", 0) == 0 ? a.name.substr(2) : a.name);
+    }
+    for (const auto &[key, value] : message.items()) {
+        if (known.count(key) == 0) throw Refused("unknown field \"" + key + "\"");
+    }
+}
+
+ModuleCommand Build(const json &message, const std::string &disarmCode) {
+    const auto name = message.find("command");
+    if (name == message.end() || !name->is_string()) throw Refused("\"command\" (a text) is missing");
+    json fields = message;
+    std::string wanted = name->get<std::string>();
+    for (const Alias &a : kAliases) {
+        if (wanted == a.action) {
+            wanted = a.command;
+            fields["target"] = "host";
+        }
+    }
+    const Found &found = Find(wanted);
+    CheckFields(*found.command, message);
+    const zalctl::ModuleRequest request = found.command->request(ToValues(*found.command, fields));
+    if (request.type == PARA_DISARM) {
         const auto code = message.find("code");
         if (code == message.end() || !code->is_string() || !SecretsEqual(code->get<std::string>(), disarmCode)) {
             throw Refused("wrong or missing code");
         }
     }
-    ModuleRequest request{kind.zalctlName, kind.type, {}};
-    if (kind.fixedTarget != nullptr) {
-        request.record = Bytes(zalctl::TargetRecord(kind.fixedTarget));
-    } else if (kind.record) {
-        request.record = kind.record(Fields(message));
-    }
-    return request;
+    return {found.name, request};
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ ParsedCommand ParseCommand(std::string_view payload, const std::string &disarmCo
     }
     if (const auto id = message.find("id"); id != message.end()) parsed.id = *id;
     try {
-        parsed.request = Build(message, disarmCode);
+        parsed.command = Build(message, disarmCode);
     } catch (const Refused &e) {
         parsed.error = e.what();
     } catch (const zalctl::ArgumentError &e) {

@@ -71,7 +71,7 @@ void Gateway::OnCommand(const std::string &module, std::string_view payload) {
         outbox_.Send(topics_.Result(module), result.dump());
         return;
     }
-    it->second->Submit(std::move(*parsed.request), std::move(parsed.id));
+    it->second->Submit(std::move(*parsed.command), std::move(parsed.id));
 }
 
 }  // namespace zalgate

@@ -37,10 +37,10 @@ void ModuleSupervisor::Stop() {
     thread_.join();
 }
 
-void ModuleSupervisor::Submit(ModuleRequest request, nlohmann::json id) {
+void ModuleSupervisor::Submit(ModuleCommand command, nlohmann::json id) {
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(request), std::move(id)});
+        jobs_.push_back({std::move(command), std::move(id)});
     }
     changed_.notify_one();
 }
@@ -118,17 +118,17 @@ void ModuleSupervisor::Poll() {
 }
 
 void ModuleSupervisor::Carry(const Job &job) {
-    nlohmann::json result = {{"command", job.request.command}};
+    nlohmann::json result = {{"command", job.command.name}};
     if (!job.id.is_null()) result["id"] = job.id;
     if (handle_ == 0 || online_ != true) {
         result["error"] = "the module is offline; nothing was sent";
     } else {
-        const auto &r = job.request.record;
-        const std::int32_t rc = zalAlarmHostSetPara(handle_, job.request.type, r.empty() ? nullptr : r.data(),
+        const auto &r = job.command.request.record;
+        const std::int32_t rc = zalAlarmHostSetPara(handle_, job.command.request.type, r.empty() ? nullptr : r.data(),
                                                     static_cast<std::int32_t>(r.size()));
         result["result"] = rc;
         result["text"] = rc == 0 ? "ok" : zalctl::ExchangeResultText(rc);
-        logger_.Info(module_.id + ": " + job.request.command + ": " + result["text"].get<std::string>());
+        logger_.Info(module_.id + ": " + job.command.name + ": " + result["text"].get<std::string>());
         // The state follows a command: poll now rather than at the next turn.
         nextAttempt_ = Clock::now();
     }

@@ -34,11 +34,11 @@ public:
     void Stop();
 
     // Carried out on the module's thread; the result goes to the result topic.
-    void Submit(ModuleRequest request, nlohmann::json id);
+    void Submit(ModuleCommand command, nlohmann::json id);
 
 private:
     struct Job {
-        ModuleRequest request;
+        ModuleCommand command;
         nlohmann::json id;
     };
 
