@@ -244,7 +244,6 @@ int main(int argc, char** argv)
     CzalAlarmHostDemoDlg demo(nullptr, modulePort, alarmPort);
     demo.SetStartAddress({127, 0, 0, 1});
     WhenModalOpensOver(nullptr, [&](QWidget*) {
-        Save(&demo, "demo");
         Click(&demo, kLogin);
         Save(&demo, "demo_logged_in");
         WhenModalOpensOver(&demo, ShowEveryPage);
