@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "ui/classic_style.h"
+#include "ui/placement.h"
 
 namespace ui {
 namespace {
@@ -23,10 +24,26 @@ void KeepCaptionWhole(QMessageBox& box)
                   grid->columnCount());
 }
 
+// Qt centres a box over its owner before the box has its final size on some
+// platforms (X11); placed again once sized, it opens centred.
+class CentredMessageBox : public QMessageBox {
+public:
+    explicit CentredMessageBox(QWidget* owner) : QMessageBox(owner), m_owner(owner) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        PlaceCentred(this, m_owner);
+    }
+
+private:
+    QWidget* m_owner;
+};
+
 int ShowQtMessageBox(const MessageBoxRequest& request)
 {
-    // Shown with its owner, the box opens centred over the owner's window.
-    QMessageBox box(request.owner);
+    CentredMessageBox box(request.owner);
     box.setText(request.text);
     box.setWindowTitle(request.caption);
     switch (request.icon) {
