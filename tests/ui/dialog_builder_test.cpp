@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -39,6 +40,7 @@ const std::vector<ui::ControlTemplate> kEveryKind{
     {22, TabControl, "", 110, 60, 100, 14},
     {23, Ipv4Address, "", 110, 80, 80, 13},
     {ui::kStaticId, StaticLeft, "无名", 5, 120, 40, 10},
+    {24, Edit, "第一行", 50, 120, 60, 30, ui::kMultiLine | ui::kReadOnly},
 };
 
 class BuilderTest : public testing::Test {
@@ -128,6 +130,7 @@ TEST_F(BuilderTest, EachKindBecomesItsWidgetAndWindowClass)
         {21, qobject_cast<QTreeWidget*>(Find(21)) != nullptr, "SysListView32"},
         {22, qobject_cast<QTabBar*>(Find(22)) != nullptr, "SysTabControl32"},
         {23, qobject_cast<ui::Ipv4AddressEdit*>(Find(23)) != nullptr, "SysIPAddress32"},
+        {24, qobject_cast<QPlainTextEdit*>(Find(24)) != nullptr, "Edit"},
     };
     for (const Expect& e : table) {
         EXPECT_TRUE(e.isRightWidget) << e.id;
@@ -189,6 +192,9 @@ TEST_F(BuilderTest, StylesAndTextsOfTheTemplate)
     EXPECT_EQ(qobject_cast<QLabel*>(Find(12))->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     EXPECT_EQ(ui::WindowText(Find(17)), QStringLiteral("分组"));
     EXPECT_EQ(ui::WindowText(Find(16)), QStringLiteral("勾选"));
+    EXPECT_EQ(ui::WindowText(Find(24)), QStringLiteral("第一行"));
+    EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(Find(24))->isReadOnly());
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(Find(13))->isReadOnly());
 
     auto* list = qobject_cast<QComboBox*>(Find(18));
     EXPECT_FALSE(list->isEditable());
@@ -210,7 +216,7 @@ TEST_F(BuilderTest, GroupBoxesLieBehindTheControlsTheySurround)
 
 TEST_F(BuilderTest, WindowTextReachesEveryTextCarryingWidget)
 {
-    for (int id : {10, 13, 14, 16, 17}) {
+    for (int id : {10, 13, 14, 16, 17, 24}) {
         ui::SetWindowText(Find(id), QStringLiteral("新"));
         EXPECT_EQ(ui::WindowText(Find(id)), QStringLiteral("新")) << id;
     }
