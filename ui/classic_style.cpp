@@ -15,6 +15,8 @@ QStyle* ClassicStyle()
     static QPointer<QStyle> style;
     if (style.isNull()) {
         style = QStyleFactory::create(QStringLiteral("Windows"));
+        if (style.isNull()) // a Qt built without it: the program's own style
+            return QApplication::style();
         style->setParent(qApp);
     }
     return style;
