@@ -3,11 +3,14 @@
 // and the caller's buffers, and never hang.
 //
 // Input: [calls][what][cipher mode][record size] then the byte stream the
-// module sends. The stream is written into a socket pair before the first
-// call and the module's side is then closed for writing, so every call ends
-// on the bytes or on their end, without waiting for a time-out.
+// module sends. The stream is written into a socket pair once the first
+// request has arrived (bytes waiting before a request are given up as
+// unasked) and the module's side is then closed for writing, so every call
+// ends on the bytes or on their end, without waiting for a time-out.
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -45,34 +48,42 @@ uint32_t Le(const uint8_t *p, size_t n) {
 
 // What the first exchange of a plain session must make of `stream`: the
 // result, and on 0 the reply payload bytes it copies.
-int32_t ExpectedFirstResult(const uint8_t *stream, size_t n, std::vector<uint8_t> &payload) {
+int32_t ExpectedFirstResult(const uint8_t *stream, size_t n, bool recordRead, std::vector<uint8_t> &payload) {
     if (n < frame::kHeaderSize) return -1;
     uint32_t body = Le(stream + 4, 4);
-    if (body == 0 || body > frame::kMaxBody || n - frame::kHeaderSize < body) return -1;
+    if (body < frame::kBodyHeadSize || body > frame::kMaxBody || n - frame::kHeaderSize < body) return -1;
     const uint8_t *b = stream + frame::kHeaderSize;
-    uint8_t head[frame::kBodyHeadSize] = {};
-    std::copy(b, b + std::min<size_t>(body, sizeof head), head);
-    uint16_t status = uint16_t(Le(head + 2, 2));
-    if (status == 0 && body > frame::kBodyHeadSize) payload.assign(b + frame::kBodyHeadSize, b + body);
+    uint16_t status = uint16_t(Le(b + 2, 2));
+    if (status == 0 && recordRead && body == frame::kBodyHeadSize) return -1;
+    if (status == 0) payload.assign(b + frame::kBodyHeadSize, b + body);
     return status;
 }
 
 DeviceHandle SessionOn(int socket, int cipherMode) {
     auto link = std::make_unique<zal::DeviceLink>();
     link->sendBuffer.reset(new uint8_t[frame::kBufferSize]);
-    link->recvBuffer.reset(new uint8_t[frame::kBufferSize]);
-    link->socket = socket;
+    link->recvBuffer.reset(new uint8_t[frame::kHeaderSize + frame::kBufferSize]);
+    link->socket = socket; // blocking, as a connected session's socket is
     link->connected = 1;
     link->cipherMode = cipherMode;
-    zal::platform::PrepareTcp(socket);
-    return zal::Registry()->Add(std::make_unique<zal::DvrAlarmHost>(std::move(link)));
+    return zal::Registry().Add(std::make_shared<zal::DvrAlarmHost>(std::move(link)), zal::Registry().Generation());
+}
+
+// Reads whole request frames until the session's end closes; false at the end.
+bool ReadRequest(int fd) {
+    uint8_t header[frame::kHeaderSize];
+    if (::recv(fd, header, sizeof header, MSG_WAITALL) != ssize_t(sizeof header)) return false;
+    std::vector<uint8_t> body(Le(header + 4, 4));
+    return ::recv(fd, body.data(), body.size(), MSG_WAITALL) == ssize_t(body.size());
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    // A wait that should never happen ends quickly instead of after 5 s.
-    zal::DefaultSessionTiming().exchangeMs = 20;
+    // Every call ends on the module's bytes or on their end; only the first
+    // waits, for the module's thread. A new connection (to no module) fails fast.
+    zal::DefaultSessionTiming().exchangeMs = 1000;
+    zal::DefaultSessionTiming().connectMs = 20;
     return zalSdkInit();
 }
 
@@ -87,13 +98,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     int pair[2];
     FUZZ_REQUIRE(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0);
-    size_t written = 0;
-    while (written < streamSize) {
-        ssize_t n = ::send(pair[1], stream + written, streamSize - written, MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (n <= 0) break; // the socket's buffer is full: the module sent that much
-        written += size_t(n);
-    }
-    ::shutdown(pair[1], SHUT_WR);
+    std::atomic<size_t> written{0};
+    std::thread module([&] {
+        if (!ReadRequest(pair[1])) return;
+        size_t sent = 0;
+        while (sent < streamSize) {
+            ssize_t n = ::send(pair[1], stream + sent, streamSize - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n <= 0) break; // the socket's buffer is full: the module sent that much
+            sent += size_t(n);
+        }
+        written = sent;
+        ::shutdown(pair[1], SHUT_WR);
+        while (ReadRequest(pair[1])) {}
+    });
     DeviceHandle handle = SessionOn(pair[0], cipherMode);
 
     for (int i = 0; i < calls; ++i) {
@@ -105,13 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         bool exchanged = !(call.type == PARA_VERSION && recordSize < 12);
         if (i == 0 && cipherMode == 0 && exchanged) {
             std::vector<uint8_t> payload;
-            FUZZ_REQUIRE(result == ExpectedFirstResult(stream, written, payload));
+            FUZZ_REQUIRE(result == ExpectedFirstResult(stream, written, call.get, payload));
             size_t copied = call.get ? std::min(recordSize, payload.size()) : 0;
             FUZZ_REQUIRE(std::equal(record.get(), record.get() + copied, payload.begin()));
             FUZZ_REQUIRE(std::all_of(record.get() + copied, record.get() + recordSize, [](uint8_t b) { return b == 0; }));
         }
     }
-    FUZZ_REQUIRE(qmrDestory(handle) == 0); // closes the session's end
+    FUZZ_REQUIRE(qmrDestory(handle) == 0); // shuts the session's end down
+    module.join();
     ::close(pair[1]);
     return 0;
 }

@@ -177,32 +177,62 @@ ZAL_STATIC_ASSERT(sizeof(AlarmOutputPara) == 2, "AlarmOutputPara");
 ZAL_STATIC_ASSERT(sizeof(VersionPara) == 32, "VersionPara");
 ZAL_STATIC_ASSERT(sizeof(RelayStatePara) == 2, "RelayStatePara");
 
+/* ---- Threads and time-outs --------------------------------------------
+ *
+ * Every function may be called from any thread at any time, including
+ * qmrDestory and zalSdkDeInit while other threads are inside calls on the
+ * same handles.
+ *
+ * One exchange (a Set/GetPara call that talks to the module) sends its
+ * request and takes the whole reply within 5 s, however slowly the bytes
+ * come. When the exchange before it on the session ended midway, or the
+ * module sent something nobody asked for, the session first connects anew
+ * (within 10 s), so that a late reply never answers a later request. One
+ * call thus returns within 15 s once its turn has come.
+ *
+ * Calls on one session take turns, first come first served, with the
+ * keepalive (at most 2 s a turn). A caller with k calls queued ahead of it
+ * on the same session returns within (k + 1) x 15 s + 2 s.
+ *
+ * A call in flight when its handle is destroyed (qmrDestory, zalSdkDeInit)
+ * returns at once with -3, unless its exchange had already completed; the
+ * destroy does not wait for the module. Later calls with that handle get
+ * -3 (qmrDestory: -1), or -2 once the kit is shut down.
+ */
+
 /* ---- Life cycle and sessions ----------------------------------------- */
 
 /* Starts the sockets layer and the device registry. 0, or -1. */
 ZAL_API int32_t ZAL_CALL zalSdkInit(void);
-/* Releases every session still registered and ends the sockets layer. 0. */
+/* Releases every session still registered and ends the sockets layer. 0.
+ * Calls still running on those sessions return -3 at once. */
 ZAL_API int32_t ZAL_CALL zalSdkDeInit(void);
 
 /* Connects to a module (10 s time-out). Sends nothing.
  * 0 and *out set; -3 null argument; -2 address 0.0.0.0 or no connection;
  * -1 kit not initialised or no memory. */
 ZAL_API int32_t ZAL_CALL qmrCreate(const char *address, int32_t port, DeviceHandle *out);
-/* Releases a session. 0; -1 not initialised or not registered; -3 handle 0. */
+/* Releases a session. 0; -1 not initialised or not registered; -3 handle 0.
+ * Returns at once; calls still running on the session return -3. */
 ZAL_API int32_t ZAL_CALL qmrDestory(DeviceHandle handle);
 /* Starts the session's keepalive (every 6 s). 0 started; 1 not started;
- * -1 handle 0; -2 not initialised; -3 not registered.
- * A second call on a session whose keepalive runs returns 0 and starts nothing. */
+ * -1 handle 0; -2 not initialised; -3 not registered (or destroyed meanwhile).
+ * Further calls on a session whose keepalive runs, from any thread, return 0
+ * and start nothing. */
 ZAL_API int32_t ZAL_CALL qmrHello(DeviceHandle handle);
 
 /* Sends a command or writes a record (`size` bytes of `record`).
- * Results: 0; 1..65535 module status; -1 null handle, bad type, incomplete
- * reply, or a record that is null/too large; -2 not initialised;
- * -3 not registered; 2 not sent within 5 s; 10053/10054 aborted/reset. */
+ * Results: 0; 1..65535 module status; -1 null handle, bad type, reply
+ * missing, incomplete or shorter than its 16-byte head, no new connection
+ * within 10 s, or a record that is null/too large; -2 not initialised;
+ * -3 not registered, or destroyed during the call; 2 not sent within 5 s;
+ * 10053/10054 aborted/reset. */
 ZAL_API int32_t ZAL_CALL zalAlarmHostSetPara(DeviceHandle handle, int32_t type,
                                              const void *record, int32_t size);
 /* Reads a record into `record` (at most `size` bytes are written; the rest
- * of the buffer is untouched). `input`/`inputSize` are not used. */
+ * of the buffer is untouched). `input`/`inputSize` are not used.
+ * Results as zalAlarmHostSetPara; a reply with status 0 but no record at
+ * all is -1, one with a shorter record is copied as far as it goes. */
 ZAL_API int32_t ZAL_CALL zalAlarmHostGetPara(DeviceHandle handle, int32_t type,
                                              const void *input, int32_t inputSize,
                                              void *record, int32_t size);

@@ -1,6 +1,5 @@
 #include "device_link.h"
 
-#include <chrono>
 #include <new>
 
 namespace zal {
@@ -10,26 +9,18 @@ SessionTiming &DefaultSessionTiming() {
     return timing;
 }
 
-void WakeEvent::Set() {
-    {
-        std::lock_guard<std::mutex> g(mutex_);
-        set_ = true;
-    }
-    cv_.notify_one();
-}
-
-bool WakeEvent::WaitFor(int timeoutMs) {
-    std::unique_lock<std::mutex> g(mutex_);
-    bool was = cv_.wait_for(g, std::chrono::milliseconds(timeoutMs), [this] { return set_; });
-    set_ = false;
-    return was;
-}
-
 void DeviceLink::CloseSocket() {
+    std::lock_guard<std::mutex> g(socketGuard);
     platform::Close(socket);
     socket = platform::kInvalidSocket;
     connected = 0;
     lastSocketError = 0;
+}
+
+void DeviceLink::Release() {
+    released = true;
+    std::lock_guard<std::mutex> g(socketGuard);
+    platform::Shutdown(socket);
 }
 
 DeviceLink::~DeviceLink() { CloseSocket(); }
@@ -40,7 +31,7 @@ int OpenDeviceLink(uint32_t addressNet, uint16_t port, std::unique_ptr<DeviceLin
     link->address = addressNet;
     link->port = port;
     link->sendBuffer.reset(new (std::nothrow) uint8_t[frame::kBufferSize]);
-    link->recvBuffer.reset(new (std::nothrow) uint8_t[frame::kBufferSize]);
+    link->recvBuffer.reset(new (std::nothrow) uint8_t[frame::kHeaderSize + frame::kBufferSize]);
     if (!link->sendBuffer || !link->recvBuffer) return -1;
     ConnectWithTimeout(*link, addressNet, port, link->timing.connectMs);
     if (!link->connected) return -2; // the link's destructor closes the socket

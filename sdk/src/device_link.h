@@ -1,13 +1,13 @@
 // The connection record of one module session: socket, frame buffers,
-// sequence number, cipher mode, the exchange lock and the keepalive state.
+// sequence number, cipher mode and the exchange lock. Its keepalive is run
+// by the shared scheduler (keepalive_scheduler.h).
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "frame_codec.h"
 #include "lock.h"
@@ -27,60 +27,80 @@ struct SessionTiming {
 };
 SessionTiming &DefaultSessionTiming();
 
-// The keepalive thread's auto-reset wake-up event.
-class WakeEvent {
-public:
-    void Set();
-    // True when set within timeoutMs; resets it.
-    bool WaitFor(int timeoutMs);
-
-private:
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    bool set_ = false;
-};
+// What an exchange returns when its session was released while it ran or
+// waited for its turn: the handle is no longer registered.
+constexpr int kReleased = -3;
 
 struct DeviceLink {
-    std::unique_ptr<uint8_t[]> sendBuffer;
-    std::unique_ptr<uint8_t[]> recvBuffer;
+    std::unique_ptr<uint8_t[]> sendBuffer; // frame::kBufferSize bytes
+    // A reply's header and body arrive here together in one read.
+    std::unique_ptr<uint8_t[]> recvBuffer; // frame::kHeaderSize + frame::kBufferSize bytes
     uint32_t sequence = 0;
     const uint8_t protocolByte = frame::kProtocolByte;
     uint32_t address = 0; // network order
     uint16_t port = 0;
     int cipherMode = 0;
+    // Replaced only by the holder of the turn, under socketGuard, so that a
+    // release can shut down whatever socket is current.
     platform::Socket socket = platform::kInvalidSocket;
+    std::mutex socketGuard;
     uint8_t connected = 0;
     int lastSocketError = 0;
-    bool replyMayBePending = false; // an exchange ended without taking its whole reply
+    // A request went out and its whole reply was not taken, or bytes came
+    // that nobody asked for: the next exchange connects anew first.
+    bool streamSuspect = false;
+    int receiveTimeoutMs = 0; // as set on the socket; 0 unknown
+    int sendTimeoutMs = 0;
+    size_t sendUsed = 0; // bytes of each buffer ever written, wiped at release
+    size_t recvUsed = 0;
     Lock lock;
+    std::atomic<bool> released{false};
     std::atomic<uint8_t> loggedIn{0};
-    std::atomic<uint8_t> stopRequested{0};
-    std::unique_ptr<WakeEvent> keepaliveEvent;
-    std::thread keepaliveThread;
     std::atomic<uint8_t> linkFault{1};
     SessionTiming timing = DefaultSessionTiming();
 
     ~DeviceLink();
     void CloseSocket();
+    // No further exchange starts; one in flight is woken and fails at once.
+    void Release();
 };
 
 // Allocates a link and connects it within its connect time-out.
 // Returns 0 and the link, -1 (no memory) or -2 (no connection).
 int OpenDeviceLink(uint32_t addressNet, uint16_t port, std::unique_ptr<DeviceLink> &out);
 
-// Transport on the link's socket; see transport.cpp.
+// Transport on the link's socket; see transport.cpp. Each call ends by the
+// one deadline of its exchange.
+using Deadline = std::chrono::steady_clock::time_point;
+Deadline DeadlineIn(int timeoutMs);
+// Closes the link's socket and opens a new one, non-blocking for its
+// connect; invalid (error set) when that fails or the link was released.
+platform::Socket FreshSocket(DeviceLink &link, int &error);
+// Replaces the link's socket with a new connection. 0 when connected,
+// otherwise the socket error; `connected` tells the outcome.
 int ConnectWithTimeout(DeviceLink &link, uint32_t addressNet, uint16_t port, int timeoutMs);
-int SendAll(DeviceLink &link, const uint8_t *buffer, size_t length, int timeoutMs, size_t *sentOut);
-int ReceiveOnce(DeviceLink &link, uint8_t *buffer, size_t length, int timeoutMs, long *receivedOut);
-int ReceiveExact(DeviceLink &link, uint8_t *buffer, size_t length, int timeoutMs, size_t *receivedOut);
-// ReceiveExact for bytes that have most likely arrived already (a reply body
-// behind its header): takes what is there before it waits.
-int ReceiveArrived(DeviceLink &link, uint8_t *buffer, size_t length, int timeoutMs);
+// 0; 2 nothing or not all sent in time; 10053/10054 aborted or reset.
+int SendAll(DeviceLink &link, const uint8_t *buffer, size_t length, Deadline deadline);
+// One receive of up to `length` bytes: 0 and `count` above 0, or 2 (time-out
+// or closed by the module), or the socket error.
+int ReceiveSome(DeviceLink &link, uint8_t *buffer, size_t length, Deadline deadline, size_t &count);
 
-// One request/reply exchange under the link's lock.
-// 0; 1..65535 module status; -1 reply missing, empty, incomplete or too large,
-// or a request that does not fit; 2/10053/10054 when sending failed.
+// Whether the stream must be given up for a new connection before the next
+// request: an exchange ended midway, or bytes came that nobody asked for.
+bool NeedsNewConnection(DeviceLink &link);
+// Takes a reply frame received whole into recvBuffer: counts it, decodes its
+// body and hands out its status and payload (see Transact).
+int TakeWholeReply(DeviceLink &link, uint32_t bodyLength, void *reply, size_t size, bool recordExpected);
+
+// One request/reply exchange under the link's turn. `recordExpected`: a reply
+// with status 0 must carry a payload.
+// 0; 1..65535 module status; -1 reply missing, empty, short, incomplete or too
+// large, no new connection, or a request that does not fit; 2/10053/10054
+// when sending failed; kReleased when the link was released.
 int Transact(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply,
-             size_t size, int timeoutMs);
+             size_t size, int timeoutMs, bool recordExpected = false);
+// The same with the turn already held by the caller.
+int TransactHeld(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply,
+                 size_t size, int timeoutMs, bool recordExpected);
 
 } // namespace zal

@@ -1,34 +1,64 @@
 #include "device_registry.h"
 
-#include <algorithm>
+#include <mutex>
 
 namespace zal {
 
-DvrBase *DeviceRegistry::Find(DeviceHandle handle) const {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [handle](DvrBase *s) { return reinterpret_cast<DeviceHandle>(s) == handle; });
-    return it == entries_.end() ? nullptr : *it;
+bool DeviceRegistry::Open() {
+    std::unique_lock<std::shared_mutex> g(mutex_);
+    if (open_) return false;
+    open_ = true;
+    return true;
 }
 
-DeviceHandle DeviceRegistry::Add(std::unique_ptr<DvrBase> session) {
-    entries_.push_back(session.get());
-    return reinterpret_cast<DeviceHandle>(session.release());
+bool DeviceRegistry::IsOpen() const {
+    std::shared_lock<std::shared_mutex> g(mutex_);
+    return open_;
 }
 
-std::unique_ptr<DvrBase> DeviceRegistry::Remove(DeviceHandle handle) {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [handle](DvrBase *s) { return reinterpret_cast<DeviceHandle>(s) == handle; });
-    if (it == entries_.end()) return nullptr;
-    std::unique_ptr<DvrBase> session(*it);
-    entries_.erase(it);
+std::vector<DeviceRegistry::Session> DeviceRegistry::Close() {
+    std::unique_lock<std::shared_mutex> g(mutex_);
+    std::vector<Session> sessions(entries_.begin(), entries_.end());
+    entries_.clear();
+    index_.clear();
+    open_ = false;
+    ++generation_;
+    return sessions;
+}
+
+uint64_t DeviceRegistry::Generation() const {
+    std::shared_lock<std::shared_mutex> g(mutex_);
+    return generation_;
+}
+
+DeviceRegistry::Session DeviceRegistry::Find(DeviceHandle handle) const {
+    std::shared_lock<std::shared_mutex> g(mutex_);
+    auto it = index_.find(handle);
+    return it == index_.end() ? nullptr : *it->second;
+}
+
+DeviceHandle DeviceRegistry::Add(Session session, uint64_t generation) {
+    DeviceHandle handle = reinterpret_cast<DeviceHandle>(session.get());
+    std::unique_lock<std::shared_mutex> g(mutex_);
+    if (!open_ || generation != generation_) return 0;
+    index_.emplace(handle, entries_.insert(entries_.end(), std::move(session)));
+    return handle;
+}
+
+DeviceRegistry::Session DeviceRegistry::Remove(DeviceHandle handle) {
+    std::unique_lock<std::shared_mutex> g(mutex_);
+    auto it = index_.find(handle);
+    if (it == index_.end()) return nullptr;
+    Session session = std::move(*it->second);
+    entries_.erase(it->second);
+    index_.erase(it);
     return session;
 }
 
-std::unique_ptr<DvrBase> DeviceRegistry::RemoveLast() {
-    if (entries_.empty()) return nullptr;
-    std::unique_ptr<DvrBase> session(entries_.back());
-    entries_.pop_back();
-    return session;
+DeviceRegistry &Registry() {
+    // Never destroyed: sessions left at exit are not torn down behind the caller.
+    static DeviceRegistry *registry = new DeviceRegistry;
+    return *registry;
 }
 
 } // namespace zal

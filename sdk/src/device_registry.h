@@ -1,7 +1,13 @@
 // The process-wide list of live sessions, through which every handle is checked.
+// Guarded: any thread may look up, add and remove at any time. A session
+// found here stays alive for as long as its finder holds it.
 #pragma once
 
+#include <cstdint>
+#include <list>
 #include <memory>
+#include <shared_mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "dvr_base.h"
@@ -11,19 +17,32 @@ namespace zal {
 
 class DeviceRegistry {
 public:
-    // A linear scan: an unregistered value is never dereferenced.
-    DvrBase *Find(DeviceHandle handle) const;
-    DeviceHandle Add(std::unique_ptr<DvrBase> session);
-    // Takes the session out of the registry; the caller destroys it.
-    std::unique_ptr<DvrBase> Remove(DeviceHandle handle);
-    // Takes the newest session out, or null when none is left.
-    std::unique_ptr<DvrBase> RemoveLast();
+    using Session = std::shared_ptr<DvrBase>;
+
+    // False when already open.
+    bool Open();
+    bool IsOpen() const;
+    // Empties and closes the registry: its sessions, in creation order.
+    std::vector<Session> Close();
+    // Changes with every Close, so that an Add prepared before it fails.
+    uint64_t Generation() const;
+
+    // A hash lookup: an unregistered value is never dereferenced.
+    Session Find(DeviceHandle handle) const;
+    // The new handle, or 0 when the registry was closed since `generation`.
+    DeviceHandle Add(Session session, uint64_t generation);
+    // Takes the session out, or null when the handle is not registered.
+    Session Remove(DeviceHandle handle);
 
 private:
-    std::vector<DvrBase *> entries_; // creation order; owned
+    mutable std::shared_mutex mutex_;
+    bool open_ = false;
+    uint64_t generation_ = 0;
+    std::list<Session> entries_; // creation order
+    std::unordered_map<DeviceHandle, std::list<Session>::iterator> index_;
 };
 
-// The registry of the initialised kit, or null.
-DeviceRegistry *Registry();
+// The kit's one registry; open while the kit is initialised.
+DeviceRegistry &Registry();
 
 } // namespace zal

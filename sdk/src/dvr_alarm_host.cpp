@@ -1,5 +1,7 @@
 #include "dvr_alarm_host.h"
 
+#include "keepalive_scheduler.h"
+
 #include <cstring>
 #include <new>
 
@@ -10,26 +12,6 @@ namespace {
 void Wipe(void *p, size_t n) {
     volatile uint8_t *v = static_cast<volatile uint8_t *>(p);
     while (n--) *v++ = 0;
-}
-
-void KeepaliveLoop(DeviceLink *link) {
-    int failures = 0;
-    for (;;) {
-        link->keepaliveEvent->WaitFor(link->timing.keepalivePeriodMs);
-        if (link->stopRequested) return;
-        int result = Transact(*link, frame::CMD_KEEPALIVE, nullptr, 0, nullptr, 0,
-                              link->timing.keepaliveTimeoutMs);
-        if (result != 0) {
-            if (++failures >= link->timing.keepaliveFailuresForFault) {
-                link->linkFault = 1;
-                link->loggedIn = 0;
-            }
-        } else {
-            failures = 0;
-        }
-        std::this_thread::yield();
-        if (link->stopRequested) return;
-    }
 }
 
 } // namespace
@@ -49,20 +31,31 @@ DvrAlarmHost::~DvrAlarmHost() {
     connectionCell_.reset();
     StopKeepalive();
     if (link_) {
-        // The frame buffers held the log-in payload.
-        Wipe(link_->sendBuffer.get(), frame::kBufferSize);
-        Wipe(link_->recvBuffer.get(), frame::kBufferSize);
+        // The frame buffers may have held the log-in payload.
+        Wipe(link_->sendBuffer.get(), link_->sendUsed);
+        Wipe(link_->recvBuffer.get(), link_->recvUsed);
     }
     link_.reset();
     Wipe(password_, sizeof password_);
     loggedIn_ = 0;
 }
 
+void DvrAlarmHost::Release() {
+    if (!link_) return;
+    // Logging out must not wait behind an exchange in flight.
+    if (loggedIn_ && link_->lock.TryEnter()) {
+        LogoutHeld();
+        link_->lock.Leave();
+    }
+    link_->Release();
+    StopKeepalive();
+}
+
 void DvrAlarmHost::StopKeepalive() {
-    if (!link_ || !link_->keepaliveThread.joinable()) return;
-    link_->stopRequested = 1;
-    link_->keepaliveEvent->Set();
-    link_->keepaliveThread.join();
+    std::lock_guard<std::mutex> g(keepaliveGuard_);
+    if (!keepaliveStarted_) return;
+    KeepaliveScheduler::Shared().Remove(*link_);
+    keepaliveStarted_ = false;
 }
 
 int32_t DvrAlarmHost::Login(const char *userName, const char *password, int32_t timeoutMs) {
@@ -70,13 +63,15 @@ int32_t DvrAlarmHost::Login(const char *userName, const char *password, int32_t 
     size_t nameLength = std::strlen(userName), passwordLength = std::strlen(password);
     // Both must fit their payload fields with a terminating zero.
     if (nameLength >= kUserNameField || passwordLength >= kPasswordField) return -1;
+    std::lock_guard<Lock> turn(link_->lock);
     std::memcpy(userName_, userName, nameLength + 1);
     std::memcpy(password_, password, passwordLength + 1);
 
     uint8_t payload[kUserNameField + kPasswordField] = {};
     std::memcpy(payload, userName, nameLength + 1);
     std::memcpy(payload + kUserNameField, password, passwordLength + 1);
-    int32_t result = Transact(*link_, frame::CMD_LOGIN, payload, sizeof payload, nullptr, 0, timeoutMs);
+    int32_t result =
+        TransactHeld(*link_, frame::CMD_LOGIN, payload, sizeof payload, nullptr, 0, timeoutMs, false);
     Wipe(payload, sizeof payload);
     if (result == 0) {
         loginId_ = 0;
@@ -87,10 +82,16 @@ int32_t DvrAlarmHost::Login(const char *userName, const char *password, int32_t 
 
 int32_t DvrAlarmHost::Logout() {
     if (!loggedIn_ || !link_) return 0;
+    std::lock_guard<Lock> turn(link_->lock);
+    return LogoutHeld();
+}
+
+int32_t DvrAlarmHost::LogoutHeld() {
     uint8_t payload[4];
-    std::memcpy(payload, &loginId_, sizeof payload);
-    int32_t result = Transact(*link_, frame::CMD_LOGOUT, payload, sizeof payload, nullptr, 0,
-                              link_->timing.logoutMs);
+    int32_t id = loginId_;
+    std::memcpy(payload, &id, sizeof payload);
+    int32_t result = TransactHeld(*link_, frame::CMD_LOGOUT, payload, sizeof payload, nullptr, 0,
+                                  link_->timing.logoutMs, false);
     loggedIn_ = 0;
     return result;
 }
@@ -101,18 +102,13 @@ bool DvrAlarmHost::IsOnline() {
 
 bool DvrAlarmHost::StartKeepalive() {
     if (!link_) return true;
-    // One keepalive thread per session: a further call leaves the running one.
-    if (link_->keepaliveThread.joinable()) return false;
+    std::lock_guard<std::mutex> g(keepaliveGuard_);
+    if (link_->released) return true;
+    // One keepalive per session: a further call leaves the running one.
+    if (keepaliveStarted_) return false;
     link_->linkFault = 0;
-    link_->keepaliveEvent.reset(new (std::nothrow) WakeEvent);
-    if (!link_->keepaliveEvent) return true;
-    link_->stopRequested = 0;
-    try {
-        link_->keepaliveThread = std::thread(KeepaliveLoop, link_.get());
-    } catch (const std::system_error &) {
-        return true;
-    }
-    return false;
+    keepaliveStarted_ = KeepaliveScheduler::Shared().Add(*link_);
+    return !keepaliveStarted_;
 }
 
 DeviceLink **DvrAlarmHost::GetConnection() { return connectionCell_.get(); }

@@ -1,8 +1,10 @@
-// A session with one M360 module: owns its link and its keepalive thread.
+// A session with one M360 module: owns its link; its keepalive runs on the
+// shared scheduler.
 #pragma once
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "device_link.h"
 #include "dvr_base.h"
@@ -25,16 +27,20 @@ public:
     bool IsOnline() override;
     bool StartKeepalive() override;
     DeviceLink **GetConnection() override;
+    void Release() override;
 
 private:
     void StopKeepalive();
+    int32_t LogoutHeld();
 
     std::unique_ptr<DeviceLink> link_;
     std::unique_ptr<DeviceLink *> connectionCell_;
+    std::mutex keepaliveGuard_; // one keepalive start or stop at a time
+    bool keepaliveStarted_ = false;
     std::atomic<uint8_t> loggedIn_{0};
-    char userName_[32] = {};
+    char userName_[32] = {}; // written under the link's turn
     char password_[32] = {};
-    int32_t loginId_ = 0;
+    std::atomic<int32_t> loginId_{0};
 };
 
 } // namespace zal

@@ -19,6 +19,10 @@ public:
     virtual bool StartKeepalive() { return true; }
     // The cell holding the connection record, or null.
     virtual DeviceLink **GetConnection() { return nullptr; }
+    // Taken out of the registry: calls in flight are woken and fail, no
+    // further exchange starts, the keepalive ends. Never waits for a module;
+    // the session is freed when its last user lets go.
+    virtual void Release() {}
 };
 
 } // namespace zal

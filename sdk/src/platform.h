@@ -46,23 +46,44 @@ uint32_t ParseAddress(const char *text);
 
 // TCP. Every call reports failure through `error` as a Winsock number.
 Socket OpenTcp(int &error);
-// Non-blocking mode, then TCP_NODELAY and 32 KiB buffers (failures of the
-// options are ignored). Returns 0 or the error of the mode switch.
+// TCP_NODELAY and 32 KiB buffers (failures are ignored), then non-blocking
+// mode for the connect. Returns 0 or the error of the mode switch.
 int PrepareTcp(Socket s);
-// Starts a non-blocking connect; waits up to timeoutMs for its outcome.
-// 0 when connected (TCP keepalive then on), else the error.
+// Starts a connect and waits up to timeoutMs for its outcome, going on after
+// signals with the time left. 0 when connected: the socket is then blocking
+// with TCP keepalive on. Otherwise the error.
 int ConnectTimed(Socket s, uint32_t addressNet, uint16_t port, int timeoutMs);
 
-enum class Wait { Ready, TimedOut, Failed };
-Wait WaitReadable(Socket s, int timeoutMs, int &error);
-Wait WaitWritable(Socket s, int timeoutMs, int &error);
-// One send / receive without blocking. Returns the byte count (0 from a
-// receive: the peer closed), or -1 with `error` set.
+// The same connect in two halves, for a caller that does its own waiting:
+// 0 connected at once, kInProgress (wait until writable), or the error.
+int ConnectStart(Socket s, uint32_t addressNet, uint16_t port);
+// Once writable: 0 when connected (blocking now, TCP keepalive on), or the error.
+int ConnectFinish(Socket s);
+
+// Time-outs of the blocking calls below (at least 1 ms).
+void SetReceiveTimeout(Socket s, int timeoutMs);
+void SetSendTimeout(Socket s, int timeoutMs);
+// One blocking send / receive, ended by the socket's time-out. Returns the
+// byte count (0 from a receive: the peer closed), or -1 with `error` set
+// (kWouldBlock: timed out; kInterrupted: a signal came first).
 long SendSome(Socket s, const uint8_t *data, size_t length, int &error);
 long ReceiveSome(Socket s, uint8_t *data, size_t length, int &error);
-// Reads and drops whatever has already arrived; never waits.
-void DiscardPending(Socket s, uint8_t *scratch, size_t length);
-// Ends both directions; later sends and receives fail.
+// One send / receive that never waits: kWouldBlock when it would.
+long SendNow(Socket s, const uint8_t *data, size_t length, int &error);
+long ReceiveNow(Socket s, uint8_t *data, size_t length, int &error);
+// Waits up to timeoutMs until one of the sockets can be read (or written,
+// for `writable` items), going on after signals. Returns how many are ready
+// (their `ready` set), or -1 with `error` set.
+struct PollItem {
+    Socket socket;
+    bool writable;
+    bool ready;
+};
+int PollMany(PollItem *items, size_t count, int timeoutMs, int &error);
+// Whether anything has arrived that nobody asked for yet; never waits.
+enum class Pending { Nothing, Bytes, Closed };
+Pending Peek(Socket s);
+// Ends both directions and wakes every call blocked on the socket.
 void Shutdown(Socket s);
 void Close(Socket s);
 

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -10,6 +11,7 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zal::platform {
 namespace {
@@ -44,19 +46,32 @@ int FromErrno(int e) {
 
 int Fd(Socket s) { return static_cast<int>(s); }
 
-Wait PollOne(Socket s, short events, int timeoutMs, int &error) {
-    pollfd p{Fd(s), events, 0};
-    int n = ::poll(&p, 1, timeoutMs < 0 ? 0 : timeoutMs);
-    if (n < 0) {
-        error = FromErrno(errno);
-        return Wait::Failed;
+// Waits for one socket, going on after signals with the time left.
+// 1 ready, 0 timed out, -1 failed (error set).
+int PollOne(Socket s, short events, int timeoutMs, int &error) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd p{Fd(s), events, 0};
+        int n = ::poll(&p, 1, left > 0 ? static_cast<int>(left) : 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = FromErrno(errno);
+            return -1;
+        }
+        if (n > 0 && (p.revents & POLLNVAL)) {
+            error = kNotSocket;
+            return -1;
+        }
+        return n;
     }
-    if (n == 0) return Wait::TimedOut;
-    if (p.revents & POLLNVAL) {
-        error = kNotSocket;
-        return Wait::Failed;
-    }
-    return Wait::Ready; // errors and hang-ups surface in the following call
+}
+
+void SetTimeout(Socket s, int option, int timeoutMs) {
+    timeoutMs = timeoutMs < 1 ? 1 : timeoutMs;
+    timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    ::setsockopt(Fd(s), SOL_SOCKET, option, &tv, sizeof tv);
 }
 
 } // namespace
@@ -87,45 +102,50 @@ Socket OpenTcp(int &error) {
 }
 
 int PrepareTcp(Socket s) {
-    int flags = ::fcntl(Fd(s), F_GETFL, 0);
-    if (flags < 0 || ::fcntl(Fd(s), F_SETFL, flags | O_NONBLOCK) < 0) return FromErrno(errno);
     int one = 1, size = 0x8000;
     ::setsockopt(Fd(s), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     ::setsockopt(Fd(s), SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
     ::setsockopt(Fd(s), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    int flags = ::fcntl(Fd(s), F_GETFL, 0);
+    if (flags < 0 || ::fcntl(Fd(s), F_SETFL, flags | O_NONBLOCK) < 0) return FromErrno(errno);
     return kOk;
 }
 
-int ConnectTimed(Socket s, uint32_t addressNet, uint16_t port, int timeoutMs) {
+int ConnectStart(Socket s, uint32_t addressNet, uint16_t port) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
     to.sin_addr.s_addr = addressNet;
-    int started = kOk;
-    if (::connect(Fd(s), reinterpret_cast<sockaddr *>(&to), sizeof to) < 0) {
-        started = FromErrno(errno);
-        if (errno != EINPROGRESS) return started;
-    }
-    if (started == kOk) {
-        // Loopback connections may complete at once.
-    } else {
-        int error = kOk;
-        Wait w = PollOne(s, POLLOUT, timeoutMs, error);
-        if (w == Wait::Failed) return error;
-        if (w == Wait::TimedOut) return started;
-        // Writable also means refused here: the outcome is in SO_ERROR.
-        int soError = 0;
-        socklen_t len = sizeof soError;
-        if (::getsockopt(Fd(s), SOL_SOCKET, SO_ERROR, &soError, &len) < 0) return FromErrno(errno);
-        if (soError != 0) return FromErrno(soError);
-    }
+    if (::connect(Fd(s), reinterpret_cast<sockaddr *>(&to), sizeof to) == 0) return ConnectFinish(s);
+    // Interrupted, the connect goes on in the background like one in progress.
+    return errno == EINPROGRESS || errno == EINTR ? kInProgress : FromErrno(errno);
+}
+
+int ConnectFinish(Socket s) {
+    // Writable also means refused: the outcome is in SO_ERROR.
+    int soError = 0;
+    socklen_t len = sizeof soError;
+    if (::getsockopt(Fd(s), SOL_SOCKET, SO_ERROR, &soError, &len) < 0) return FromErrno(errno);
+    if (soError != 0) return FromErrno(soError);
+    int flags = ::fcntl(Fd(s), F_GETFL, 0);
+    if (flags < 0 || ::fcntl(Fd(s), F_SETFL, flags & ~O_NONBLOCK) < 0) return FromErrno(errno);
     int one = 1;
     ::setsockopt(Fd(s), SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
     return kOk;
 }
 
-Wait WaitReadable(Socket s, int timeoutMs, int &error) { return PollOne(s, POLLIN, timeoutMs, error); }
-Wait WaitWritable(Socket s, int timeoutMs, int &error) { return PollOne(s, POLLOUT, timeoutMs, error); }
+int ConnectTimed(Socket s, uint32_t addressNet, uint16_t port, int timeoutMs) {
+    int started = ConnectStart(s, addressNet, port);
+    if (started != kInProgress) return started;
+    int error = kOk;
+    int ready = PollOne(s, POLLOUT, timeoutMs, error);
+    if (ready < 0) return error;
+    if (ready == 0) return kWouldBlock;
+    return ConnectFinish(s);
+}
+
+void SetReceiveTimeout(Socket s, int timeoutMs) { SetTimeout(s, SO_RCVTIMEO, timeoutMs); }
+void SetSendTimeout(Socket s, int timeoutMs) { SetTimeout(s, SO_SNDTIMEO, timeoutMs); }
 
 long SendSome(Socket s, const uint8_t *data, size_t length, int &error) {
     ssize_t n = ::send(Fd(s), data, length, MSG_NOSIGNAL);
@@ -139,11 +159,43 @@ long ReceiveSome(Socket s, uint8_t *data, size_t length, int &error) {
     return n;
 }
 
-void DiscardPending(Socket s, uint8_t *scratch, size_t length) {
-    while (::recv(Fd(s), scratch, length, MSG_DONTWAIT) > 0) {}
+long SendNow(Socket s, const uint8_t *data, size_t length, int &error) {
+    ssize_t n = ::send(Fd(s), data, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0) error = FromErrno(errno);
+    return n;
 }
 
-void Shutdown(Socket s) { ::shutdown(Fd(s), SHUT_RDWR); }
+long ReceiveNow(Socket s, uint8_t *data, size_t length, int &error) {
+    ssize_t n = ::recv(Fd(s), data, length, MSG_DONTWAIT);
+    if (n < 0) error = FromErrno(errno);
+    return n;
+}
+
+int PollMany(PollItem *items, size_t count, int timeoutMs, int &error) {
+    thread_local std::vector<pollfd> fds;
+    fds.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        fds[i] = {Fd(items[i].socket), items[i].writable ? short(POLLOUT) : short(POLLIN), 0};
+    int n = ::poll(fds.data(), fds.size(), timeoutMs < 0 ? 0 : timeoutMs);
+    if (n < 0 && errno == EINTR) n = 0; // nothing ready yet: the caller's clock decides what is late
+    if (n < 0) {
+        error = FromErrno(errno);
+        return -1;
+    }
+    for (size_t i = 0; i < count; ++i) items[i].ready = n > 0 && fds[i].revents != 0;
+    return n;
+}
+
+Pending Peek(Socket s) {
+    uint8_t byte;
+    ssize_t n = ::recv(Fd(s), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n > 0) return Pending::Bytes;
+    return n == 0 ? Pending::Closed : Pending::Nothing;
+}
+
+void Shutdown(Socket s) {
+    if (s != kInvalidSocket) ::shutdown(Fd(s), SHUT_RDWR);
+}
 
 void Close(Socket s) {
     if (s != kInvalidSocket) ::close(Fd(s));

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
+// WSAPoll came with Windows Vista.
+#if !defined(_WIN32_WINNT) || _WIN32_WINNT < 0x0600
+#undef _WIN32_WINNT
+#define _WIN32_WINNT 0x0600
+#endif
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -37,23 +43,27 @@ timeval Timeval(int timeoutMs) {
     return tv;
 }
 
-// Waits for one socket. A failed connect shows only in the exception set,
-// so that set is always watched; what went wrong surfaces in the next call.
-Wait SelectOne(Socket s, bool forWriting, int timeoutMs, int &error, bool *failed = nullptr) {
+// Waits for a connect's outcome. A failed connect shows only in the
+// exception set. 1 ready, 0 timed out, -1 failed (error set).
+int SelectConnected(Socket s, int timeoutMs, int &error, bool &failed) {
     fd_set ready, exceptions;
     FD_ZERO(&ready);
     FD_ZERO(&exceptions);
     FD_SET(Native(s), &ready);
     FD_SET(Native(s), &exceptions);
     timeval tv = Timeval(timeoutMs);
-    int n = ::select(0, forWriting ? nullptr : &ready, forWriting ? &ready : nullptr, &exceptions, &tv);
+    int n = ::select(0, nullptr, &ready, &exceptions, &tv);
     if (n == SOCKET_ERROR) {
         error = ::WSAGetLastError();
-        return Wait::Failed;
+        return -1;
     }
-    if (n == 0) return Wait::TimedOut;
-    if (failed) *failed = FD_ISSET(Native(s), &exceptions) != 0;
-    return Wait::Ready;
+    failed = n > 0 && FD_ISSET(Native(s), &exceptions) != 0;
+    return n > 0 ? 1 : 0;
+}
+
+void SetTimeout(Socket s, int option, int timeoutMs) {
+    DWORD ms = static_cast<DWORD>(std::max(timeoutMs, 1));
+    ::setsockopt(Native(s), SOL_SOCKET, option, reinterpret_cast<const char *>(&ms), sizeof ms);
 }
 
 SOCKET OpenSocket(int type, int protocol, int &error) {
@@ -84,48 +94,66 @@ Socket OpenTcp(int &error) {
 }
 
 int PrepareTcp(Socket s) {
-    u_long nonBlocking = 1;
-    if (::ioctlsocket(Native(s), FIONBIO, &nonBlocking) == SOCKET_ERROR) return ::WSAGetLastError();
     SetOption(s, IPPROTO_TCP, TCP_NODELAY, 1);
     SetOption(s, SOL_SOCKET, SO_SNDBUF, 0x8000);
     SetOption(s, SOL_SOCKET, SO_RCVBUF, 0x8000);
+    u_long nonBlocking = 1;
+    if (::ioctlsocket(Native(s), FIONBIO, &nonBlocking) == SOCKET_ERROR) return ::WSAGetLastError();
     return kOk;
 }
 
-int ConnectTimed(Socket s, uint32_t addressNet, uint16_t port, int timeoutMs) {
+int ConnectStart(Socket s, uint32_t addressNet, uint16_t port) {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = ::htons(port);
     to.sin_addr.s_addr = addressNet;
-    if (::connect(Native(s), reinterpret_cast<sockaddr *>(&to), sizeof to) == SOCKET_ERROR) {
-        int started = ::WSAGetLastError();
-        if (started != WSAEWOULDBLOCK) return started;
-        int error = kOk;
-        bool failed = false;
-        Wait w = SelectOne(s, true, timeoutMs, error, &failed);
-        if (w == Wait::Failed) return error;
-        if (w == Wait::TimedOut) return started;
-        if (failed) {
-            // A refused connect: report it now rather than wait out the time-out.
-            int soError = 0;
-            int len = sizeof soError;
-            if (::getsockopt(Native(s), SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&soError), &len) ==
-                SOCKET_ERROR)
-                return ::WSAGetLastError();
-            return soError != 0 ? soError : kConnectionRefused;
-        }
-    }
+    if (::connect(Native(s), reinterpret_cast<sockaddr *>(&to), sizeof to) == 0) return ConnectFinish(s);
+    int started = ::WSAGetLastError();
+    return started == WSAEWOULDBLOCK ? kInProgress : started;
+}
+
+int ConnectFinish(Socket s) {
+    int soError = 0;
+    int len = sizeof soError;
+    if (::getsockopt(Native(s), SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&soError), &len) == SOCKET_ERROR)
+        return ::WSAGetLastError();
+    if (soError != 0) return soError;
+    u_long nonBlocking = 0;
+    if (::ioctlsocket(Native(s), FIONBIO, &nonBlocking) == SOCKET_ERROR) return ::WSAGetLastError();
     SetOption(s, SOL_SOCKET, SO_KEEPALIVE, 1);
     return kOk;
 }
 
-Wait WaitReadable(Socket s, int timeoutMs, int &error) { return SelectOne(s, false, timeoutMs, error); }
-Wait WaitWritable(Socket s, int timeoutMs, int &error) { return SelectOne(s, true, timeoutMs, error); }
+int ConnectTimed(Socket s, uint32_t addressNet, uint16_t port, int timeoutMs) {
+    int started = ConnectStart(s, addressNet, port);
+    if (started != kInProgress) return started;
+    int error = kOk;
+    bool failed = false;
+    int ready = SelectConnected(s, timeoutMs, error, failed);
+    if (ready < 0) return error;
+    if (ready == 0) return WSAEWOULDBLOCK;
+    // A refused connect shows in the exception set: report it now rather than
+    // wait out the time-out.
+    if (failed) {
+        int soError = ConnectFinish(s);
+        return soError != kOk ? soError : kConnectionRefused;
+    }
+    return ConnectFinish(s);
+}
+
+void SetReceiveTimeout(Socket s, int timeoutMs) { SetTimeout(s, SO_RCVTIMEO, timeoutMs); }
+void SetSendTimeout(Socket s, int timeoutMs) { SetTimeout(s, SO_SNDTIMEO, timeoutMs); }
+
+// A time-out reports WSAETIMEDOUT here; the kit's loops know it as kWouldBlock.
+int CallError() {
+    int error = ::WSAGetLastError();
+    return error == WSAETIMEDOUT ? kWouldBlock : error;
+}
 
 long SendSome(Socket s, const uint8_t *data, size_t length, int &error) {
     int n = ::send(Native(s), reinterpret_cast<const char *>(data), Length(length), 0);
     if (n == SOCKET_ERROR) {
-        error = ::WSAGetLastError();
+        error = CallError();
         return -1;
     }
     return n;
@@ -134,18 +162,61 @@ long SendSome(Socket s, const uint8_t *data, size_t length, int &error) {
 long ReceiveSome(Socket s, uint8_t *data, size_t length, int &error) {
     int n = ::recv(Native(s), reinterpret_cast<char *>(data), Length(length), 0);
     if (n == SOCKET_ERROR) {
-        error = ::WSAGetLastError();
+        error = CallError();
         return -1;
     }
     return n;
 }
 
-// The kit's TCP sockets are non-blocking from PrepareTcp on, so this never waits.
-void DiscardPending(Socket s, uint8_t *scratch, size_t length) {
-    while (::recv(Native(s), reinterpret_cast<char *>(scratch), Length(length), 0) > 0) {}
+// Winsock has no per-call flag for it: the socket is non-blocking for the call.
+template <typename Call> long WithoutWaiting(Socket s, int &error, Call call) {
+    u_long mode = 1;
+    ::ioctlsocket(Native(s), FIONBIO, &mode);
+    int n = call();
+    if (n == SOCKET_ERROR) error = ::WSAGetLastError();
+    mode = 0;
+    ::ioctlsocket(Native(s), FIONBIO, &mode);
+    return n == SOCKET_ERROR ? -1 : n;
 }
 
-void Shutdown(Socket s) { ::shutdown(Native(s), SD_BOTH); }
+long SendNow(Socket s, const uint8_t *data, size_t length, int &error) {
+    return WithoutWaiting(s, error, [&] {
+        return ::send(Native(s), reinterpret_cast<const char *>(data), Length(length), 0);
+    });
+}
+
+long ReceiveNow(Socket s, uint8_t *data, size_t length, int &error) {
+    return WithoutWaiting(s, error, [&] {
+        return ::recv(Native(s), reinterpret_cast<char *>(data), Length(length), 0);
+    });
+}
+
+int PollMany(PollItem *items, size_t count, int timeoutMs, int &error) {
+    thread_local std::vector<WSAPOLLFD> fds;
+    fds.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        fds[i] = {Native(items[i].socket), static_cast<SHORT>(items[i].writable ? POLLWRNORM : POLLRDNORM), 0};
+    int n = count == 0 ? (::Sleep(static_cast<DWORD>(std::max(timeoutMs, 0))), 0)
+                       : ::WSAPoll(fds.data(), static_cast<ULONG>(count), std::max(timeoutMs, 0));
+    if (n == SOCKET_ERROR) {
+        error = ::WSAGetLastError();
+        return -1;
+    }
+    for (size_t i = 0; i < count; ++i) items[i].ready = n > 0 && fds[i].revents != 0;
+    return n;
+}
+
+// A connection the module closed cannot be told from an idle one here; the
+// next exchange finds out.
+Pending Peek(Socket s) {
+    u_long waiting = 0;
+    if (::ioctlsocket(Native(s), FIONREAD, &waiting) == SOCKET_ERROR) return Pending::Nothing;
+    return waiting > 0 ? Pending::Bytes : Pending::Nothing;
+}
+
+void Shutdown(Socket s) {
+    if (s != kInvalidSocket) ::shutdown(Native(s), SD_BOTH);
+}
 
 void Close(Socket s) {
     if (s != kInvalidSocket) ::closesocket(Native(s));

@@ -1,5 +1,7 @@
 // The life-cycle, session and parameter exports with their front checks.
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "device_registry.h"
 #include "dispatch.h"
@@ -10,20 +12,25 @@
 namespace zal {
 namespace {
 
-DeviceRegistry *g_registry = nullptr;
+// Serialises start-up and clean-up of the kit; the registry guards itself.
+std::mutex g_lifeCycle;
 
-void Release(std::unique_ptr<DvrBase> session) {
-    session->Logout();
-    session.reset();
+void Release(const DeviceRegistry::Session &session) {
+    session->Release();
+}
+
+bool Released(DvrBase &session) {
+    DeviceLink **cell = session.GetConnection();
+    return cell && *cell && (*cell)->released;
 }
 
 // The checks both parameter exports make, in their order; 0 when the call may
-// go on, with the session's link.
-int32_t FrontChecks(DeviceHandle handle, int32_t type, DeviceLink *&link) {
+// go on, with the session (held for the call) and its link.
+int32_t FrontChecks(DeviceHandle handle, int32_t type, DeviceRegistry::Session &session, DeviceLink *&link) {
     if (handle == 0) return -1;
     if (!TypeInRange(type)) return -1;
-    if (!g_registry) return -2;
-    DvrBase *session = g_registry->Find(handle);
+    if (!Registry().IsOpen()) return -2;
+    session = Registry().Find(handle);
     if (!session) return -3;
     DeviceLink **cell = session->GetConnection();
     if (!cell) return -2;
@@ -33,9 +40,6 @@ int32_t FrontChecks(DeviceHandle handle, int32_t type, DeviceLink *&link) {
 }
 
 } // namespace
-
-DeviceRegistry *Registry() { return g_registry; }
-
 } // namespace zal
 
 using namespace zal;
@@ -43,23 +47,20 @@ using namespace zal;
 extern "C" {
 
 ZAL_API int32_t ZAL_CALL zalSdkInit(void) {
-    if (g_registry) return 0;
-    g_registry = new (std::nothrow) DeviceRegistry;
-    if (!g_registry) return -1;
-    if (!platform::StartSockets()) {
-        delete g_registry;
-        g_registry = nullptr;
-        return -1;
-    }
+    std::lock_guard<std::mutex> g(g_lifeCycle);
+    if (Registry().IsOpen()) return 0;
+    if (!platform::StartSockets()) return -1;
+    Registry().Open();
     return 0;
 }
 
 ZAL_API int32_t ZAL_CALL zalSdkDeInit(void) {
-    if (!g_registry) return 0;
-    while (auto session = g_registry->RemoveLast()) Release(std::move(session));
+    std::lock_guard<std::mutex> g(g_lifeCycle);
+    if (!Registry().IsOpen()) return 0;
+    std::vector<DeviceRegistry::Session> sessions = Registry().Close();
+    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) Release(*it);
+    sessions.clear(); // sessions still in use by a call are freed when it returns
     platform::StopSockets();
-    delete g_registry;
-    g_registry = nullptr;
     return 0;
 }
 
@@ -68,12 +69,19 @@ ZAL_API int32_t ZAL_CALL qmrCreate(const char *address, int32_t port, DeviceHand
     uint32_t addressNet = platform::ParseAddress(address);
     if (addressNet == 0) return -2;
     *out = 0;
-    if (!g_registry) return -1;
+    const uint64_t generation = Registry().Generation();
+    if (!Registry().IsOpen()) return -1;
     try {
-        std::unique_ptr<DvrAlarmHost> session;
-        int result = DvrAlarmHost::Create(addressNet, static_cast<uint16_t>(port), session);
+        std::unique_ptr<DvrAlarmHost> created;
+        int result = DvrAlarmHost::Create(addressNet, static_cast<uint16_t>(port), created);
         if (result != 0) return result;
-        *out = g_registry->Add(std::move(session));
+        DeviceRegistry::Session session(std::move(created));
+        DeviceHandle handle = Registry().Add(session, generation);
+        if (handle == 0) { // the kit was shut down meanwhile
+            Release(session);
+            return -1;
+        }
+        *out = handle;
         return 0;
     } catch (...) {
         return -1;
@@ -81,26 +89,28 @@ ZAL_API int32_t ZAL_CALL qmrCreate(const char *address, int32_t port, DeviceHand
 }
 
 ZAL_API int32_t ZAL_CALL qmrDestory(DeviceHandle handle) {
-    if (!g_registry) return -1;
+    if (!Registry().IsOpen()) return -1;
     if (handle == 0) return -3;
-    auto session = g_registry->Remove(handle);
+    auto session = Registry().Remove(handle);
     if (!session) return -1;
-    Release(std::move(session));
+    Release(session);
     return 0;
 }
 
 ZAL_API int32_t ZAL_CALL qmrHello(DeviceHandle handle) {
     if (handle == 0) return -1;
-    if (!g_registry) return -2;
-    DvrBase *session = g_registry->Find(handle);
+    if (!Registry().IsOpen()) return -2;
+    auto session = Registry().Find(handle);
     if (!session) return -3;
-    return session->StartKeepalive() ? 1 : 0;
+    if (!session->StartKeepalive()) return 0;
+    return Released(*session) ? -3 : 1;
 }
 
 ZAL_API int32_t ZAL_CALL zalAlarmHostSetPara(DeviceHandle handle, int32_t type, const void *record,
                                              int32_t size) {
+    DeviceRegistry::Session session;
     DeviceLink *link = nullptr;
-    if (int32_t refused = FrontChecks(handle, type, link)) return refused;
+    if (int32_t refused = FrontChecks(handle, type, session, link)) return refused;
     Route route = SetRoute(type);
     switch (route.payload) {
     case Payload::NoExchange: return 0;
@@ -116,13 +126,14 @@ ZAL_API int32_t ZAL_CALL zalAlarmHostSetPara(DeviceHandle handle, int32_t type, 
 
 ZAL_API int32_t ZAL_CALL zalAlarmHostGetPara(DeviceHandle handle, int32_t type, const void * /*input*/,
                                              int32_t /*inputSize*/, void *record, int32_t size) {
+    DeviceRegistry::Session session;
     DeviceLink *link = nullptr;
-    if (int32_t refused = FrontChecks(handle, type, link)) return refused;
+    if (int32_t refused = FrontChecks(handle, type, session, link)) return refused;
     Route route = GetRoute(type);
     if (route.payload == Payload::NoExchange) return 0;
     if (type == PARA_VERSION && (record == nullptr || size < 12)) return -1;
     return Transact(*link, route.command, nullptr, 0, record, size > 0 ? static_cast<size_t>(size) : 0,
-                    link->timing.exchangeMs);
+                    link->timing.exchangeMs, true);
 }
 
 } // extern "C"

@@ -1,6 +1,5 @@
 // One request/reply exchange over a link.
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -13,79 +12,105 @@ using frame::kBodyHeadSize;
 using frame::kBufferSize;
 using frame::kHeaderSize;
 
-// Applied before a log-in: a faulty link is connected anew.
 bool Reconnect(DeviceLink &link, int timeoutMs) {
-    if (!link.linkFault) return true;
     link.loggedIn = 0;
-    link.CloseSocket();
     ConnectWithTimeout(link, link.address, link.port, timeoutMs);
-    if (link.connected) return true;
-    link.linkFault = 1;
-    return false;
+    link.streamSuspect = !link.connected;
+    return link.connected;
 }
 
-// Reads and drops an announced body that does not fit the buffer, so the
-// stream stays framed. When that cannot be done in time the connection is
-// taken out of use: its remaining bytes would otherwise be read as replies.
-void DropOversizedBody(DeviceLink &link, uint32_t length, int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    uint64_t remaining = length;
-    while (remaining > 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
-        long count = 0;
-        if (left <= 0 ||
-            ReceiveOnce(link, link.recvBuffer.get(), std::min<uint64_t>(remaining, kBufferSize),
-                        static_cast<int>(left), &count) != 0 ||
-            count <= 0) {
-            platform::Shutdown(link.socket);
-            return;
+// Reads one reply frame, header and body, into `in`: its body length, or 0
+// when it did not arrive whole in time or announced an impossible length.
+// Bytes read past the frame leave the stream suspect.
+uint32_t ReceiveReply(DeviceLink &link, uint8_t *in, Deadline deadline) {
+    const size_t capacity = kHeaderSize + kBufferSize;
+    size_t have = 0, want = kHeaderSize;
+    uint32_t bodyLength = 0;
+    while (have < want) {
+        size_t count = 0;
+        if (ReceiveSome(link, in + have, capacity - have, deadline, count) != 0) return 0;
+        have += count;
+        link.recvUsed = std::max(link.recvUsed, have);
+        if (bodyLength == 0 && have >= kHeaderSize) {
+            bodyLength = frame::BodyLength(in);
+            if (bodyLength == 0 || bodyLength > frame::kMaxBody) return 0;
+            want = kHeaderSize + bodyLength;
         }
-        remaining -= static_cast<uint64_t>(count);
     }
+    link.streamSuspect = have > want;
+    return bodyLength;
 }
 
 } // namespace
 
+// Replies are not matched to requests (a retried request even carries the
+// same sequence number), so a stream that may hold a reply nobody waits for
+// any more, or bytes nobody asked for, is given up for a new connection.
+bool NeedsNewConnection(DeviceLink &link) {
+    if (link.streamSuspect || link.socket == platform::kInvalidSocket) return true;
+    return platform::Peek(link.socket) == platform::Pending::Bytes;
+}
+
+int TakeWholeReply(DeviceLink &link, uint32_t bodyLength, void *reply, size_t size, bool recordExpected) {
+    ++link.sequence;
+    uint8_t *body = link.recvBuffer.get() + kHeaderSize;
+    frame::DecodeBody(body, bodyLength, link.cipherMode);
+    // Without a whole head there is no status to believe, and a record read
+    // answered without a record has nothing to give the caller.
+    if (bodyLength < kBodyHeadSize) return -1;
+    int result = frame::ReadBodyHead(body).status;
+    if (result == 0 && recordExpected && bodyLength == kBodyHeadSize) return -1;
+    if (result == 0 && reply != nullptr && size > 0)
+        std::memcpy(reply, body + kBodyHeadSize, std::min<size_t>(size, bodyLength - kBodyHeadSize));
+    return result;
+}
+
 int Transact(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply,
-             size_t size, int timeoutMs) {
-    std::lock_guard<Lock> guard(link.lock);
+             size_t size, int timeoutMs, bool recordExpected) {
+    std::lock_guard<Lock> turn(link.lock);
+    return TransactHeld(link, command, payload, n, reply, size, timeoutMs, recordExpected);
+}
+
+int TransactHeld(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply,
+                 size_t size, int timeoutMs, bool recordExpected) {
+    // A call woken by a release reports that, not the broken exchange.
+    auto failed = [&link](int code) { return link.released ? kReleased : code; };
+    if (link.released) return kReleased;
     if ((n > 0 && payload == nullptr) || n > frame::MaxPayload(kBufferSize, link.cipherMode))
         return -1;
-    if (command == frame::CMD_LOGIN && !Reconnect(link, timeoutMs)) return -1;
+    if (command == frame::CMD_LOGIN) {
+        if ((link.linkFault || NeedsNewConnection(link)) && !Reconnect(link, timeoutMs)) {
+            link.linkFault = 1;
+            return failed(-1);
+        }
+    } else if (NeedsNewConnection(link)) {
+        // The keepalive stays within its own short time-out.
+        int connectMs = command == frame::CMD_KEEPALIVE ? timeoutMs : link.timing.connectMs;
+        if (!Reconnect(link, connectMs)) {
+            link.linkFault = 1;
+            return failed(-1);
+        }
+    }
     if (command != frame::CMD_KEEPALIVE) link.linkFault = 1;
 
     uint8_t *out = link.sendBuffer.get();
     uint8_t *in = link.recvBuffer.get();
-    // Modules send nothing unasked over TCP: whatever is waiting is a reply
-    // to an exchange that already gave up, and must not answer this one.
-    // Only an exchange that did not take its whole reply can leave one.
-    if (link.replyMayBePending) platform::DiscardPending(link.socket, in, kBufferSize);
-    link.replyMayBePending = true;
-
     size_t frameSize = frame::BuildFrame(out, kBufferSize, link.cipherMode, 0, link.sequence,
                                          command, payload, n);
-    int sent = SendAll(link, out, frameSize, timeoutMs, nullptr);
-    if (sent != 0) return sent;
-    if (command == frame::CMD_LOGOUT) return 0;
-
-    if (ReceiveExact(link, in, kHeaderSize, timeoutMs, nullptr) != 0) return -1;
-    uint32_t bodyLength = frame::BodyLength(in);
-    if (bodyLength == 0) return -1;
-    if (bodyLength > frame::kMaxBody) {
-        DropOversizedBody(link, bodyLength, timeoutMs);
-        return -1;
+    link.sendUsed = std::max(link.sendUsed, frameSize);
+    const Deadline deadline = DeadlineIn(timeoutMs);
+    link.streamSuspect = true;
+    int sent = SendAll(link, out, frameSize, deadline);
+    if (sent != 0) return failed(sent);
+    if (command == frame::CMD_LOGOUT) {
+        link.streamSuspect = false; // no reply is read; one that comes is caught as unasked
+        return 0;
     }
-    if (ReceiveArrived(link, in, bodyLength, timeoutMs) != 0) return -1;
-    link.replyMayBePending = false;
-    ++link.sequence;
 
-    frame::DecodeBody(in, bodyLength, link.cipherMode);
-    // A body shorter than its head reads as zeros past its end.
-    if (bodyLength < kBodyHeadSize) std::memset(in + bodyLength, 0, kBodyHeadSize - bodyLength);
-    int result = frame::ReadBodyHead(in).status;
-    if (result == 0 && reply != nullptr && size > 0 && bodyLength > kBodyHeadSize)
-        std::memcpy(reply, in + kBodyHeadSize, std::min<size_t>(size, bodyLength - kBodyHeadSize));
+    uint32_t bodyLength = ReceiveReply(link, in, deadline);
+    if (bodyLength == 0) return failed(-1);
+    int result = TakeWholeReply(link, bodyLength, reply, size, recordExpected);
+    if (result < 0) return result;
 
     link.linkFault = 0;
     if (command == frame::CMD_LOGIN) {

@@ -1,7 +1,8 @@
-// Send and receive loops on a link's non-blocking socket. A loop ends when
-// its work is done, on a fatal error, or when `timeoutMs` passed without progress.
-#include <algorithm>
+// Connect, send and receive on a link's blocking socket. Every call is bounded
+// by the one deadline of its exchange, however the bytes trickle, and goes on
+// after a signal with the time that is left.
 #include <chrono>
+#include <cstdlib>
 
 #include "device_link.h"
 
@@ -10,110 +11,94 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A socket time-out this close to the time left is kept rather than set
+// again: a call then ends at most this much after its deadline.
+constexpr int kTimeoutSlackMs = 2;
+
 // Time left until `deadline`, in whole milliseconds (0 when past).
-int MsLeft(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+int MsLeft(Deadline deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+void Bound(int &current, int left, void (*set)(platform::Socket, int), platform::Socket s) {
+    if (std::abs(current - left) <= kTimeoutSlackMs) return;
+    set(s, left);
+    current = left;
 }
 
 } // namespace
 
+Deadline DeadlineIn(int timeoutMs) { return Clock::now() + std::chrono::milliseconds(timeoutMs); }
+
+platform::Socket FreshSocket(DeviceLink &link, int &error) {
+    platform::Socket s;
+    {
+        std::lock_guard<std::mutex> g(link.socketGuard);
+        platform::Close(link.socket);
+        link.socket = platform::kInvalidSocket;
+        link.connected = 0;
+        link.receiveTimeoutMs = link.sendTimeoutMs = 0;
+        // A released link gets no new socket: nothing could shut it down.
+        if (link.released) {
+            error = platform::kNotSocket;
+            return platform::kInvalidSocket;
+        }
+        s = link.socket = platform::OpenTcp(error);
+    }
+    if (s == platform::kInvalidSocket) return s;
+    if ((error = platform::PrepareTcp(s)) != platform::kOk) return platform::kInvalidSocket;
+    return s;
+}
+
 int ConnectWithTimeout(DeviceLink &link, uint32_t addressNet, uint16_t port, int timeoutMs) {
     int error = platform::kOk;
-    link.socket = platform::OpenTcp(error);
-    if (link.socket == platform::kInvalidSocket) return link.lastSocketError = error;
-    if ((error = platform::PrepareTcp(link.socket)) != platform::kOk) return link.lastSocketError = error;
-    error = platform::ConnectTimed(link.socket, addressNet, port, timeoutMs);
-    if (error == platform::kOk) link.connected = 1;
-    return link.lastSocketError = error;
+    platform::Socket s = FreshSocket(link, error);
+    if (s == platform::kInvalidSocket) return link.lastSocketError = error;
+    error = platform::ConnectTimed(s, addressNet, port, timeoutMs);
+    if (error != platform::kOk) return link.lastSocketError = error;
+    link.connected = 1;
+    return link.lastSocketError = 0;
 }
 
-int SendAll(DeviceLink &link, const uint8_t *buffer, size_t length, int timeoutMs, size_t *sentOut) {
-    size_t remaining = length;
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (remaining > 0) {
+int SendAll(DeviceLink &link, const uint8_t *buffer, size_t length, Deadline deadline) {
+    size_t sent = 0;
+    while (sent < length) {
+        int left = MsLeft(deadline);
+        if (left == 0) return 2;
+        Bound(link.sendTimeoutMs, left, platform::SetSendTimeout, link.socket);
         int error = platform::kOk;
-        // A request nearly always fits the socket's buffer: wait only when it does not.
-        long sent = platform::SendSome(link.socket, buffer + (length - remaining), remaining, error);
-        if (sent < 0 && error == platform::kWouldBlock) {
-            platform::Wait w = platform::WaitWritable(link.socket, MsLeft(deadline), error);
-            if (w == platform::Wait::TimedOut) return 2;
-            if (w == platform::Wait::Ready)
-                sent = platform::SendSome(link.socket, buffer + (length - remaining), remaining, error);
-        }
-        if (sent == 0) return 2;
-        if (sent < 0) {
-            link.lastSocketError = error;
-            if (error == platform::kConnectionAborted || error == platform::kConnectionReset) {
-                if (sentOut) *sentOut = length - remaining;
-                return error;
-            }
-            if (MsLeft(deadline) == 0) return 2;
+        long n = platform::SendSome(link.socket, buffer + sent, length - sent, error);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
             continue;
         }
-        remaining -= static_cast<size_t>(sent);
-        deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    }
-    if (sentOut) *sentOut = length;
-    link.lastSocketError = 0;
-    return 0;
-}
-
-int ReceiveOnce(DeviceLink &link, uint8_t *buffer, size_t length, int timeoutMs, long *receivedOut) {
-    int error = platform::kOk;
-    platform::Wait w = platform::WaitReadable(link.socket, timeoutMs, error);
-    if (w == platform::Wait::TimedOut) return 0;
-    if (w == platform::Wait::Ready) {
-        long n = platform::ReceiveSome(link.socket, buffer, length, error);
-        if (n >= 0) {
-            *receivedOut = n;
-            return 0; // 0 bytes: the peer closed the connection
-        }
-    }
-    link.lastSocketError = error;
-    return error;
-}
-
-int ReceiveArrived(DeviceLink &link, uint8_t *buffer, size_t length, int timeoutMs) {
-    int error = platform::kOk;
-    long n = platform::ReceiveSome(link.socket, buffer, length, error);
-    if (n == 0) return 2; // closed by the module
-    if (n < 0 && error != platform::kWouldBlock) {
+        if (n == 0) return 2;
         link.lastSocketError = error;
-        if (error == platform::kNotInitialised || error == platform::kFault ||
-            error == platform::kConnectionReset)
-            return error;
+        if (error == platform::kInterrupted) continue;
+        if (error == platform::kConnectionAborted || error == platform::kConnectionReset) return error;
+        return 2; // timed out, or the socket cannot send at all
     }
-    size_t taken = n > 0 ? static_cast<size_t>(n) : 0;
-    if (taken == length) {
-        link.lastSocketError = 0;
-        return 0;
-    }
-    return ReceiveExact(link, buffer + taken, length - taken, timeoutMs, nullptr);
-}
-
-int ReceiveExact(DeviceLink &link, uint8_t *buffer, size_t length, int timeoutMs, size_t *receivedOut) {
-    size_t remaining = length;
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (remaining > 0) {
-        long count = 0;
-        int error = ReceiveOnce(link, buffer + (length - remaining), remaining, MsLeft(deadline), &count);
-        if (error == 0) {
-            if (count <= 0) return 2; // time-out, or closed by the module
-            remaining -= static_cast<size_t>(count);
-            deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-            continue;
-        }
-        if (error == platform::kNotInitialised || error == platform::kFault ||
-            error == platform::kConnectionReset) {
-            if (receivedOut) *receivedOut = length - remaining;
-            return error;
-        }
-        if (MsLeft(deadline) == 0) return 2;
-    }
-    if (receivedOut) *receivedOut = length;
     link.lastSocketError = 0;
     return 0;
+}
+
+int ReceiveSome(DeviceLink &link, uint8_t *buffer, size_t length, Deadline deadline, size_t &count) {
+    for (;;) {
+        int left = MsLeft(deadline);
+        if (left == 0) return 2;
+        Bound(link.receiveTimeoutMs, left, platform::SetReceiveTimeout, link.socket);
+        int error = platform::kOk;
+        long n = platform::ReceiveSome(link.socket, buffer, length, error);
+        if (n > 0) {
+            count = static_cast<size_t>(n);
+            return 0;
+        }
+        if (n == 0) return 2; // closed by the module
+        link.lastSocketError = error;
+        if (error == platform::kInterrupted) continue;
+        return error == platform::kWouldBlock ? 2 : error;
+    }
 }
 
 } // namespace zal

@@ -41,6 +41,7 @@ protected:
     static zal::SessionTiming Timing() {
         zal::SessionTiming t;
         t.exchangeMs = kExchangeMs;
+        t.connectMs = kExchangeMs;
         return t;
     }
     void SetUp() override { ASSERT_EQ(0, zalSdkInit()); }
@@ -61,7 +62,7 @@ protected:
     NetworkPara net{};
 };
 
-TEST_F(BrokenModule, AReplyBrokenOffFailsCopiesNothingAndLeavesTheSessionFailing) {
+TEST_F(BrokenModule, AReplyBrokenOffFailsCopiesNothingAndTheNextCallConnectsAnew) {
     const Bytes reply = GoodReply(kRecord); // 8 + 16 + 26 bytes
     const struct {
         const char *where;
@@ -86,11 +87,10 @@ TEST_F(BrokenModule, AReplyBrokenOffFailsCopiesNothingAndLeavesTheSessionFailing
         zal::DeviceLink &link = sdktest::LinkOf(h);
         EXPECT_EQ(1, link.linkFault);
         EXPECT_EQ(0u, link.sequence);
-        // Nothing reconnects: later calls fail as documented, and never hang.
-        for (int i = 0; i < 3; ++i) {
-            int32_t r = zalAlarmHostSetPara(h, PARA_RESET, nullptr, 0);
-            EXPECT_TRUE(FailedAsDocumented(r)) << r;
-        }
+        // The stream cannot be trusted any more: the next call connects anew.
+        ASSERT_EQ(0, Read(h));
+        EXPECT_EQ(kRecord, AsBytes(net));
+        EXPECT_EQ(1u, link.sequence);
         EXPECT_EQ(0, qmrDestory(h));
     }
 }
@@ -114,42 +114,65 @@ TEST_F(BrokenModule, TheRestOfAStalledReplyIsNotTakenForTheNextOne) {
     peer.Queue({{Kind::Send, Prefix(stale, 20)}, {Kind::Pause, {}, kExchangeMs + 100}, {Kind::Send, Rest(stale, 20)}});
     DeviceHandle h = Connect(peer);
     EXPECT_EQ(-1, Read(h));
-    std::this_thread::sleep_for(std::chrono::milliseconds(kExchangeMs)); // the rest arrives meanwhile
+    ASSERT_TRUE(peer.WaitForScriptsDone(1, 5000)); // the rest has been sent
     ASSERT_EQ(0, Read(h));
     EXPECT_EQ(kRecord, AsBytes(net));
 }
 
-TEST_F(BrokenModule, ASlowButSteadyReplyArrivesWhateverItTakesInAll) {
-    // Each wait of an exchange has the whole time-out: 50 bytes 10 ms apart
-    // take longer than one time-out and still make a reply.
+TEST_F(BrokenModule, ASlowReplyCountsAgainstTheOneTimeOutOfItsExchange) {
+    const struct {
+        int gapMs; // between the 50 bytes of the reply
+        int32_t result;
+    } cases[] = {{0, 0}, {10, -1}}; // 50 separate bytes at once, and 500 ms in all
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.gapMs);
+        MisbehavingPeer peer(kRecord);
+        ASSERT_TRUE(peer.Start());
+        Script drip;
+        for (uint8_t b : GoodReply(kRecord)) {
+            drip.push_back({Kind::Send, {b}});
+            drip.push_back({Kind::Pause, {}, c.gapMs});
+        }
+        peer.Queue(drip);
+        DeviceHandle h = Connect(peer);
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.result, Read(h));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kExchangeMs + 500));
+        // Either way the next call gets its own record.
+        ASSERT_EQ(0, Read(h));
+        EXPECT_EQ(kRecord, AsBytes(net));
+        EXPECT_EQ(0, qmrDestory(h));
+    }
+}
+
+TEST_F(BrokenModule, AResetWhileIdleFailsTheNextSendWith10054ThenConnectsAnew) {
     MisbehavingPeer peer(kRecord);
     ASSERT_TRUE(peer.Start());
-    Script drip;
-    for (uint8_t b : GoodReply(kRecord)) {
-        drip.push_back({Kind::Send, {b}});
-        drip.push_back({Kind::Pause, {}, 10});
-    }
-    peer.Queue(drip);
+    peer.Queue({{Kind::Send, GoodReply(kRecord)}, {Kind::Reset}});
     DeviceHandle h = Connect(peer);
     ASSERT_EQ(0, Read(h));
-    EXPECT_EQ(kRecord, AsBytes(net));
+    ASSERT_TRUE(peer.WaitForScriptsDone(1, 5000));
+    EXPECT_EQ(10054, zalAlarmHostSetPara(h, PARA_RESET, nullptr, 0));
+    EXPECT_EQ(0, zalAlarmHostSetPara(h, PARA_RESET, nullptr, 0));
 }
 
-TEST_F(BrokenModule, AModuleThatStopsReadingEndsInSendTimeOuts) {
+// Every call connects anew after the one before failed, and the module
+// reads none of them: each call still ends within its connect and exchange
+// time-outs, with a documented code.
+TEST_F(BrokenModule, AModuleThatStopsReadingFailsEveryCallInTime) {
     MisbehavingPeer peer(kRecord);
     ASSERT_TRUE(peer.Start(4096));
     peer.Queue({{Kind::StopReading}});
     DeviceHandle h = Connect(peer);
-    // The largest record that fits a frame fills the socket buffers soon.
+    // The largest record that fits a frame.
     Bytes program(zal::frame::MaxPayload(zal::frame::kBufferSize, 0), 0x11);
-    bool sendTimedOut = false;
-    for (int i = 0; i < 40 && !sendTimedOut; ++i) {
+    for (int i = 0; i < 8; ++i) {
+        auto start = std::chrono::steady_clock::now();
         int32_t r = zalAlarmHostSetPara(h, PARA_PROGRAM_DATA, program.data(), int32_t(program.size()));
-        ASSERT_TRUE(r == -1 || r == 2) << r;
-        sendTimedOut = r == 2;
+        EXPECT_TRUE(FailedAsDocumented(r)) << r;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * kExchangeMs + 200));
+        EXPECT_EQ(1, sdktest::LinkOf(h).linkFault);
     }
-    EXPECT_TRUE(sendTimedOut);
-    EXPECT_EQ(1, sdktest::LinkOf(h).linkFault);
 }
 
 TEST_F(BrokenModule, ReleasingWhileTheKeepaliveWaitsOnASilentModule) {
@@ -162,10 +185,12 @@ TEST_F(BrokenModule, ReleasingWhileTheKeepaliveWaitsOnASilentModule) {
     peer.Queue({}); // the first keepalive gets no answer
     DeviceHandle h = Connect(peer);
     ASSERT_EQ(0, qmrHello(h));
-    for (int i = 0; i < 500 && peer.RequestsSeen() == 0; ++i) std::this_thread::sleep_for(2ms);
-    ASSERT_EQ(1u, peer.RequestsSeen());
-    // The keepalive thread is inside its exchange: release waits for it to end.
+    ASSERT_TRUE(peer.WaitForRequests(1, 5000));
+    EXPECT_EQ(1u, peer.RequestsSeen());
+    // The keepalive is inside its exchange: release wakes it.
+    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(0, qmrDestory(h));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
     EXPECT_EQ(-3, qmrHello(h));
 }
 

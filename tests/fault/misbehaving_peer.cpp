@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "frame_codec.h"
 
 namespace faulttest {
@@ -69,28 +71,55 @@ bool MisbehavingPeer::SleepUnlessStopped(int ms) const {
     return ::poll(&stop, 1, ms) == 0;
 }
 
+size_t MisbehavingPeer::RequestsSeen() const {
+    std::lock_guard<std::mutex> g(mutex_);
+    return seen_;
+}
+
+bool MisbehavingPeer::WaitForRequests(size_t count, int timeoutMs) const {
+    std::unique_lock<std::mutex> g(mutex_);
+    return progress_.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return seen_ >= count; });
+}
+
+bool MisbehavingPeer::WaitForScriptsDone(size_t count, int timeoutMs) const {
+    std::unique_lock<std::mutex> g(mutex_);
+    return progress_.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return done_ >= count; });
+}
+
 void MisbehavingPeer::Serve() {
-    if (!Wait(listenFd_, POLLIN)) return;
-    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return;
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one); // partial replies go out as they are
-    for (;;) {
-        if (!ReadRequest(fd)) break;
-        ++seen_;
-        Script script;
-        {
-            std::lock_guard<std::mutex> g(mutex_);
-            if (scripts_.empty()) {
-                script = {Step{Step::Kind::Send, defaultReply_}};
-            } else {
-                script = std::move(scripts_.front());
-                scripts_.pop_front();
+    while (Wait(listenFd_, POLLIN)) {
+        int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one); // partial replies go out as they are
+        for (;;) {
+            if (!ReadRequest(fd)) break;
+            Script script;
+            {
+                std::lock_guard<std::mutex> g(mutex_);
+                ++seen_;
+                if (scripts_.empty()) {
+                    script = {Step{Step::Kind::Send, defaultReply_}};
+                } else {
+                    script = std::move(scripts_.front());
+                    scripts_.pop_front();
+                }
             }
+            progress_.notify_all();
+            bool open = Run(fd, script);
+            if (!open) { // closed or reset before the script counts as done
+                ::close(fd);
+                fd = -1;
+            }
+            {
+                std::lock_guard<std::mutex> g(mutex_);
+                ++done_;
+            }
+            progress_.notify_all();
+            if (!open) break;
         }
-        if (!Run(fd, script)) break;
+        if (fd >= 0) ::close(fd);
     }
-    ::close(fd);
 }
 
 bool MisbehavingPeer::ReadRequest(int fd) {

@@ -1,9 +1,10 @@
 // A module that misbehaves in ways the simulator does not offer: it answers
 // each request with a script of steps, such as part of a reply followed by a
-// reset, or stops reading altogether. One connection, on loopback.
+// reset, or stops reading altogether. One connection at a time, on loopback:
+// when the client connects anew, the scripts go on on the new connection.
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -40,7 +41,11 @@ public:
     uint16_t Port() const { return port_; }
     // Scripts for the coming requests, in order.
     void Queue(Script script);
-    size_t RequestsSeen() const { return seen_.load(); }
+    size_t RequestsSeen() const;
+    // Signals: true once `count` requests arrived / `count` scripts ran to
+    // their end, false after timeoutMs.
+    bool WaitForRequests(size_t count, int timeoutMs) const;
+    bool WaitForScriptsDone(size_t count, int timeoutMs) const;
 
 private:
     void Serve();
@@ -56,8 +61,10 @@ private:
     int listenFd_ = -1;
     int stopRead_ = -1, stopWrite_ = -1;
     uint16_t port_ = 0;
-    std::atomic<size_t> seen_{0};
-    std::mutex mutex_; // guards scripts_
+    mutable std::mutex mutex_; // guards the four below
+    mutable std::condition_variable progress_;
+    size_t seen_ = 0;
+    size_t done_ = 0;
     std::deque<Script> scripts_;
     std::thread thread_;
 };

@@ -157,19 +157,77 @@ TEST_F(SdkSession, SequenceRepeatsAfterAFailedExchange) {
     EXPECT_EQ(1u, sent[3].sequence);
 }
 
-TEST_F(SdkSession, ALateReplyIsNotTakenForTheNextOne) {
+// A module that answers out of turn: late, twice, or before it was asked.
+// Replies are not matched to requests, so the session must never read such a
+// reply as the answer to a later request: every later call gets its own record.
+TEST_F(SdkSession, RepliesOutOfTurnNeverAnswerALaterRequest) {
+    const Bytes version(26, 'V');
+    const Bytes unasked = {0x5A, 0x41, 0x14, 0x00, 0x2A, 0x00, 0x00, 0x00, // body 42
+                           0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B,
+                           0x00, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00,
+                           'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U',
+                           'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U'};
+    const struct Case {
+        const char *what;
+        bool greets; // the module speaks first on the session's connection
+        // Leaves a reply out of turn on its way; returns with the next call due.
+        void (*provoke)(m360sim::Simulator &sim, DeviceHandle h);
+    } cases[] = {
+        {"late reply, the next call made before it comes", false,
+         [](m360sim::Simulator &sim, DeviceHandle h) {
+             sim.FailNext(Fault{FaultKind::Late, 0, 500});
+             Bytes text(32, 0);
+             EXPECT_EQ(-1, zalAlarmHostGetPara(h, PARA_VERSION, nullptr, 0, text.data(), 32));
+         }},
+        {"late reply, the next call made after it came", false,
+         [](m360sim::Simulator &sim, DeviceHandle h) {
+             size_t sent = sim.AnswersSent();
+             sim.FailNext(Fault{FaultKind::Late, 0, 400});
+             Bytes text(32, 0);
+             EXPECT_EQ(-1, zalAlarmHostGetPara(h, PARA_VERSION, nullptr, 0, text.data(), 32));
+             ASSERT_TRUE(sim.WaitForAnswersSent(sent + 1, 3000));
+         }},
+        {"keepalive answered after its wait", false,
+         [](m360sim::Simulator &sim, DeviceHandle h) {
+             sim.FailNext(Fault{FaultKind::Late, 0, 250});
+             EXPECT_EQ(-1, zal::Transact(sdktest::LinkOf(h), 23, nullptr, 0, nullptr, 0, 100));
+         }},
+        {"reply sent twice", false,
+         [](m360sim::Simulator &sim, DeviceHandle h) {
+             size_t sent = sim.AnswersSent();
+             sim.FailNext(Fault{FaultKind::Twice, 0, 0});
+             Bytes text(32, 0);
+             EXPECT_EQ(0, zalAlarmHostGetPara(h, PARA_VERSION, nullptr, 0, text.data(), 32));
+             ASSERT_TRUE(sim.WaitForAnswersSent(sent + 1, 3000));
+         }},
+        {"reply before any request", true,
+         [](m360sim::Simulator &sim, DeviceHandle) { ASSERT_TRUE(sim.WaitForAnswersSent(1, 3000)); }},
+    };
     sdktest::ScopedTiming fast(sdktest::FastTiming());
-    DeviceHandle h = 0;
-    ASSERT_EQ(0, qmrCreate("127.0.0.1", sim.Port(), &h));
-    sim.SetVersionPayload(Bytes(26, 'V'));
-    sim.FailNext(Fault{FaultKind::Late, 0, 500});
-    Bytes version(32, 0);
-    EXPECT_EQ(-1, zalAlarmHostGetPara(h, PARA_VERSION, nullptr, 0, version.data(), 32));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400)); // the late reply arrives
-    NetworkPara net{};
-    ASSERT_EQ(0, zalAlarmHostGetPara(h, PARA_NETWORK, nullptr, 0, &net, sizeof net));
-    NetworkPara held = sim.Network();
-    EXPECT_EQ(0, std::memcmp(&net, &held, sizeof net));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m360sim::Simulator module;
+        ASSERT_TRUE(module.Start(0));
+        module.SetVersionPayload(version);
+        if (c.greets) module.SendOnNextConnect(unasked);
+        DeviceHandle h = 0;
+        ASSERT_EQ(0, qmrCreate("127.0.0.1", module.Port(), &h));
+        c.provoke(module, h);
+        for (int round = 0; round < 2; ++round) {
+            NetworkPara net{};
+            ASSERT_EQ(0, zalAlarmHostGetPara(h, PARA_NETWORK, nullptr, 0, &net, sizeof net));
+            NetworkPara held = module.Network();
+            EXPECT_EQ(0, std::memcmp(&net, &held, sizeof net));
+            Bytes text(32, 0);
+            ASSERT_EQ(0, zalAlarmHostGetPara(h, PARA_VERSION, nullptr, 0, text.data(), 32));
+            EXPECT_EQ(version, Bytes(text.begin(), text.begin() + 26));
+            AlarmHostStatePara state{};
+            ASSERT_EQ(0, zalAlarmHostGetPara(h, PARA_STATE, nullptr, 0, &state, sizeof state));
+            AlarmHostStatePara stateHeld = module.State();
+            EXPECT_EQ(0, std::memcmp(&state, &stateHeld, sizeof state));
+        }
+        EXPECT_EQ(0, qmrDestory(h));
+    }
 }
 
 TEST_F(SdkSession, OversizedReplyFailsAndTheStreamStaysFramed) {
@@ -189,35 +247,55 @@ TEST_F(SdkSession, ADrippedReplyIsAssembled) {
     EXPECT_EQ(0, std::memcmp(&host, &held, sizeof host));
 }
 
-TEST_F(SdkSession, ShortAndRawRepliesNeverReadPastThem) {
-    // A body of 4 bytes: status from its own bytes, no payload.
-    sim.FailNext(Fault{FaultKind::Raw, 0, 0, {0x5A, 0x41, 0x14, 0, 4, 0, 0, 0, 1, 0, 7, 0}});
-    EXPECT_EQ(7, zalAlarmHostSetPara(handle, PARA_REBOOT, nullptr, 0));
-    sim.FailNext(Fault{FaultKind::Raw, 0, 0, {0x5A, 0x41, 0x14, 0, 2, 0, 0, 0, 1, 0}});
-    EXPECT_EQ(0, zalAlarmHostSetPara(handle, PARA_REBOOT, nullptr, 0));
+TEST_F(SdkSession, RepliesWithoutWhatTheCallNeedsFail) {
+    const struct {
+        const char *what;
+        Bytes reply;
+        bool get;
+        int32_t result;
+    } cases[] = {
+        {"body of 4 bytes with a status", {0x5A, 0x41, 0x14, 0, 4, 0, 0, 0, 1, 0, 7, 0}, false, -1},
+        {"body of 2 bytes", {0x5A, 0x41, 0x14, 0, 2, 0, 0, 0, 1, 0}, false, -1},
+        {"record read, status 0, no payload",
+         {0x5A, 0x41, 0x14, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 12, 0, 0, 0}, true, -1},
+        {"command, status 0, no payload",
+         {0x5A, 0x41, 0x14, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 20, 0, 0, 0}, false, 0},
+        {"record read, 3 payload bytes",
+         {0x5A, 0x41, 0x14, 0, 19, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 12, 0, 0, 0, 1, 2, 3}, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.FailNext(Fault{FaultKind::Raw, 0, 0, c.reply});
+        NetworkPara net;
+        std::memset(&net, 0x5C, sizeof net);
+        int32_t r = c.get ? zalAlarmHostGetPara(handle, PARA_NETWORK, nullptr, 0, &net, sizeof net)
+                          : zalAlarmHostSetPara(handle, PARA_REBOOT, nullptr, 0);
+        EXPECT_EQ(c.result, r);
+        Bytes expected(sizeof net, 0x5C);
+        if (c.get && c.result == 0) expected[0] = 1, expected[1] = 2, expected[2] = 3;
+        EXPECT_EQ(expected, Bytes(reinterpret_cast<uint8_t *>(&net), reinterpret_cast<uint8_t *>(&net) + sizeof net));
+    }
+    // The stream stayed framed: the next read gets its record.
+    NetworkPara net{};
+    ASSERT_EQ(0, zalAlarmHostGetPara(handle, PARA_NETWORK, nullptr, 0, &net, sizeof net));
+    NetworkPara held = sim.Network();
+    EXPECT_EQ(0, std::memcmp(&net, &held, sizeof net));
 }
 
-TEST_F(SdkSession, AClosedOrResetConnectionFailsWithoutReconnecting) {
+// A connection the module broke fails the call it broke; the call after it
+// connects anew instead of failing until the session is released.
+TEST_F(SdkSession, AClosedOrResetConnectionFailsOnceThenTheNextCallReconnects) {
     for (FaultKind kind : {FaultKind::Close, FaultKind::Reset}) {
+        SCOPED_TRACE(int(kind));
         DeviceHandle h = 0;
         ASSERT_EQ(0, qmrCreate("127.0.0.1", sim.Port(), &h));
         sim.FailNext(Fault{kind});
         EXPECT_EQ(-1, zalAlarmHostSetPara(h, PARA_REBOOT, nullptr, 0));
-        // Sending on the dead connection must not kill the process (SIGPIPE).
-        for (int i = 0; i < 3; ++i) {
-            int32_t r = zalAlarmHostSetPara(h, PARA_REBOOT, nullptr, 0);
-            EXPECT_TRUE(r == -1 || r == 10054 || r == 10053) << r;
-        }
+        EXPECT_EQ(1, sdktest::LinkOf(h).linkFault);
+        EXPECT_EQ(0, zalAlarmHostSetPara(h, PARA_REBOOT, nullptr, 0));
+        EXPECT_EQ(0, sdktest::LinkOf(h).linkFault);
         EXPECT_EQ(0, qmrDestory(h));
     }
-}
-
-// The code a caller gets for a request sent into a reset connection.
-TEST_F(SdkSession, ASendAfterAResetFailsWith10054) {
-    sim.FailNext(Fault{FaultKind::Reset});
-    EXPECT_EQ(-1, zalAlarmHostSetPara(handle, PARA_REBOOT, nullptr, 0)); // reset instead of a reply
-    EXPECT_EQ(10054, zalAlarmHostSetPara(handle, PARA_REBOOT, nullptr, 0));
-    EXPECT_EQ(10054, zalAlarmHostSetPara(handle, PARA_REBOOT, nullptr, 0));
 }
 
 TEST_F(SdkSession, CipherModeOneWorksEndToEnd) {

@@ -3,11 +3,20 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <fstream>
+#include <future>
+#include <latch>
+#include <mutex>
+#include <pthread.h>
+#include <string>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "dvr_alarm_host.h"
+#include "loopback_port.h"
 #include "sdk_fixture.h"
 
 namespace {
@@ -22,6 +31,14 @@ size_t CountCommand(const std::vector<m360sim::Request> &log, uint32_t command) 
     size_t n = 0;
     for (const auto &r : log) n += r.command == command;
     return n;
+}
+
+// Threads of this process, as the kernel counts them.
+int ThreadCount() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    return -1;
 }
 
 zal::DvrAlarmHost &SessionOf(DeviceHandle h) {
@@ -45,22 +62,44 @@ TEST_F(SdkSession, KeepaliveStartsAfterOnePeriod) {
 }
 
 TEST_F(SdkSession, FiveKeepaliveFailuresMarkTheLinkFaulty) {
-    sdktest::ScopedTiming timing(sdktest::FastTiming());
+    zal::SessionTiming t = sdktest::FastTiming();
+    t.keepaliveTimeoutMs = 5000; // the held fifth keepalive must not time out while the test looks
+    sdktest::ScopedTiming timing(t);
+    // The module holds the fifth keepalive until the test has looked: the
+    // fifth request arriving means the fourth failure has been counted.
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool fifthArrived = false, goOn = false;
+    m360sim::Simulator module;
+    module.SetRequestObserver([&](const m360sim::Request &) {
+        std::unique_lock<std::mutex> g(mutex);
+        if (module.Requests().size() != 4) return;
+        fifthArrived = true;
+        cv.notify_all();
+        cv.wait(g, [&] { return goOn; });
+    });
+    ASSERT_TRUE(module.Start(0));
+    module.FailCommand(23, Fault{FaultKind::Status, 9});
     DeviceHandle h = 0;
-    ASSERT_EQ(0, qmrCreate("127.0.0.1", sim.Port(), &h));
+    ASSERT_EQ(0, qmrCreate("127.0.0.1", module.Port(), &h));
     zal::DeviceLink &link = sdktest::LinkOf(h);
-    sim.FailCommand(23, Fault{FaultKind::Status, 9});
     ASSERT_EQ(0, qmrHello(h));
-    ASSERT_TRUE(sim.WaitForRequests(4, 5000));
-    EXPECT_EQ(0, link.linkFault) << "four failures are not enough";
-    ASSERT_TRUE(sim.WaitForRequests(6, 5000));
+    {
+        std::unique_lock<std::mutex> g(mutex);
+        ASSERT_TRUE(cv.wait_for(g, 5s, [&] { return fifthArrived; }));
+        EXPECT_EQ(0, link.linkFault) << "four failures are not enough";
+        goOn = true;
+        cv.notify_all();
+    }
+    ASSERT_TRUE(module.WaitForRequests(6, 5000));
     EXPECT_EQ(1, link.linkFault);
     EXPECT_EQ(0, link.loggedIn);
     // Every parameter call still runs; a later keepalive success clears the fault.
-    sim.ClearFaults();
-    size_t seen = sim.Requests().size();
-    ASSERT_TRUE(sim.WaitForRequests(seen + 2, 5000));
+    module.ClearFaults();
+    size_t seen = module.Requests().size();
+    ASSERT_TRUE(module.WaitForRequests(seen + 2, 5000));
     EXPECT_EQ(0, link.linkFault);
+    EXPECT_EQ(0, qmrDestory(h));
 }
 
 TEST_F(SdkSession, ReleasingEndsAWaitingKeepaliveAtOnce) {
@@ -76,11 +115,23 @@ TEST_F(SdkSession, ReleasingEndsAWaitingKeepaliveAtOnce) {
     EXPECT_TRUE(sim.Requests().empty());
 }
 
-TEST_F(SdkSession, ASecondHelloKeepsTheOneKeepaliveThread) {
-    ASSERT_EQ(0, qmrHello(handle));
-    auto id = sdktest::LinkOf(handle).keepaliveThread.get_id();
+TEST_F(SdkSession, HelloFromManyThreadsAtOnceStartsOneKeepalive) {
+    ASSERT_EQ(0, zalAlarmHostSetPara(handle, PARA_RESET, nullptr, 0)); // the module serves us by now
+    const int before = ThreadCount();
+    constexpr int kThreads = 8;
+    std::latch start(kThreads);
+    std::atomic<int> started{0};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < kThreads; ++i)
+        callers.emplace_back([&] {
+            start.arrive_and_wait();
+            started += qmrHello(handle) == 0;
+        });
+    for (auto &c : callers) c.join();
+    EXPECT_EQ(kThreads, started.load());
+    EXPECT_LE(ThreadCount(), before + 1);
     EXPECT_EQ(0, qmrHello(handle));
-    EXPECT_EQ(id, sdktest::LinkOf(handle).keepaliveThread.get_id());
+    EXPECT_LE(ThreadCount(), before + 1);
 }
 
 TEST_F(SdkSession, ExchangesFromManyThreadsAndTheKeepaliveNeverInterleave) {
@@ -104,6 +155,8 @@ TEST_F(SdkSession, ExchangesFromManyThreadsAndTheKeepaliveNeverInterleave) {
         });
     for (auto &c : callers) c.join();
     EXPECT_EQ(0, failures.load());
+    // The keepalive takes its turn only when no caller wants one: at the latest now.
+    ASSERT_TRUE(sim.WaitForRequests(kThreads * kCalls + 1, 5000));
     EXPECT_EQ(0, qmrDestory(h));
     auto log = sim.Requests();
     EXPECT_GE(CountCommand(log, 23), 1u);
@@ -148,6 +201,156 @@ TEST_F(SdkSession, ARefusedLoginLeavesTheLinkFaulty) {
     EXPECT_EQ(4, SessionOf(handle).Login("admin", "pw", 1000));
     EXPECT_EQ(1, sdktest::LinkOf(handle).linkFault);
     EXPECT_FALSE(SessionOf(handle).IsOnline());
+}
+
+// A module that drips its reply one byte every 900 ms: the call ends by its
+// one time-out, not by a time-out per byte.
+TEST_F(SdkSession, ADrippingModuleCannotStretchACall) {
+    zal::SessionTiming t;
+    t.exchangeMs = 1500;
+    sdktest::ScopedTiming timing(t);
+    DeviceHandle h = 0;
+    ASSERT_EQ(0, qmrCreate("127.0.0.1", sim.Port(), &h));
+    sim.FailNext(Fault{FaultKind::Drip, 0, 900});
+    AlarmHostPara host{};
+    auto start = Clock::now();
+    EXPECT_EQ(-1, zalAlarmHostGetPara(h, PARA_ALARMHOST, nullptr, 0, &host, sizeof host));
+    auto took = Clock::now() - start;
+    EXPECT_GE(took, 1500ms);
+    EXPECT_LT(took, 2500ms) << "each byte restarted the time-out";
+}
+
+// Releasing a session never waits for its module: calls in flight on it, and
+// callers queued behind them, are woken and return -3, as does every later call.
+TEST_F(SdkSession, ReleasingWakesEveryCallOnTheSession) {
+    const struct {
+        const char *what;
+        bool keepalive; // the exchange in flight is the keepalive's
+        int callers;
+    } cases[] = {
+        {"record read in flight", false, 1},
+        {"record read in flight and one queued", false, 2},
+        {"keepalive in flight", true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        zal::SessionTiming t;
+        t.keepalivePeriodMs = 1;
+        t.keepaliveTimeoutMs = 60000;
+        sdktest::ScopedTiming timing(t);
+        m360sim::Simulator module;
+        ASSERT_TRUE(module.Start(0));
+        module.FailNext(Fault{FaultKind::Drip, 0, 900});
+        DeviceHandle h = 0;
+        ASSERT_EQ(0, qmrCreate("127.0.0.1", module.Port(), &h));
+        if (c.keepalive) {
+            ASSERT_EQ(0, qmrHello(h));
+            ASSERT_TRUE(module.WaitForRequests(1, 5000));
+        }
+        std::vector<std::future<int32_t>> calls;
+        for (int i = 0; i < c.callers; ++i) {
+            calls.push_back(std::async(std::launch::async, [h] {
+                AlarmHostPara host{};
+                return zalAlarmHostGetPara(h, PARA_ALARMHOST, nullptr, 0, &host, sizeof host);
+            }));
+            if (i == 0) {
+                ASSERT_TRUE(module.WaitForRequests(1, 5000));
+            }
+        }
+        auto start = Clock::now();
+        EXPECT_EQ(0, qmrDestory(h));
+        for (auto &call : calls) {
+            ASSERT_EQ(std::future_status::ready, call.wait_for(2s));
+            EXPECT_EQ(-3, call.get());
+        }
+        EXPECT_LT(Clock::now() - start, 2s);
+        EXPECT_EQ(-3, zalAlarmHostSetPara(h, PARA_RESET, nullptr, 0));
+        EXPECT_EQ(-3, qmrHello(h));
+        EXPECT_EQ(-1, qmrDestory(h));
+        EXPECT_EQ(1u, module.Requests().size());
+    }
+}
+
+TEST_F(SdkSession, DeInitWakesCallsInFlightOnEverySession) {
+    sim.FailCommand(13, Fault{FaultKind::Silent});
+    std::vector<DeviceHandle> handles(3, 0);
+    for (auto &h : handles) ASSERT_EQ(0, qmrCreate("127.0.0.1", sim.Port(), &h));
+    std::vector<std::future<int32_t>> calls;
+    for (DeviceHandle h : handles)
+        calls.push_back(std::async(std::launch::async, [h] {
+            AlarmHostPara host{};
+            return zalAlarmHostGetPara(h, PARA_ALARMHOST, nullptr, 0, &host, sizeof host);
+        }));
+    ASSERT_TRUE(sim.WaitForRequests(handles.size(), 5000));
+    auto start = Clock::now();
+    EXPECT_EQ(0, zalSdkDeInit());
+    for (auto &call : calls) {
+        ASSERT_EQ(std::future_status::ready, call.wait_for(2s));
+        EXPECT_EQ(-3, call.get());
+    }
+    EXPECT_LT(Clock::now() - start, 2s);
+    for (DeviceHandle h : handles) EXPECT_EQ(-2, zalAlarmHostSetPara(h, PARA_RESET, nullptr, 0));
+}
+
+// The product's timing, unshortened: an exchange waits 5 s for its reply, the
+// first keepalive goes 6 s after qmrHello and the next one 6 s later. Lower
+// bounds only: a shared machine may be late, never early.
+TEST_F(SdkSession, ProductTimingExchangeFiveSecondsKeepaliveEverySix) {
+    DeviceHandle h = 0;
+    ASSERT_EQ(0, qmrCreate("127.0.0.1", sim.Port(), &h));
+    sim.ClearRequests();
+    auto hello = Clock::now();
+    ASSERT_EQ(0, qmrHello(h));
+    sim.FailNext(Fault{FaultKind::Silent});
+    EXPECT_EQ(-1, zalAlarmHostSetPara(h, PARA_RESET, nullptr, 0));
+    EXPECT_GE(Clock::now() - hello, 5000ms);
+    auto msUntil = [&](std::chrono::milliseconds at) {
+        return int(std::chrono::duration_cast<std::chrono::milliseconds>(hello + at - Clock::now()).count());
+    };
+    EXPECT_FALSE(sim.WaitForRequests(2, msUntil(5900ms))) << "first keepalive before 6 s";
+    ASSERT_TRUE(sim.WaitForRequests(2, 3000));
+    EXPECT_EQ(23u, sim.Requests()[1].command);
+    EXPECT_FALSE(sim.WaitForRequests(3, msUntil(11900ms))) << "second keepalive before 12 s";
+    ASSERT_TRUE(sim.WaitForRequests(3, 3000));
+    EXPECT_EQ(23u, sim.Requests()[2].command);
+}
+
+void OnSignal(int) {}
+
+// A signal during the connect wait (any program with timers or children
+// gets them) must not end the wait: the module accepts a moment later.
+TEST(SessionConnect, ASignalDuringTheConnectWaitIsNotAFailure) {
+    for (int flags : {0, SA_RESTART}) {
+        SCOPED_TRACE(flags);
+        struct sigaction action {}, previous{};
+        action.sa_handler = OnSignal;
+        action.sa_flags = flags;
+        sigemptyset(&action.sa_mask);
+        ASSERT_EQ(0, sigaction(SIGALRM, &action, &previous));
+        ASSERT_EQ(0, zalSdkInit());
+        // Backlog 0 with one connection pending: the next connect waits until
+        // that one is accepted and its SYN is sent again, about 1 s in.
+        uint16_t port = 0;
+        int listener = sdktest::BindLoopback(SOCK_STREAM, port);
+        ASSERT_EQ(0, listen(listener, 0));
+        int filler = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = sdktest::Loopback(port);
+        ASSERT_EQ(0, connect(filler, reinterpret_cast<sockaddr *>(&a), sizeof a));
+        const pthread_t caller = pthread_self();
+        std::thread module([&] {
+            std::this_thread::sleep_for(200ms);
+            pthread_kill(caller, SIGALRM);
+            std::this_thread::sleep_for(600ms);
+            close(accept(listener, nullptr, nullptr));
+        });
+        DeviceHandle h = 0;
+        EXPECT_EQ(0, qmrCreate("127.0.0.1", port, &h));
+        module.join();
+        zalSdkDeInit();
+        close(filler);
+        close(listener);
+        sigaction(SIGALRM, &previous, nullptr);
+    }
 }
 
 } // namespace

@@ -110,6 +110,41 @@ TEST_F(FaultTest, RawReplyIsSentVerbatim) {
     EXPECT_TRUE(client->ReadSome(50).empty());
 }
 
+TEST_F(FaultTest, TwiceSendsTheSameReplyAgainAfterTheDelay) {
+    const Bytes keepalive = PlainRequest(6, CMD_KEEPALIVE);  // its reply reads the same
+    sim.FailNext({FaultKind::Twice, 0, 300});
+    const size_t sent = sim.AnswersSent();
+    EXPECT_EQ(Exchange(keepalive, 24), keepalive);
+    EXPECT_FALSE(sim.WaitForAnswersSent(sent + 1, 100)) << "counted before the repeat went";
+    EXPECT_EQ(client->Read(24, 3000), keepalive);
+    EXPECT_TRUE(sim.WaitForAnswersSent(sent + 1, 3000));
+    EXPECT_TRUE(client->ReadSome(50).empty());
+}
+
+TEST_F(FaultTest, AnswersSentCountsLateRepliesOnceTheyWent) {
+    sim.FailNext({FaultKind::Late, 0, 300});
+    ASSERT_TRUE(client->Send(PlainRequest(0, CMD_KEEPALIVE)));
+    ASSERT_TRUE(sim.WaitForRequests(1, 2000));
+    EXPECT_EQ(sim.AnswersSent(), 0u);
+    ASSERT_TRUE(sim.WaitForAnswersSent(1, 3000));
+    EXPECT_EQ(client->ReadSome(0).size(), 24u);  // already there
+}
+
+TEST_F(FaultTest, TheNextConnectionIsAnsweredBeforeItAsks) {
+    const Bytes unasked = {0x5A, 0x41, 0x14, 0x00, 0x10, 0x00, 0x00, 0x00,
+                           0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B,
+                           0x00, 0x00, 0x00, 0x00, 0x0F, 0x00, 0x00, 0x00};
+    EXPECT_EQ(Exchange(PlainRequest(0, CMD_KEEPALIVE), 24).size(), 24u);  // this one is served already
+    sim.SendOnNextConnect(unasked);
+    RawClient first(sim.Port());
+    EXPECT_EQ(first.Read(24), unasked);
+    ASSERT_TRUE(sim.WaitForAnswersSent(2, 2000));
+    EXPECT_EQ(sim.Requests().size(), 1u);
+    EXPECT_TRUE(client->ReadSome(50).empty());
+    RawClient second(sim.Port());  // once only
+    EXPECT_TRUE(second.ReadSome(100).empty());
+}
+
 TEST_F(FaultTest, StopDoesNotWaitForPendingFaults) {
     RawClient silent(sim.Port());
     RawClient late(sim.Port());

@@ -74,6 +74,11 @@ Answer PlanAnswer(const Request &request, const ModuleReply &reply, const std::o
     case FaultKind::Close: return Without(Answer::Action::Close);
     case FaultKind::Reset: return Without(Answer::Action::Reset);
     case FaultKind::Raw: return Send(fault->raw);
+    case FaultKind::Twice: {
+        Answer a = NormalAnswer(request, reply);
+        a.repeatAfterMs = fault->delayMs;
+        return a;
+    }
     }
     return NormalAnswer(request, reply);
 }

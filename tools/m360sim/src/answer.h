@@ -19,6 +19,7 @@ struct Answer {
     std::vector<uint8_t> bytes;    // for Send
     int delayMs = 0;               // before the first byte
     int byteDelayMs = 0;           // above 0: one byte at a time, this far apart
+    int repeatAfterMs = -1;        // 0 or more: the bytes go out once more, this much later
 };
 
 // A reply frame in the request's cipher mode, echoing its sequence and command.

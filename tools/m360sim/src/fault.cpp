@@ -3,7 +3,8 @@
 namespace m360sim {
 
 bool FaultLetsModuleAct(FaultKind kind) {
-    return kind == FaultKind::Late || kind == FaultKind::Silent || kind == FaultKind::Drip;
+    return kind == FaultKind::Late || kind == FaultKind::Silent || kind == FaultKind::Drip ||
+           kind == FaultKind::Twice;
 }
 
 } // namespace m360sim

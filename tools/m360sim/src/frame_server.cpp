@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <system_error>
 
 #include "frame_codec.h"
@@ -135,10 +136,43 @@ void FrameServer::ReapFinished() {
     }
 }
 
+void FrameServer::SendOnNextConnect(std::vector<uint8_t> bytes) {
+    std::lock_guard lock(mutex_);
+    greeting_ = std::move(bytes);
+}
+
+size_t FrameServer::AnswersSent() const {
+    std::lock_guard lock(mutex_);
+    return answersSent_;
+}
+
+bool FrameServer::WaitForAnswersSent(size_t count, int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return answered_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                              [&] { return answersSent_ >= count; });
+}
+
+void FrameServer::CountAnswer() {
+    {
+        std::lock_guard lock(mutex_);
+        ++answersSent_;
+    }
+    answered_.notify_all();
+}
+
 void FrameServer::Serve(Connection &c) {
+    std::vector<uint8_t> greeting;
+    {
+        std::lock_guard lock(mutex_);
+        greeting.swap(greeting_);
+    }
+    bool open = greeting.empty() || SendAll(c.fd, greeting.data(), greeting.size());
+    if (open && !greeting.empty()) CountAnswer();
     std::vector<uint8_t> request;
-    while (ReadFrame(c.fd, request)) {
-        if (!Deliver(c.fd, handler_(std::move(request)))) break;
+    while (open && ReadFrame(c.fd, request)) {
+        const Answer answer = handler_(std::move(request));
+        if (!Deliver(c.fd, answer)) break;
+        if (answer.action == Answer::Action::Send) CountAnswer();
         request.clear();
     }
     close(c.fd);
@@ -168,12 +202,17 @@ bool FrameServer::Deliver(int fd, const Answer &a) const {
     case Answer::Action::Send: break;
     }
     if (a.delayMs > 0 && !SleepUnlessStopped(a.delayMs)) return false;
-    if (a.byteDelayMs <= 0) return SendAll(fd, a.bytes.data(), a.bytes.size());
-    for (size_t i = 0; i < a.bytes.size(); ++i) {
-        if (i > 0 && !SleepUnlessStopped(a.byteDelayMs)) return false;
-        if (!SendAll(fd, &a.bytes[i], 1)) return false;
+    if (a.byteDelayMs <= 0) {
+        if (!SendAll(fd, a.bytes.data(), a.bytes.size())) return false;
+    } else {
+        for (size_t i = 0; i < a.bytes.size(); ++i) {
+            if (i > 0 && !SleepUnlessStopped(a.byteDelayMs)) return false;
+            if (!SendAll(fd, &a.bytes[i], 1)) return false;
+        }
     }
-    return true;
+    if (a.repeatAfterMs < 0) return true;
+    if (a.repeatAfterMs > 0 && !SleepUnlessStopped(a.repeatAfterMs)) return false;
+    return SendAll(fd, a.bytes.data(), a.bytes.size());
 }
 
 bool FrameServer::ReadExact(int fd, uint8_t *p, size_t n) const {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -31,6 +33,12 @@ public:
     void Stop();
     uint16_t Port() const { return port_.load(); }
     size_t OpenConnections() const { return open_.load(); }
+    // The next connection accepted gets `bytes` at once, before any request.
+    void SendOnNextConnect(std::vector<uint8_t> bytes);
+    // Answers (and greetings) sent out whole since Start, late, dripped and
+    // repeated ones once their last byte went.
+    size_t AnswersSent() const;
+    bool WaitForAnswersSent(size_t count, int timeoutMs) const;
 
 private:
     struct Connection;
@@ -44,6 +52,7 @@ private:
     bool WaitFor(int fd, short events) const;
     bool SleepUnlessStopped(int ms) const;
     void ReapFinished();
+    void CountAnswer();
 
     Handler handler_;
     int listenFd_ = -1;
@@ -53,6 +62,10 @@ private:
     std::atomic<size_t> open_{0};
     std::thread acceptThread_;
     std::list<std::unique_ptr<Connection>> connections_;  // accept thread only, then Stop()
+    mutable std::mutex mutex_;                             // guards the two below
+    mutable std::condition_variable answered_;
+    size_t answersSent_ = 0;
+    std::vector<uint8_t> greeting_;
 };
 
 } // namespace m360sim

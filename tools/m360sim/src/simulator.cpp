@@ -110,6 +110,14 @@ bool Simulator::WaitForRequests(size_t count, int timeoutMs) const {
 
 size_t Simulator::OpenConnections() const { return server_->OpenConnections(); }
 
+void Simulator::SendOnNextConnect(std::vector<uint8_t> bytes) { server_->SendOnNextConnect(std::move(bytes)); }
+
+size_t Simulator::AnswersSent() const { return server_->AnswersSent(); }
+
+bool Simulator::WaitForAnswersSent(size_t count, int timeoutMs) const {
+    return server_->WaitForAnswersSent(count, timeoutMs);
+}
+
 void Simulator::SetRequestObserver(std::function<void(const Request &)> observer) {
     observer_ = std::move(observer);
 }

@@ -16,6 +16,7 @@ enum class FaultKind {
     Close,     // close the connection instead of replying
     Reset,     // reset the connection (linger 0, then close) instead of replying
     Raw,       // send `raw` verbatim as the reply
+    Twice,     // act and send the normal reply, then the same reply again after `delayMs`
 };
 
 struct Fault {

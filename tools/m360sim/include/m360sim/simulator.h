@@ -71,6 +71,14 @@ public:
     // True once at least `count` requests have been logged since the last clear.
     bool WaitForRequests(size_t count, int timeoutMs) const;
     size_t OpenConnections() const;
+    // The next connection accepted gets `bytes` at once, before any request:
+    // a module that answers what nobody asked.
+    void SendOnNextConnect(std::vector<uint8_t> bytes);
+    // Answers sent out whole since Start (late, dripped and repeated ones once
+    // their last byte went; greetings too), and a wait for a count of them:
+    // how a test knows the module is done with a step.
+    size_t AnswersSent() const;
+    bool WaitForAnswersSent(size_t count, int timeoutMs) const;
     // Called on a connection thread for each request, before its reply.
     // Set before Start.
     void SetRequestObserver(std::function<void(const Request &)> observer);
