@@ -7,6 +7,7 @@ void ExchangeBench(int repetitions);
 void ParallelBench(int repetitions);
 void IngestBench(int repetitions);
 void QueueMemoryBench(int repetitions);
+void GatewayBench(int repetitions);
 
 // Stops the run with a message: a benchmark that failed measures nothing.
 [[noreturn]] void Fail(const char *what);

@@ -1,4 +1,4 @@
-// zal_bench [exchange] [parallel] [ingest] [memory] [--repetitions N]
+// zal_bench [exchange] [parallel] [ingest] [memory] [gateway] [--repetitions N]
 // Runs the named groups (all when none is named) and prints the results table.
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +40,7 @@ int main(int argc, char **argv) {
         {"parallel", bench::ParallelBench, false},
         {"ingest", bench::IngestBench, false},
         {"memory", bench::QueueMemoryBench, false},
+        {"gateway", bench::GatewayBench, false},
     };
     int repetitions = 31;
     bool any = false;
@@ -52,7 +53,7 @@ int main(int argc, char **argv) {
         for (Group &g : groups)
             if (std::strcmp(argv[i], g.name) == 0) known = g.chosen = any = true;
         if (!known) {
-            std::fprintf(stderr, "usage: %s [exchange] [parallel] [ingest] [memory] [--repetitions N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [exchange] [parallel] [ingest] [memory] [gateway] [--repetitions N]\n", argv[0]);
             return 2;
         }
     }

@@ -52,7 +52,9 @@ void MqttLink::ConnectCallback(mosquitto *, void *self, int code) {
     }
     link->log_.Info("connected to the broker " + link->broker_.host + ":" + std::to_string(link->broker_.port));
     link->connected_ = true;
-    link->handler_.OnConnected(*link);
+    // Announced from Serve: publishing from inside a libmosquitto callback
+    // takes its locks in another order than publishing outside one.
+    link->announce_ = true;
 }
 
 void MqttLink::PublishCallback(mosquitto *, void *self, int messageId) {
@@ -99,6 +101,7 @@ void MqttLink::Run() {
     while (!stop_) {
         client_ = NewClient();
         connected_ = false;
+        announce_ = false;
         refused_ = false;
         int rc = client_ == nullptr ? MOSQ_ERR_NOMEM
                                     : mosquitto_connect(client_, broker_.host.c_str(), broker_.port,
@@ -138,6 +141,10 @@ void MqttLink::Serve() {
         if (rc == MOSQ_ERR_SUCCESS && (fds[0].revents & POLLOUT)) rc = mosquitto_loop_write(client_, 1);
         if (rc == MOSQ_ERR_SUCCESS) rc = mosquitto_loop_misc(client_);
         if (rc != MOSQ_ERR_SUCCESS) return;
+        if (announce_) {
+            announce_ = false;
+            handler_.OnConnected(*this);
+        }
         if (connected_ && !stop_) handler_.Service(*this);
     }
 }

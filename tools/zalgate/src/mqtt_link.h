@@ -80,6 +80,7 @@ private:
     // The link thread's own.
     mosquitto *client_ = nullptr;
     bool connected_ = false;
+    bool announce_ = false;  // connected, OnConnected not called yet
     bool refused_ = false;
 };
 

@@ -1,0 +1,341 @@
+// The gateway: alarms per second end to end (datagram in, row in the log,
+// delivered by the broker to a subscriber) against the SDK's receiver alone
+// with the compact take; the latency from datagram to subscriber at 100
+// alarms per second, against the same receiver; and the gateway's memory
+// with 1 000 configured modules. A real Mosquitto on loopback, the log on
+// the temporary folder's disk.
+#include <mosquitto.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "benches.h"
+#include "gateway.h"
+#include "harness.h"
+#include "log_capture.h"
+#include "m360sim/datagram.h"
+#include "m360sim/simulator.h"
+#include "mosquitto_broker.h"
+#include "progress.h"
+#include "temp_dir.h"
+#include "udp.h"
+#include "zalAlarmHost.h"
+
+namespace bench {
+namespace {
+
+constexpr std::uint64_t kDatagrams = 5000;
+constexpr std::uint64_t kInFlight = 64;
+constexpr int kLatencyAlarms = 500;  // 5 s at 100 per second
+constexpr int kModules = 1000;
+
+// A kind-13 alarm from 127.0.0.1 whose `extra` is its number.
+std::vector<std::uint8_t> Numbered(std::uint32_t n) {
+    m360sim::StandardDatagram d;
+    d.code = 0x2113;
+    d.kind = ALARM_KIND_DATA13;
+    d.extra = n;
+    d.time = 1765706400;
+    return m360sim::BuildDatagram(d);
+}
+
+// Receipt times of alarm numbers, kept by whoever consumes them.
+class Arrivals {
+public:
+    void Arrived(std::uint32_t n) {
+        {
+            std::lock_guard g(m_);
+            at_[n] = Clock::now();
+        }
+        progress.Add();
+    }
+    Clock::time_point At(std::uint32_t n) {
+        std::lock_guard g(m_);
+        return at_.at(n);
+    }
+    Progress progress;
+
+private:
+    std::mutex m_;
+    std::map<std::uint32_t, Clock::time_point> at_;
+};
+
+// A subscriber to the alarm topic on its own libmosquitto thread.
+class Subscriber {
+public:
+    Subscriber(int port, Arrivals &arrivals) : arrivals_(arrivals) {
+        mosquitto_lib_init();
+        m_ = mosquitto_new("bench-subscriber", true, this);
+        mosquitto_connect_callback_set(m_, [](mosquitto *m, void *, int) {
+            mosquitto_subscribe(m, nullptr, "bench/+/alarm", 1);
+        });
+        mosquitto_subscribe_callback_set(m_, [](mosquitto *, void *self, int, int, const int *) {
+            static_cast<Subscriber *>(self)->subscribed_.Add();
+        });
+        mosquitto_message_callback_set(m_, [](mosquitto *, void *self, const mosquitto_message *msg) {
+            // "extra": N inside the alarm's JSON.
+            const std::string payload(static_cast<const char *>(msg->payload), std::size_t(msg->payloadlen));
+            const auto at = payload.find("\"extra\":");
+            if (at != std::string::npos) {
+                static_cast<Subscriber *>(self)->arrivals_.Arrived(
+                    std::uint32_t(std::strtoul(payload.c_str() + at + 8, nullptr, 10)));
+            }
+        });
+        if (mosquitto_connect(m_, "127.0.0.1", port, 30) != MOSQ_ERR_SUCCESS || mosquitto_loop_start(m_) != 0) {
+            Fail("subscriber cannot connect");
+        }
+        if (subscribed_.WaitAtLeast(1) < 1) Fail("subscriber not subscribed");
+    }
+    ~Subscriber() {
+        mosquitto_disconnect(m_);
+        mosquitto_loop_stop(m_, false);
+        mosquitto_destroy(m_);
+    }
+
+private:
+    Arrivals &arrivals_;
+    Progress subscribed_;
+    mosquitto *m_;
+};
+
+zalgate::Settings GatewaySettings(int brokerPort, std::uint16_t alarmPort, const std::string &database) {
+    zalgate::Settings s;
+    zalgate::ModuleSettings m;
+    m.id = "m1";
+    m.address = "127.0.0.1";
+    m.ip = {127, 0, 0, 1};
+    m.port = 9;  // nobody answers: the module is offline, its alarms still count
+    s.modules = {m};
+    s.alarmPort = alarmPort;
+    s.database = database;
+    s.broker.port = brokerPort;
+    s.broker.clientId = "bench-gate";
+    s.broker.topicPrefix = "bench";
+    s.disarmCode = "1234";
+    s.logLevel = zalgate::LogLevel::Error;
+    return s;
+}
+
+// The SDK's receiver alone, taken compactly on a thread of its own.
+class ReceiverAlone {
+public:
+    ReceiverAlone(std::uint16_t port, Arrivals &arrivals) : arrivals_(arrivals) {
+        // A gateway that ran before ended the kit with its stop.
+        if (zalSdkInit() != 0) Fail("zalSdkInit");
+        if (zalAlarmRcvEnable(port, &target_, 1225) != 0) Fail("zalAlarmRcvEnable");
+        thread_ = std::thread([this] { Loop(); });
+    }
+    ~ReceiverAlone() {
+        {
+            std::lock_guard g(m_);
+            stop_ = true;
+        }
+        cv_.notify_one();
+        thread_.join();
+        zalAlarmRcvDisable();
+    }
+
+private:
+    static void Post(void *self, std::uint32_t, std::uintptr_t, std::intptr_t) {
+        auto *r = static_cast<ReceiverAlone *>(self);
+        std::lock_guard g(r->m_);
+        ++r->posted_;
+        r->cv_.notify_one();
+    }
+    void Loop() {
+        auto record = std::make_unique<AlarmRcvInfo>();
+        std::uint64_t handled = 0;
+        for (;;) {
+            {
+                std::unique_lock g(m_);
+                cv_.wait(g, [&] { return stop_ || posted_ > handled; });
+                if (stop_) return;
+            }
+            ++handled;
+            if (zalAlarmRcvInfoGetEx(record.get(), ALARM_HEAD_SIZE + 472) == 0) arrivals_.Arrived(record->extra);
+        }
+    }
+    Arrivals &arrivals_;
+    zalNotifyTarget target_{&ReceiverAlone::Post, this};
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::uint64_t posted_ = 0;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// Alarms per second through `arrivals`, never more than kInFlight ahead.
+double Rate(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &next) {
+    const std::uint64_t base = arrivals.progress.Count();
+    const auto start = Clock::now();
+    for (std::uint64_t sent = 0; sent < kDatagrams; ++sent) {
+        if (sent >= kInFlight && arrivals.progress.WaitAtLeast(base + sent - kInFlight / 2) < base + sent - kInFlight / 2)
+            Fail("alarms were lost");
+        SendDatagramTo(sender, port, Numbered(next++));
+    }
+    if (arrivals.progress.WaitAtLeast(base + kDatagrams) < base + kDatagrams) Fail("alarms were lost");
+    return double(kDatagrams) / SecondsSince(start);
+}
+
+// Latencies in milliseconds of kLatencyAlarms sent 10 ms apart: p50 and p99.
+std::pair<double, double> Latency(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &next) {
+    const std::uint64_t base = arrivals.progress.Count();
+    std::vector<std::pair<std::uint32_t, Clock::time_point>> sent;
+    auto due = Clock::now();
+    for (int i = 0; i < kLatencyAlarms; ++i) {
+        std::this_thread::sleep_until(due);
+        sent.push_back({next, Clock::now()});
+        SendDatagramTo(sender, port, Numbered(next++));
+        due += std::chrono::milliseconds(10);
+    }
+    if (arrivals.progress.WaitAtLeast(base + kLatencyAlarms) < base + kLatencyAlarms) Fail("alarms were lost");
+    std::vector<double> ms;
+    for (const auto &[n, at] : sent) ms.push_back(std::chrono::duration<double, std::milli>(arrivals.At(n) - at).count());
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[ms.size() * 99 / 100]};
+}
+
+long ResidentKiB() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+int Threads() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line)) {
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    }
+    return -1;
+}
+
+// In a child process (so that the simulator's threads and memory are not
+// counted): a gateway with kModules modules, all sessions to the parent's
+// simulator; waits until every module was polled once and reports the
+// resident memory and threads it added.
+void GatewayMemory(int brokerPort, std::uint16_t simPort, const std::string &dir, int report) {
+    zalgate::Settings s = GatewaySettings(brokerPort, FreeUdpPort(), dir + "/memory.db");
+    s.modules.clear();
+    for (int i = 0; i < kModules; ++i) {
+        zalgate::ModuleSettings m;
+        m.id = "m" + std::to_string(i);
+        m.address = "127.0.0.1";
+        m.ip = {127, 0, 0, 1};
+        m.port = simPort;
+        m.deviceNumber = i;
+        s.modules.push_back(m);
+    }
+    zalgate::test::LogCapture lines;
+    zalgate::Logger logger(lines, zalgate::LogLevel::Info);
+    const long before = ResidentKiB();
+    const int threadsBefore = Threads();
+    long figures[3] = {0, 0, 0};
+    {
+        zalgate::Gateway gateway(s, logger);
+        gateway.Start();
+        // Every module says "online" once its first poll succeeded.
+        const auto deadline = Clock::now() + std::chrono::seconds(120);
+        for (;;) {
+            const std::string text = lines.Text();
+            std::size_t online = 0;
+            for (std::size_t at = text.find(": online"); at != std::string::npos; at = text.find(": online", at + 1))
+                ++online;
+            if (online >= std::size_t(kModules) || Clock::now() > deadline) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        figures[0] = ResidentKiB() - before;
+        figures[1] = Threads() - threadsBefore;
+        const std::string text = lines.Text();
+        std::size_t online = 0;
+        for (std::size_t at = text.find(": online"); at != std::string::npos; at = text.find(": online", at + 1)) ++online;
+        figures[2] = long(online);
+    }
+    if (::write(report, figures, sizeof figures) != sizeof figures) _exit(1);
+}
+
+}  // namespace
+
+void GatewayBench(int repetitions) {
+    zalgate::test::TempDir dir;
+    zalgate::test::MosquittoBroker broker(dir.Path());
+    broker.Start();
+    if (zalSdkInit() != 0) Fail("zalSdkInit");
+    const int sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    std::uint32_t next = 1;
+
+    // The receiver is one per process: the two sides take turns enabling it.
+    Arrivals aloneArrivals;
+    Arrivals gatewayArrivals;
+    Subscriber subscriber(broker.Port(), gatewayArrivals);
+    std::ostringstream quiet;
+    zalgate::Logger logger(quiet, zalgate::LogLevel::Error);
+    const auto alone = [&] {
+        const std::uint16_t port = FreeUdpPort();
+        ReceiverAlone r(port, aloneArrivals);
+        return Rate(sender, port, aloneArrivals, next);
+    };
+    const auto gateway = [&] {
+        const std::uint16_t port = FreeUdpPort();
+        zalgate::Gateway g(GatewaySettings(broker.Port(), port, dir.File("rate.db")), logger);
+        g.Start();
+        return Rate(sender, port, gatewayArrivals, next);
+    };
+    const Paired rate = RunPaired(repetitions, alone, gateway);
+    // The target is the gateway's own rate (at least 10 000 per second), not a ratio.
+    PrintRow({"Gateway end to end (datagram → log row → subscriber) vs the receiver alone", "alarms per s", rate,
+              Target::None, 0});
+
+    {
+        const std::uint16_t port = FreeUdpPort();
+        std::pair<double, double> a, g;
+        {
+            ReceiverAlone r(port, aloneArrivals);
+            a = Latency(sender, port, aloneArrivals, next);
+        }
+        {
+            zalgate::Gateway gw(GatewaySettings(broker.Port(), port, dir.File("latency.db")), logger);
+            gw.Start();
+            g = Latency(sender, port, gatewayArrivals, next);
+        }
+        PrintRow({"Gateway latency at 100 alarms/s, datagram → subscriber, p50", "ms",
+                  Paired{{a.first}, {g.first}}, Target::None, 0});
+        PrintRow({"Gateway latency at 100 alarms/s, datagram → subscriber, p99", "ms",
+                  Paired{{a.second}, {g.second}}, Target::KitBelow, 20});
+    }
+    ::close(sender);
+    zalSdkDeInit();
+
+    // Memory: the simulator here, the gateway in a child.
+    int fds[2];
+    if (::pipe(fds) != 0) Fail("pipe");
+    m360sim::Simulator sim;
+    if (!sim.Start()) Fail("simulator");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        GatewayMemory(broker.Port(), sim.Port(), dir.Path(), fds[1]);
+        _exit(0);
+    }
+    long figures[3] = {-1, -1, -1};
+    if (::read(fds[0], figures, sizeof figures) != sizeof figures) Fail("memory child");
+    ::waitpid(child, nullptr, 0);
+    std::printf("| Gateway memory with %d modules (%ld online, sessions to one simulator in another process) | "
+                "MiB resident added; threads added | — | %.1f; %ld | — | report | — |\n",
+                kModules, figures[2], double(figures[0]) / 1024, figures[1]);
+}
+
+}  // namespace bench
