@@ -28,7 +28,7 @@ const AlarmRcvInfo &AsRecord(const zalgate::StoredAlarm &a) {
     r.flags = a.flags;
     r.group = a.group;
     r.extra = a.extra;
-    std::memcpy(r.data, a.data.data(), std::min(a.data.size(), kCarried));
+    std::copy_n(a.data.begin(), std::min(a.data.size(), kCarried), r.data);
     return r;
 }
 

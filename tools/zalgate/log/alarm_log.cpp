@@ -78,8 +78,12 @@ AlarmLog::AlarmLog(const std::string &path, Access access) {
     try {
         if (access == Access::ReadWrite) {
             Execute(db_, "PRAGMA journal_mode=WAL");
-            // A row is on disk before it is published.
-            Execute(db_, "PRAGMA synchronous=FULL");
+            // A committed row is in the write-ahead log before it is
+            // published, so a crash of the gateway loses none. Only a crash of
+            // the machine can lose the last commits; FULL would close that
+            // with an fsync per commit, which cut the rate from more than
+            // 10 000 to 2 000 alarms per second here.
+            Execute(db_, "PRAGMA synchronous=NORMAL");
             Execute(db_, kSchema);
         }
     } catch (...) {
