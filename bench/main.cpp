@@ -1,4 +1,4 @@
-// zal_bench [exchange] [parallel] [ingest] [memory] [gateway] [--repetitions N]
+// zal_bench [exchange] [parallel] [ingest] [memory] [gateway] [sessions] [--repetitions N]
 // Runs the named groups (all when none is named) and prints the results table.
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +41,7 @@ int main(int argc, char **argv) {
         {"ingest", bench::IngestBench, false},
         {"memory", bench::QueueMemoryBench, false},
         {"gateway", bench::GatewayBench, false},
+        {"sessions", bench::SessionsBench, false},
     };
     int repetitions = 31;
     bool any = false;
@@ -53,7 +54,7 @@ int main(int argc, char **argv) {
         for (Group &g : groups)
             if (std::strcmp(argv[i], g.name) == 0) known = g.chosen = any = true;
         if (!known) {
-            std::fprintf(stderr, "usage: %s [exchange] [parallel] [ingest] [memory] [gateway] [--repetitions N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [exchange] [parallel] [ingest] [memory] [gateway] [sessions] [--repetitions N]\n", argv[0]);
             return 2;
         }
     }
