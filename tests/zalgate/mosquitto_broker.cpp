@@ -1,5 +1,6 @@
 #include "mosquitto_broker.h"
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
@@ -59,6 +60,10 @@ void MosquittoBroker::Start() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    // Not the test's own output: a broker outliving a test that crashed would
+    // hold it open, and CTest waits for it to close.
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     const char *argv[] = {"mosquitto", "-c", config_.c_str(), nullptr};
     const int rc = posix_spawnp(&pid_, "mosquitto", &actions, nullptr, const_cast<char **>(argv), environ);
