@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "kit_started.h"
 #include "zalAlarmHost.h"
@@ -23,28 +24,35 @@ protected:
 
     int32_t Reboot() { return zalAlarmHostSetPara(handle, PARA_REBOOT, nullptr, 0); }
 
+    // A broken stream is never used again: the next call connects anew, and
+    // fails when that connection is closed before it answers.
+    void ExpectTheNextCallToConnectAnew() {
+        int32_t result = 0;
+        std::thread caller([&] { result = Reboot(); });
+        OwnedSocket again = listener.Accept();
+        EXPECT_TRUE(again.Valid());
+        wintest::CloseGracefully(std::move(again));
+        caller.join();
+        EXPECT_EQ(-1, result);
+        EXPECT_EQ(0, qmrDestory(handle));
+    }
+
     wintest::LoopbackListener listener;
     OwnedSocket module;
     DeviceHandle handle = 0;
 };
 
-TEST_F(BrokenLink, AResetConnectionFailsEverySendWith10054) {
+TEST_F(BrokenLink, AResetConnectionFailsTheCallAndTheNextConnectsAnew) {
     wintest::Reset(std::move(module));
     EXPECT_EQ(10054, Reboot());
-    // No reconnection: the session stays broken, reads included.
-    EXPECT_EQ(10054, Reboot());
-    AlarmHostStatePara state{};
-    EXPECT_EQ(10054, zalAlarmHostGetPara(handle, PARA_STATE, nullptr, 0, &state, sizeof state));
-    EXPECT_EQ(0, qmrDestory(handle));
+    ExpectTheNextCallToConnectAnew();
 }
 
-TEST_F(BrokenLink, AClosedConnectionFailsTheExchange) {
+TEST_F(BrokenLink, AClosedConnectionFailsTheExchangeAndTheNextConnectsAnew) {
     wintest::CloseGracefully(std::move(module));
     // The request still goes out; the reply finds the end of the stream.
     EXPECT_EQ(-1, Reboot());
-    // The closed side answered that request with a reset.
-    EXPECT_EQ(10054, Reboot());
-    EXPECT_EQ(0, qmrDestory(handle));
+    ExpectTheNextCallToConnectAnew();
 }
 
 TEST_F(BrokenLink, ASilentModuleFailsTheReadAfterItsTimeOut) {
