@@ -9,6 +9,8 @@
 // ends on the bytes or on their end, without waiting for a time-out.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <sys/socket.h>
@@ -98,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     int pair[2];
     FUZZ_REQUIRE(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) == 0);
-    std::atomic<size_t> written{0};
+    constexpr size_t kNotYet = SIZE_MAX;
+    std::atomic<size_t> written{kNotYet};
     std::thread module([&] {
         if (!ReadRequest(pair[1])) return;
         size_t sent = 0;
@@ -121,6 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         FUZZ_REQUIRE(result >= -1 && result <= 65535);
         bool exchanged = !(call.type == PARA_VERSION && recordSize < 12);
         if (i == 0 && cipherMode == 0 && exchanged) {
+            // The call may return on the module's bytes before the module's
+            // thread has said how many it sent.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (written == kNotYet && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+            FUZZ_REQUIRE(written != kNotYet);
             std::vector<uint8_t> payload;
             FUZZ_REQUIRE(result == ExpectedFirstResult(stream, written, call.get, payload));
             size_t copied = call.get ? std::min(recordSize, payload.size()) : 0;
