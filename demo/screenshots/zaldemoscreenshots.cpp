@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "demo/zalalarmhostdemodlg.h"
+#include "demo_test_support.h"
 #include "ui/message_box.h"
 #include "zalAlarmHost.h"
 
@@ -58,23 +59,6 @@ bool WaitFor(const std::function<bool()>& done, int ms)
         Settle(50);
     }
     return done();
-}
-
-// Runs `action` once a modal window other than `current` is active: inside
-// the modal loop that the next click opens.
-void WhenModalOpensOver(QWidget* current, std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, current, action = std::move(action)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal == current)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
 }
 
 template <class T>
