@@ -64,7 +64,7 @@ void ExchangeBench(int repetitions) {
                 repetitions, [&] { return TimeExchanges(metric, [&] { return bare.Exchange(request); }); },
                 [&] { return TimeExchanges(metric, [&] { return c.exchange(handle) == 0; }); });
             PrintRow({c.figure, metric == Metric::Wall ? "µs per exchange" : "CPU µs per exchange", p,
-                      Target::RatioAtMost, 1.15});
+                      Target::RatioAtMost, 1.00});
         }
         qmrDestory(handle);
     }

@@ -25,14 +25,18 @@ void DeviceLink::Release() {
 
 DeviceLink::~DeviceLink() { CloseSocket(); }
 
+bool DeviceLink::HaveBuffers() {
+    if (sendBuffer && recvBuffer) return true;
+    sendBuffer.reset(new (std::nothrow) uint8_t[frame::kBufferSize]);
+    recvBuffer.reset(new (std::nothrow) uint8_t[frame::kHeaderSize + frame::kBufferSize]);
+    return sendBuffer && recvBuffer;
+}
+
 int OpenDeviceLink(uint32_t addressNet, uint16_t port, std::unique_ptr<DeviceLink> &out) {
     std::unique_ptr<DeviceLink> link(new (std::nothrow) DeviceLink);
     if (!link) return -1;
     link->address = addressNet;
     link->port = port;
-    link->sendBuffer.reset(new (std::nothrow) uint8_t[frame::kBufferSize]);
-    link->recvBuffer.reset(new (std::nothrow) uint8_t[frame::kHeaderSize + frame::kBufferSize]);
-    if (!link->sendBuffer || !link->recvBuffer) return -1;
     ConnectWithTimeout(*link, addressNet, port, link->timing.connectMs);
     if (!link->connected) return -2; // the link's destructor closes the socket
     out = std::move(link);

@@ -32,6 +32,8 @@ SessionTiming &DefaultSessionTiming();
 constexpr int kReleased = -3;
 
 struct DeviceLink {
+    // Allocated by the first exchange that needs them (HaveBuffers): a session
+    // that only keeps alive never touches their pages.
     std::unique_ptr<uint8_t[]> sendBuffer; // frame::kBufferSize bytes
     // A reply's header and body arrive here together in one read.
     std::unique_ptr<uint8_t[]> recvBuffer; // frame::kHeaderSize + frame::kBufferSize bytes
@@ -60,6 +62,8 @@ struct DeviceLink {
     SessionTiming timing = DefaultSessionTiming();
 
     ~DeviceLink();
+    // False when the frame buffers cannot be had. Only the holder of the turn calls it.
+    bool HaveBuffers();
     void CloseSocket();
     // No further exchange starts; one in flight is woken and fails at once.
     void Release();
@@ -88,14 +92,16 @@ int ReceiveSome(DeviceLink &link, uint8_t *buffer, size_t length, Deadline deadl
 // Whether the stream must be given up for a new connection before the next
 // request: an exchange ended midway, or bytes came that nobody asked for.
 bool NeedsNewConnection(DeviceLink &link);
-// Takes a reply frame received whole into recvBuffer: counts it, decodes its
-// body and hands out its status and payload (see Transact).
-int TakeWholeReply(DeviceLink &link, uint32_t bodyLength, void *reply, size_t size, bool recordExpected);
+// Takes a reply frame received whole into `in`: counts it, decodes its body
+// in place and hands out its status and payload (see Transact).
+int TakeWholeReply(DeviceLink &link, uint8_t *in, uint32_t bodyLength, void *reply, size_t size,
+                   bool recordExpected);
 
 // One request/reply exchange under the link's turn. `recordExpected`: a reply
 // with status 0 must carry a payload.
 // 0; 1..65535 module status; -1 reply missing, empty, short, incomplete or too
-// large, no new connection, or a request that does not fit; 2/10053/10054
+// large, no new connection, a request that does not fit, or no memory for the
+// frame buffers; 2/10053/10054
 // when sending failed; kReleased when the link was released.
 int Transact(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply,
              size_t size, int timeoutMs, bool recordExpected = false);

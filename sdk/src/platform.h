@@ -46,8 +46,8 @@ uint32_t ParseAddress(const char *text);
 
 // TCP. Every call reports failure through `error` as a Winsock number.
 Socket OpenTcp(int &error);
-// TCP_NODELAY and 32 KiB buffers (failures are ignored), then non-blocking
-// mode for the connect. Returns 0 or the error of the mode switch.
+// TCP_NODELAY and 32 KiB buffers (failures are ignored); the socket is left
+// non-blocking for the connect. Returns 0 or the error of the mode switch.
 int PrepareTcp(Socket s);
 // Starts a connect and waits up to timeoutMs for its outcome, going on after
 // signals with the time left. 0 when connected: the socket is then blocking

@@ -93,7 +93,8 @@ Socket OpenTcp(int &error) {
         error = kNotInitialised;
         return kInvalidSocket;
     }
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    // Non-blocking from the start, for the connect: no mode switch to pay for.
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
     if (fd < 0) {
         error = FromErrno(errno);
         return kInvalidSocket;
@@ -106,8 +107,7 @@ int PrepareTcp(Socket s) {
     ::setsockopt(Fd(s), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     ::setsockopt(Fd(s), SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
     ::setsockopt(Fd(s), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-    int flags = ::fcntl(Fd(s), F_GETFL, 0);
-    if (flags < 0 || ::fcntl(Fd(s), F_SETFL, flags | O_NONBLOCK) < 0) return FromErrno(errno);
+    ::setsockopt(Fd(s), SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
     return kOk;
 }
 
@@ -127,10 +127,8 @@ int ConnectFinish(Socket s) {
     socklen_t len = sizeof soError;
     if (::getsockopt(Fd(s), SOL_SOCKET, SO_ERROR, &soError, &len) < 0) return FromErrno(errno);
     if (soError != 0) return FromErrno(soError);
-    int flags = ::fcntl(Fd(s), F_GETFL, 0);
-    if (flags < 0 || ::fcntl(Fd(s), F_SETFL, flags & ~O_NONBLOCK) < 0) return FromErrno(errno);
-    int one = 1;
-    ::setsockopt(Fd(s), SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
+    // A socket has no other status flag worth keeping.
+    if (::fcntl(Fd(s), F_SETFL, 0) < 0) return FromErrno(errno);
     return kOk;
 }
 

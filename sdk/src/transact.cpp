@@ -51,9 +51,10 @@ bool NeedsNewConnection(DeviceLink &link) {
     return platform::Peek(link.socket) == platform::Pending::Bytes;
 }
 
-int TakeWholeReply(DeviceLink &link, uint32_t bodyLength, void *reply, size_t size, bool recordExpected) {
+int TakeWholeReply(DeviceLink &link, uint8_t *in, uint32_t bodyLength, void *reply, size_t size,
+                   bool recordExpected) {
     ++link.sequence;
-    uint8_t *body = link.recvBuffer.get() + kHeaderSize;
+    uint8_t *body = in + kHeaderSize;
     frame::DecodeBody(body, bodyLength, link.cipherMode);
     // Without a whole head there is no status to believe, and a record read
     // answered without a record has nothing to give the caller.
@@ -76,7 +77,8 @@ int TransactHeld(DeviceLink &link, uint32_t command, const void *payload, size_t
     // A call woken by a release reports that, not the broken exchange.
     auto failed = [&link](int code) { return link.released ? kReleased : code; };
     if (link.released) return kReleased;
-    if ((n > 0 && payload == nullptr) || n > frame::MaxPayload(kBufferSize, link.cipherMode))
+    if ((n > 0 && payload == nullptr) || n > frame::MaxPayload(kBufferSize, link.cipherMode) ||
+        !link.HaveBuffers())
         return -1;
     if (command == frame::CMD_LOGIN) {
         if ((link.linkFault || NeedsNewConnection(link)) && !Reconnect(link, timeoutMs)) {
@@ -109,7 +111,7 @@ int TransactHeld(DeviceLink &link, uint32_t command, const void *payload, size_t
 
     uint32_t bodyLength = ReceiveReply(link, in, deadline);
     if (bodyLength == 0) return failed(-1);
-    int result = TakeWholeReply(link, bodyLength, reply, size, recordExpected);
+    int result = TakeWholeReply(link, in, bodyLength, reply, size, recordExpected);
     if (result < 0) return result;
 
     link.linkFault = 0;

@@ -144,6 +144,39 @@ TEST(KeepaliveScheduler, ASilentModuleDoesNotDelayAnotherSessionsKeepalive) {
     EXPECT_EQ(0, zalSdkDeInit());
 }
 
+// Bytes that came unasked while the session was idle are never taken as the
+// keepalive's reply: the keepalive goes out on a new connection, the one the
+// next call then uses as well.
+TEST(KeepaliveScheduler, BytesNobodyAskedForMakeTheKeepaliveConnectAnew) {
+    zal::SessionTiming t;
+    t.keepalivePeriodMs = 300;
+    sdktest::ScopedTiming timing(t);
+    ASSERT_EQ(0, zalSdkInit());
+    std::mutex mutex;
+    std::vector<std::pair<uint32_t, std::thread::id>> seen; // command, connection's thread
+    m360sim::Simulator module;
+    module.SetRequestObserver([&](const m360sim::Request &r) {
+        std::lock_guard<std::mutex> g(mutex);
+        seen.push_back({r.command, std::this_thread::get_id()});
+    });
+    ASSERT_TRUE(module.Start(0));
+    module.SendOnNextConnect({0x5A, 0x41, 0x14, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0});
+    DeviceHandle h = 0;
+    ASSERT_EQ(0, qmrCreate("127.0.0.1", module.Port(), &h));
+    ASSERT_TRUE(module.WaitForAnswersSent(1, 5000)); // the greeting is on its way
+    ASSERT_EQ(0, qmrHello(h));
+    ASSERT_TRUE(module.WaitForRequests(1, 5000));
+    NetworkPara net{};
+    ASSERT_EQ(0, zalAlarmHostGetPara(h, PARA_NETWORK, nullptr, 0, &net, sizeof net));
+    std::lock_guard<std::mutex> g(mutex);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(frame::CMD_KEEPALIVE, seen[0].first);
+    EXPECT_EQ(frame::CMD_GET_NETWORK, seen[1].first);
+    EXPECT_EQ(seen[0].second, seen[1].second) << "the call had to connect anew: the keepalive took the unasked bytes";
+    EXPECT_EQ(0, qmrDestory(h));
+    EXPECT_EQ(0, zalSdkDeInit());
+}
+
 TEST(KeepaliveScheduler, TwoThousandSessionsKeepAliveOnAFewThreads) {
     constexpr size_t kSessions = 2000;
     rlimit files{};
