@@ -224,7 +224,8 @@ ZAL_API int32_t ZAL_CALL qmrHello(DeviceHandle handle);
 /* Sends a command or writes a record (`size` bytes of `record`).
  * Results: 0; 1..65535 module status; -1 null handle, bad type, reply
  * missing, incomplete or shorter than its 16-byte head, no new connection
- * within 10 s, or a record that is null/too large; -2 not initialised;
+ * within 10 s, a record that is null/too large, or no memory for the
+ * session's frame buffers (taken by its first exchange); -2 not initialised;
  * -3 not registered, or destroyed during the call; 2 not sent within 5 s;
  * 10053/10054 aborted/reset. */
 ZAL_API int32_t ZAL_CALL zalAlarmHostSetPara(DeviceHandle handle, int32_t type,

@@ -5,14 +5,15 @@
 // sessions' starts were. An exchange starts only when no caller is inside one
 // on the session (else it is tried again shortly), never waits on a socket,
 // and takes its reply as the bytes come: a silent or dripping module holds up
-// no other session's keepalive.
+// no other session's keepalive. Timers fire up to a few milliseconds late,
+// never early, so that one wake-up and one poll serve every session due then.
 #pragma once
 
 #include <condition_variable>
-#include <deque>
 #include <cstddef>
-#include <mutex>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <utility>
