@@ -68,12 +68,14 @@ void RaiseFileLimit(rlim_t wanted) {
         for (int i = 0; i < n; ++i) {
             int fd = events[i].data.fd;
             if (fd == listener) {
-                int c = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK);
-                if (c < 0) continue;
-                int one = 1;
-                setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-                ev.data.fd = c;
-                epoll_ctl(ep, EPOLL_CTL_ADD, c, &ev);
+                // Every connection waiting, not one per wake-up: a full accept
+                // queue drops connects, which then wait a second for their retry.
+                for (int c; (c = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK)) >= 0;) {
+                    int one = 1;
+                    setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+                    ev.data.fd = c;
+                    epoll_ctl(ep, EPOLL_CTL_ADD, c, &ev);
+                }
             } else if (fd == control) {
                 char what;
                 if (read(control, &what, 1) != 1) _exit(0);
@@ -137,7 +139,7 @@ struct ModulesProcess {
 ModulesProcess StartModules() {
     int fds[2], back[2];
     if (pipe(fds) != 0 || pipe(back) != 0) Fail("pipe");
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -260,20 +262,28 @@ Figures Kit(const ModulesProcess &m, size_t sessions) {
     return f;
 }
 
-void Measure(size_t sessions, int pairs) {
+// Each run meets modules on a port of their own: the connections a run
+// closed linger in TIME_WAIT for a minute, and connects to the same port
+// would first have to find their way past them.
+Figures Run(Figures (*side)(const ModulesProcess &, size_t), size_t sessions) {
     ModulesProcess modules = StartModules();
+    Figures f = side(modules, sessions);
+    StopModules(modules);
+    return f;
+}
+
+void Measure(size_t sessions, int pairs) {
     Paired create, idle;
     Figures first;
     for (int i = 0; i < pairs; ++i) {
-        Figures bare = Bare(modules, sessions);
-        Figures kit = Kit(modules, sessions);
+        Figures bare = Run(Bare, sessions);
+        Figures kit = Run(Kit, sessions);
         if (i == 0) first = kit; // threads and memory are added by the first run only
         create.baseline.push_back(bare.createSeconds);
         create.kit.push_back(kit.createSeconds);
         idle.baseline.push_back(bare.idleCpuPercent);
         idle.kit.push_back(kit.idleCpuPercent);
     }
-    StopModules(modules);
     const std::string n = std::to_string(sessions) + " sessions: ";
     // The targets are for 10 000 sessions.
     const Target target = sessions >= 10000 ? Target::KitBelow : Target::None;
