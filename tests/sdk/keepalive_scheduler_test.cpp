@@ -41,6 +41,7 @@ class ManyModules {
 public:
     ManyModules() {
         listener_ = sdktest::BindLoopback(SOCK_STREAM, port_);
+        ::fcntl(listener_, F_SETFL, O_NONBLOCK);
         ::listen(listener_, 4096);
         [[maybe_unused]] int piped = ::pipe2(stop_, O_CLOEXEC);
         thread_ = std::thread([this] { Serve(); });
@@ -76,12 +77,13 @@ private:
             }
             if (::poll(fds.data(), fds.size(), -1) < 0) continue;
             if (fds[0].revents) return;
-            if (fds[1].revents) {
-                int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            // Every connection waiting, not one a turn: a module that answers
+            // nobody for a while makes keepalives time out and connect anew.
+            for (int fd; fds[1].revents && (fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
                 int one = 1;
                 ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                 std::lock_guard<std::mutex> g(mutex_);
-                if (fd >= 0) connections_[fd];
+                connections_[fd];
             }
             for (size_t i = 2; i < fds.size(); ++i)
                 if (fds[i].revents) Read(fds[i].fd);
@@ -92,8 +94,10 @@ private:
         ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
         std::lock_guard<std::mutex> g(mutex_);
         Connection &c = connections_[fd];
-        if (n <= 0) {
-            ::shutdown(fd, SHUT_RDWR);
+        if (n < 0) return;
+        if (n == 0) { // closed by the session: out of the poll set
+            ::close(fd);
+            connections_.erase(fd);
             return;
         }
         c.pending.insert(c.pending.end(), buffer, buffer + n);
