@@ -69,8 +69,10 @@ void ParallelBench(int repetitions) {
                 sim.ClearRequests();
                 return rate;
             });
+        // An exchange at most the bare client's cost with 1 and with 64 threads.
+        const Target target = sessions == 8 ? Target::None : Target::RatioAtLeast;
         PrintRow({"Throughput, " + std::to_string(sessions) + " session(s) in parallel, record read",
-                  "exchanges per s", p});
+                  "exchanges per s", p, target, 1.00});
         for (DeviceHandle h : handles) qmrDestory(h);
     }
     sim.Stop();
