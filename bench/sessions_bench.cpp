@@ -10,6 +10,7 @@
 #include <deque>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -251,7 +252,8 @@ Figures Kit(const ModulesProcess &m, size_t sessions) {
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
     auto idleStart = Clock::now();
-    while (SecondsSince(idleStart) < kIdleSeconds) usleep(100000);
+    // One long sleep: a waking main thread would be counted as the kit's.
+    std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
     getrusage(RUSAGE_SELF, &after);
     f.idleCpuPercent = 100 * (CpuSeconds(after) - CpuSeconds(before)) / SecondsSince(idleStart);
     f.keepalivesPerConnection = double(m.Keepalives() - keepalivesBefore) / double(sessions);
