@@ -13,7 +13,6 @@
 #include <thread>
 #include <sys/epoll.h>
 #include <sys/resource.h>
-#include <sys/time.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <netinet/in.h>
@@ -115,10 +114,6 @@ struct Figures {
     size_t answering = 0;
 };
 
-double CpuSeconds(const rusage &r) {
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
 void ReadAll(int fd, void *data, size_t size) {
     if (read(fd, data, size) != ssize_t(size)) Fail("report");
 }
@@ -203,8 +198,7 @@ Figures Bare(const ModulesProcess &m, size_t sessions) {
             due.push_back({Clock::now() + kPeriod, i});
         }
         f.createSeconds = SecondsSince(start);
-        rusage before{}, after{};
-        getrusage(RUSAGE_SELF, &before);
+        const double cpuBefore = ProcessCpuSeconds();
         auto idleStart = Clock::now();
         const auto end = idleStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kIdleSeconds));
         epoll_event events[256];
@@ -223,8 +217,7 @@ Figures Bare(const ModulesProcess &m, size_t sessions) {
                 due.push_back({now + kPeriod, i});
             }
         }
-        getrusage(RUSAGE_SELF, &after);
-        f.idleCpuPercent = 100 * (CpuSeconds(after) - CpuSeconds(before)) / SecondsSince(idleStart);
+        f.idleCpuPercent = 100 * (ProcessCpuSeconds() - cpuBefore) / SecondsSince(idleStart);
         if (write(results[1], &f, sizeof f) != sizeof f) _exit(1);
         _exit(0);
     }
@@ -249,13 +242,11 @@ Figures Kit(const ModulesProcess &m, size_t sessions) {
     f.createSeconds = SecondsSince(start);
 
     const uint64_t keepalivesBefore = m.Keepalives();
-    rusage before{}, after{};
-    getrusage(RUSAGE_SELF, &before);
+    const double cpuBefore = ProcessCpuSeconds();
     auto idleStart = Clock::now();
     // One long sleep: a waking main thread would be counted as the kit's.
     std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
-    getrusage(RUSAGE_SELF, &after);
-    f.idleCpuPercent = 100 * (CpuSeconds(after) - CpuSeconds(before)) / SecondsSince(idleStart);
+    f.idleCpuPercent = 100 * (ProcessCpuSeconds() - cpuBefore) / SecondsSince(idleStart);
     f.keepalivesPerConnection = double(m.Keepalives() - keepalivesBefore) / double(sessions);
     f.threads = StatusField("Threads:") - threadsBefore;
     f.residentMb = double(StatusField("VmRSS:") - rssBefore) / 1024;

@@ -91,7 +91,9 @@ int ReceiveSome(DeviceLink &link, uint8_t *buffer, size_t length, Deadline deadl
 
 // Whether the stream must be given up for a new connection before the next
 // request: an exchange ended midway, or bytes came that nobody asked for.
-bool NeedsNewConnection(DeviceLink &link);
+// A caller that knows the socket has nothing to read passes mayHoldBytes
+// false and saves the look.
+bool NeedsNewConnection(DeviceLink &link, bool mayHoldBytes = true);
 // Takes a reply frame received whole into `in`: counts it, decodes its body
 // in place and hands out its status and payload (see Transact).
 int TakeWholeReply(DeviceLink &link, uint8_t *in, uint32_t bodyLength, void *reply, size_t size,

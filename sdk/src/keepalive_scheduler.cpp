@@ -191,9 +191,7 @@ void KeepaliveScheduler::BeginAll() {
 void KeepaliveScheduler::Begin(size_t slot, bool mayHoldBytes) {
     DeviceLink &link = *entries_[slot].link;
     Schedule(slot, milliseconds(link.timing.keepaliveTimeoutMs));
-    const bool renew = mayHoldBytes ? NeedsNewConnection(link)
-                                    : link.streamSuspect || link.socket == platform::kInvalidSocket;
-    if (!renew) return SendRequest(slot);
+    if (!NeedsNewConnection(link, mayHoldBytes)) return SendRequest(slot);
     // The stream cannot be trusted: connect anew, within the keepalive's time-out.
     link.loggedIn = 0;
     int error = platform::kOk;
@@ -204,6 +202,11 @@ void KeepaliveScheduler::Begin(size_t slot, bool mayHoldBytes) {
         return;
     }
     if (started != platform::kOk) return Finish(slot, -1);
+    Connected(slot);
+}
+
+void KeepaliveScheduler::Connected(size_t slot) {
+    DeviceLink &link = *entries_[slot].link;
     link.connected = 1;
     link.streamSuspect = false;
     SendRequest(slot);
@@ -228,9 +231,7 @@ void KeepaliveScheduler::OnReady(size_t slot) {
     DeviceLink &link = *entries_[slot].link;
     if (entries_[slot].phase == Phase::Awaiting) return TakeReply(slot);
     if (platform::ConnectFinish(link.socket) != platform::kOk) return Finish(slot, -1);
-    link.connected = 1;
-    link.streamSuspect = false;
-    SendRequest(slot);
+    Connected(slot);
 }
 
 void KeepaliveScheduler::TakeReply(size_t slot) {

@@ -71,6 +71,7 @@ private:
     void OnReady(size_t slot);
     void BeginAll();
     void Begin(size_t slot, bool mayHoldBytes);
+    void Connected(size_t slot);
     void SendRequest(size_t slot);
     void TakeReply(size_t slot);
     void Finish(size_t slot, int result);

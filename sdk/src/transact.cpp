@@ -46,9 +46,9 @@ uint32_t ReceiveReply(DeviceLink &link, uint8_t *in, Deadline deadline) {
 // Replies are not matched to requests (a retried request even carries the
 // same sequence number), so a stream that may hold a reply nobody waits for
 // any more, or bytes nobody asked for, is given up for a new connection.
-bool NeedsNewConnection(DeviceLink &link) {
+bool NeedsNewConnection(DeviceLink &link, bool mayHoldBytes) {
     if (link.streamSuspect || link.socket == platform::kInvalidSocket) return true;
-    return platform::Peek(link.socket) == platform::Pending::Bytes;
+    return mayHoldBytes && platform::Peek(link.socket) == platform::Pending::Bytes;
 }
 
 int TakeWholeReply(DeviceLink &link, uint8_t *in, uint32_t bodyLength, void *reply, size_t size,
