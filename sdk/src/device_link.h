@@ -31,6 +31,9 @@ SessionTiming &DefaultSessionTiming();
 // waited for its turn: the handle is no longer registered.
 constexpr int kReleased = -3;
 
+// A socket time-out not set since the socket was opened.
+constexpr int kTimeoutUnset = -1;
+
 struct DeviceLink {
     // Allocated by the first exchange that needs them (HaveBuffers): a session
     // that only keeps alive never touches their pages.
@@ -51,8 +54,9 @@ struct DeviceLink {
     // A request went out and its whole reply was not taken, or bytes came
     // that nobody asked for: the next exchange connects anew first.
     bool streamSuspect = false;
-    int receiveTimeoutMs = 0; // as set on the socket; 0 unknown
-    int sendTimeoutMs = 0;
+    // As set on the socket, or kTimeoutUnset (0 would read as "no time-out").
+    int receiveTimeoutMs = kTimeoutUnset;
+    int sendTimeoutMs = kTimeoutUnset;
     size_t sendUsed = 0; // bytes of each buffer ever written, wiped at release
     size_t recvUsed = 0;
     Lock lock;
@@ -90,7 +94,8 @@ int SendAll(DeviceLink &link, const uint8_t *buffer, size_t length, Deadline dea
 int ReceiveSome(DeviceLink &link, uint8_t *buffer, size_t length, Deadline deadline, size_t &count);
 
 // Whether the stream must be given up for a new connection before the next
-// request: an exchange ended midway, or bytes came that nobody asked for.
+// request: a connect that did not complete, an exchange ended midway, or
+// bytes came that nobody asked for.
 // A caller that knows the socket has nothing to read passes mayHoldBytes
 // false and saves the look.
 bool NeedsNewConnection(DeviceLink &link, bool mayHoldBytes = true);

@@ -38,11 +38,12 @@ DeviceRegistry::Session DeviceRegistry::Find(DeviceHandle handle) const {
 }
 
 DeviceHandle DeviceRegistry::Add(Session session, uint64_t generation) {
-    DeviceHandle handle = reinterpret_cast<DeviceHandle>(session.get());
     std::unique_lock<std::shared_mutex> g(mutex_);
     if (!open_ || generation != generation_) return 0;
-    index_.emplace(handle, entries_.insert(entries_.end(), std::move(session)));
-    return handle;
+    // 0 means none; only a 32-bit process could ever come round to it.
+    if (++lastHandle_ == 0) ++lastHandle_;
+    index_.emplace(lastHandle_, entries_.insert(entries_.end(), std::move(session)));
+    return lastHandle_;
 }
 
 DeviceRegistry::Session DeviceRegistry::Remove(DeviceHandle handle) {

@@ -29,7 +29,8 @@ public:
 
     // A hash lookup: an unregistered value is never dereferenced.
     Session Find(DeviceHandle handle) const;
-    // The new handle, or 0 when the registry was closed since `generation`.
+    // A new handle, never given before in this process, or 0 when the
+    // registry was closed since `generation`.
     DeviceHandle Add(Session session, uint64_t generation);
     // Takes the session out, or null when the handle is not registered.
     Session Remove(DeviceHandle handle);
@@ -38,6 +39,10 @@ private:
     mutable std::shared_mutex mutex_;
     bool open_ = false;
     uint64_t generation_ = 0;
+    // A handle is a number, not the session's address: the allocator would
+    // hand a released session's address to the next one, and a caller still
+    // holding the old handle would reach another module. Kept across Close.
+    DeviceHandle lastHandle_ = 0;
     std::list<Session> entries_; // creation order
     std::unordered_map<DeviceHandle, std::list<Session>::iterator> index_;
 };

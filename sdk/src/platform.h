@@ -60,9 +60,17 @@ int ConnectStart(Socket s, uint32_t addressNet, uint16_t port);
 // Once writable: 0 when connected (blocking now, TCP keepalive on), or the error.
 int ConnectFinish(Socket s);
 
-// Time-outs of the blocking calls below (at least 1 ms).
+// Time-outs of the blocking calls below (at least 1 ms). They run on the
+// system's coarse timers and may end well after the time set.
 void SetReceiveTimeout(Socket s, int timeoutMs);
 void SetSendTimeout(Socket s, int timeoutMs);
+// The longest socket time-out that surely ends within timeoutMs, or 0 when
+// the wait is too short for the coarse timers: WaitReady then serves it.
+int CoarseTimeout(int timeoutMs);
+// Waits up to timeoutMs, as precisely as the platform's timers allow, until
+// the socket can be read (or written), going on after signals. 1 ready,
+// 0 timed out, -1 failed (error set).
+int WaitReady(Socket s, bool writable, int timeoutMs, int &error);
 // One blocking send / receive, ended by the socket's time-out. Returns the
 // byte count (0 from a receive: the peer closed), or -1 with `error` set
 // (kWouldBlock: timed out; kInterrupted: a signal came first).

@@ -145,6 +145,18 @@ int ConnectTimed(Socket s, uint32_t addressNet, uint16_t port, int timeoutMs) {
 void SetReceiveTimeout(Socket s, int timeoutMs) { SetTimeout(s, SO_RCVTIMEO, timeoutMs); }
 void SetSendTimeout(Socket s, int timeoutMs) { SetTimeout(s, SO_SNDTIMEO, timeoutMs); }
 
+int CoarseTimeout(int timeoutMs) {
+    // Socket time-outs run on the kernel's timer wheel, which rounds a wait up
+    // by as much as 8/63 of it (256 ms of 5 s at HZ=250), plus a tick of up to 10 ms.
+    int coarse = timeoutMs - timeoutMs / 7 - 20;
+    return coarse >= 20 ? coarse : 0;
+}
+
+int WaitReady(Socket s, bool writable, int timeoutMs, int &error) {
+    // poll sleeps on a high-resolution timer.
+    return PollOne(s, writable ? POLLOUT : POLLIN, timeoutMs, error);
+}
+
 long SendSome(Socket s, const uint8_t *data, size_t length, int &error) {
     ssize_t n = ::send(Fd(s), data, length, MSG_NOSIGNAL);
     if (n < 0) error = FromErrno(errno);

@@ -18,6 +18,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
+#include <timeapi.h>
 
 namespace zal::platform {
 namespace {
@@ -143,6 +144,27 @@ int ConnectTimed(Socket s, uint32_t addressNet, uint16_t port, int timeoutMs) {
 
 void SetReceiveTimeout(Socket s, int timeoutMs) { SetTimeout(s, SO_RCVTIMEO, timeoutMs); }
 void SetSendTimeout(Socket s, int timeoutMs) { SetTimeout(s, SO_SNDTIMEO, timeoutMs); }
+
+int CoarseTimeout(int timeoutMs) {
+    // Socket time-outs end on a tick of the system clock (15.6 ms by default),
+    // some ticks late under load.
+    int coarse = timeoutMs - timeoutMs / 8 - 50;
+    return coarse >= 20 ? coarse : 0;
+}
+
+int WaitReady(Socket s, bool writable, int timeoutMs, int &error) {
+    // The clock ticks every millisecond while this waits, so the wait ends on
+    // time; only a call that is running out of time pays for it.
+    ::timeBeginPeriod(1);
+    WSAPOLLFD fd = {Native(s), static_cast<SHORT>(writable ? POLLWRNORM : POLLRDNORM), 0};
+    int n = ::WSAPoll(&fd, 1, std::max(timeoutMs, 0));
+    ::timeEndPeriod(1);
+    if (n == SOCKET_ERROR) {
+        error = ::WSAGetLastError();
+        return -1;
+    }
+    return n > 0 ? 1 : 0;
+}
 
 // A time-out reports WSAETIMEDOUT here; the kit's loops know it as kWouldBlock.
 int CallError() {

@@ -47,7 +47,7 @@ uint32_t ReceiveReply(DeviceLink &link, uint8_t *in, Deadline deadline) {
 // same sequence number), so a stream that may hold a reply nobody waits for
 // any more, or bytes nobody asked for, is given up for a new connection.
 bool NeedsNewConnection(DeviceLink &link, bool mayHoldBytes) {
-    if (link.streamSuspect || link.socket == platform::kInvalidSocket) return true;
+    if (link.streamSuspect || !link.connected) return true;
     return mayHoldBytes && platform::Peek(link.socket) == platform::Pending::Bytes;
 }
 

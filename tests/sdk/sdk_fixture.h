@@ -8,15 +8,17 @@
 #include <vector>
 
 #include "device_link.h"
+#include "device_registry.h"
 #include "dvr_base.h"
 #include "m360sim/simulator.h"
 #include "zalAlarmHost.h"
 
 namespace sdktest {
 
-inline zal::DeviceLink &LinkOf(DeviceHandle h) {
-    return **reinterpret_cast<zal::DvrBase *>(h)->GetConnection();
-}
+// The session stays alive while registered.
+inline zal::DvrBase &SessionOf(DeviceHandle h) { return *zal::Registry().Find(h); }
+
+inline zal::DeviceLink &LinkOf(DeviceHandle h) { return **SessionOf(h).GetConnection(); }
 
 // Shortened time-outs through the internal seam; the product values are restored.
 class ScopedTiming {

@@ -41,9 +41,7 @@ int ThreadCount() {
     return -1;
 }
 
-zal::DvrAlarmHost &SessionOf(DeviceHandle h) {
-    return *static_cast<zal::DvrAlarmHost *>(reinterpret_cast<zal::DvrBase *>(h));
-}
+zal::DvrAlarmHost &SessionOf(DeviceHandle h) { return static_cast<zal::DvrAlarmHost &>(sdktest::SessionOf(h)); }
 
 TEST_F(SdkSession, KeepaliveStartsAfterOnePeriod) {
     zal::SessionTiming t;
