@@ -46,7 +46,9 @@
 extern "C" {
 #endif
 
-/* One module session. 0 means none; callers never look inside. */
+/* One module session. 0 means none; callers never look inside. A handle is
+ * never given out again while the process lives, also not after
+ * zalSdkDeInit, so a released one can never name another session. */
 typedef uintptr_t DeviceHandle;
 
 /* ---- Parameter type codes ------------------------------------------- */
@@ -185,10 +187,12 @@ ZAL_STATIC_ASSERT(sizeof(RelayStatePara) == 2, "RelayStatePara");
  *
  * One exchange (a Set/GetPara call that talks to the module) sends its
  * request and takes the whole reply within 5 s, however slowly the bytes
- * come. When the exchange before it on the session ended midway, or the
- * module sent something nobody asked for, the session first connects anew
- * (within 10 s), so that a late reply never answers a later request. One
- * call thus returns within 15 s once its turn has come.
+ * come; a silent module's call ends a few milliseconds after the 5 s.
+ * When the exchange before it on the session ended midway, a connect (the
+ * keepalive's included) did not complete, or the module sent something
+ * nobody asked for, the session first connects anew (within 10 s), so that
+ * a late reply never answers a later request. One call thus returns within
+ * 15 s once its turn has come.
  *
  * Calls on one session take turns, first come first served, with the
  * keepalive (at most 2 s a turn). A caller with k calls queued ahead of it
