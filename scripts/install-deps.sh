@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the kit needs to build, run and test.
-# Usage: install-deps.sh [run|test]
+# Installs the Debian packages that are missing for one use of the kit:
+#   run      the demo, the module simulator and zalctl (scripts/run.sh)
+#   gateway  run's packages and zalgate's: libmosquitto, toml++, and the
+#            Mosquitto broker with its clients (scripts/gateway.sh)
+#   test     gateway's packages and what the test command needs: GoogleTest,
+#            clang with its sanitizer runtimes, lld, ccache, mingw-w64 and wine
+# Only the gateway and test sets bring the mosquitto package, which starts
+# Debian's system-wide broker service; the kit's scripts start their own.
+# Usage: install-deps.sh [run|gateway|test]     (default: run)
 set -euo pipefail
 what=${1:-run}
-packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev
-          libcli11-dev nlohmann-json3-dev qt6-base-dev fonts-wqy-zenhei xauth xvfb
-          libtomlplusplus-dev libmosquitto-dev libsqlite3-dev mosquitto mosquitto-clients)
-if [ "$what" = test ]; then
-  packages+=(ccache libbenchmark-dev clang libclang-rt-dev mingw-w64 wine wine64)
-fi
+packages=(build-essential cmake ninja-build pkg-config libcli11-dev nlohmann-json3-dev libsqlite3-dev
+          qt6-base-dev fonts-wqy-zenhei)
+case $what in
+  run) ;;
+  gateway | test)
+    packages+=(libtomlplusplus-dev libmosquitto-dev mosquitto mosquitto-clients)
+    if [ "$what" = test ]; then
+      packages+=(libgtest-dev libgmock-dev libbenchmark-dev ccache clang libclang-rt-dev lld
+                 mingw-w64 wine wine64)
+    fi
+    ;;
+  *) echo "install-deps.sh: unknown set '$what' (run, gateway or test)" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,14 +5,18 @@
 # in, every configuration page, the alarm viewer with alarms, a row's detail
 # view) and save each dialog in docs/images/, then records a short zalctl
 # session in docs/images/zalctl_session.txt.
-# Usage: bash scripts/screenshots.sh        (BUILD_DIR=... for another build folder)
+# Usage: bash scripts/screenshots.sh        (BUILD_DIR=... for another build
+#        folder, OUT_DIR=... to write the pictures elsewhere than docs/images)
+# Needs no display: also how to see the demo on a machine without one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh run
 
 build=${BUILD_DIR:-build}
-out=docs/images
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+out=${OUT_DIR:-docs/images}
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}   # for a new build folder only
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZAL_BUILD_GUI=ON -DZAL_BUILD_GATEWAY=OFF -DZAL_BUILD_TESTS=OFF -DZAL_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target m360sim zalctl zalDemoScreenshots
 mkdir -p "$out"
 

@@ -19,20 +19,23 @@ root=$PWD
 export CCACHE_BASEDIR=$root
 export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 export CFLAGS="-ffile-prefix-map=$root/=" CXXFLAGS="-ffile-prefix-map=$root/="
+export CMAKE_GENERATOR=Ninja
 
 build() { # dir, C compiler, C++ compiler, extra cmake arguments...
-  local dir=$1 cc=$2 cxx=$3 cached fresh=()
+  local dir=$1 cc=$2 cxx=$3 cached generator fresh=()
   shift 3
-  # The compiler is chosen when a directory is first configured. One made
-  # with another compiler starts afresh: CMake would keep its compiler, or,
-  # told another, drop every other setting.
+  # The compiler and the generator are chosen when a directory is first
+  # configured. One made with others starts afresh: CMake would keep its
+  # compiler, or, told another, drop every other setting.
   cached=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt" 2>/dev/null || true)
-  if [ -n "$cached" ] && [ "$(readlink -f "$cached")" != "$(readlink -f "$(command -v "$cxx")")" ]; then
+  generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$dir/CMakeCache.txt" 2>/dev/null || true)
+  if [ -n "$cached" ] && { [ "$(readlink -f "$cached")" != "$(readlink -f "$(command -v "$cxx")")" ] ||
+                           [ "$generator" != Ninja ]; }; then
     fresh=(--fresh)
   fi
   CC=$cc CXX=$cxx cmake "${fresh[@]}" -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_WERROR=ON \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-    -DCMAKE_C_FLAGS="$CFLAGS" -DCMAKE_CXX_FLAGS="$CXXFLAGS" "$@" >/dev/null
+    -DCMAKE_C_FLAGS="$CFLAGS" -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DZAL_BUILD_TESTS=ON -DZAL_BUILD_GATEWAY=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
 }
 
@@ -57,10 +60,12 @@ trap '[ -z "$suite_pid" ] || kill "$suite_pid" 2>/dev/null || true' EXIT
 
 # Sanitizer builds compile only what they run: no GUI, no benchmarks. The
 # install check builds an outside program without sanitizers, so it runs in
-# the plain build only.
-sanitized=(-DZAL_BUILD_GUI=OFF -DZAL_BUILD_BENCH=OFF)
+# the plain build only. Their reports need line tables, not full debug
+# information, which makes much of the compile time.
+sanitized=(-DZAL_BUILD_GUI=OFF -DZAL_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+           "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 
-build build gcc g++
+build build gcc g++ -DZAL_BUILD_GUI=ON -DZAL_BUILD_BENCH=ON
 start_suite build
 # clang compiles this code about twice as fast as GCC under these sanitizers.
 build build-asan clang clang++ "${sanitized[@]}" -DZAL_SANITIZE=address,undefined

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -11,8 +10,6 @@
 #include "sdk_fixture.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr int kSessions = 200;
 constexpr int kCallers = 8;
@@ -72,8 +69,8 @@ TEST(Load, TwoHundredSessionsExchangeWhileTheirKeepalivesRun) {
     EXPECT_GE(CountCommand(log, 23), size_t(kSessions));
 
     for (DeviceHandle h : handles) EXPECT_EQ(0, qmrDestory(h));
-    for (int i = 0; i < 500 && sim.OpenConnections() > 0; ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(0u, sim.OpenConnections()) << "every connection is closed with its session";
+    EXPECT_TRUE(sim.WaitForOpenConnections(0, 5000))
+        << sim.OpenConnections() << " open: every connection is closed with its session";
     EXPECT_EQ(0, zalSdkDeInit());
     sim.Stop();
 }

@@ -5,9 +5,9 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <vector>
 
 #include "export_codes.h"
 #include "loopback_port.h"
@@ -61,14 +61,12 @@ TEST(Exports, ConnectToAFullBacklogTimesOutWithMinusTwo) {
     int listener = sdktest::BindLoopback(SOCK_STREAM, port);
     ASSERT_EQ(0, listen(listener, 0));
     sockaddr_in a = sdktest::Loopback(port);
-    // Fill the accept queue with connections nobody accepts.
-    std::vector<int> pending;
-    for (int i = 0; i < 8; ++i) {
-        int c = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        connect(c, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        pending.push_back(c);
-        usleep(50 * 1000);
-    }
+    // One connection nobody accepts fills a backlog of 0; the listener turns
+    // readable once the kernel has queued it. Later handshakes get no answer.
+    int pending = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    connect(pending, reinterpret_cast<sockaddr *>(&a), sizeof a);
+    pollfd queued{listener, POLLIN, 0};
+    ASSERT_EQ(1, poll(&queued, 1, 5000)) << "the pending connection was not queued";
 
     auto start = std::chrono::steady_clock::now();
     DeviceHandle out = 77;
@@ -77,7 +75,7 @@ TEST(Exports, ConnectToAFullBacklogTimesOutWithMinusTwo) {
     EXPECT_EQ(0u, out);
     EXPECT_GE(took, std::chrono::milliseconds(9500));
     EXPECT_LT(took, std::chrono::seconds(15));
-    for (int c : pending) close(c);
+    close(pending);
     close(listener);
     zalSdkDeInit();
 }

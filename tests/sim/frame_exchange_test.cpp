@@ -1,9 +1,6 @@
 // The simulator's side of the frame exchange, checked against literal bytes.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "frame_codec.h"
 #include "hand_frames.h"
 #include "sim_fixture.h"
@@ -123,8 +120,7 @@ TEST_F(SimulatorTest, ConnectionsAreCountedUntilTheClientLeaves) {
     ASSERT_EQ(second.Read(24).size(), 24u);
     EXPECT_EQ(sim.OpenConnections(), 2u);
     second.Close();
-    for (int i = 0; i < 200 && sim.OpenConnections() != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(sim.OpenConnections(), 1u);
+    EXPECT_TRUE(sim.WaitForOpenConnections(1, 2000)) << sim.OpenConnections() << " open";
 }
 
 TEST_F(SimulatorTest, ServesManyConnectionsAtOnce) {

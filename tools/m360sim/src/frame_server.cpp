@@ -113,11 +113,11 @@ void FrameServer::AcceptLoop() {
         }
         auto c = std::make_unique<Connection>();
         c->fd = fd;
-        ++open_;
+        CountConnection(+1);
         try {
             c->thread = std::thread(&FrameServer::Serve, this, std::ref(*c));
         } catch (const std::system_error &) {
-            --open_;
+            CountConnection(-1);
             close(fd);
             continue;
         }
@@ -160,6 +160,25 @@ void FrameServer::CountAnswer() {
     answered_.notify_all();
 }
 
+size_t FrameServer::OpenConnections() const {
+    std::lock_guard lock(mutex_);
+    return open_;
+}
+
+bool FrameServer::WaitForOpenConnections(size_t count, int timeoutMs) const {
+    std::unique_lock lock(mutex_);
+    return connectionsChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                        [&] { return open_ == count; });
+}
+
+void FrameServer::CountConnection(int change) {
+    {
+        std::lock_guard lock(mutex_);
+        open_ += size_t(change);
+    }
+    connectionsChanged_.notify_all();
+}
+
 void FrameServer::Serve(Connection &c) {
     std::vector<uint8_t> greeting;
     {
@@ -176,7 +195,7 @@ void FrameServer::Serve(Connection &c) {
         request.clear();
     }
     close(c.fd);
-    --open_;
+    CountConnection(-1);
     c.done = true;
 }
 

@@ -32,7 +32,9 @@ public:
     bool Start(uint16_t port, const char *bindAddress);
     void Stop();
     uint16_t Port() const { return port_.load(); }
-    size_t OpenConnections() const { return open_.load(); }
+    size_t OpenConnections() const;
+    // True once exactly `count` connections are open.
+    bool WaitForOpenConnections(size_t count, int timeoutMs) const;
     // The next connection accepted gets `bytes` at once, before any request.
     void SendOnNextConnect(std::vector<uint8_t> bytes);
     // Answers (and greetings) sent out whole since Start, late, dripped and
@@ -53,18 +55,20 @@ private:
     bool SleepUnlessStopped(int ms) const;
     void ReapFinished();
     void CountAnswer();
+    void CountConnection(int change);
 
     Handler handler_;
     int listenFd_ = -1;
     int stopRead_ = -1;   // readable once Stop() has begun
     int stopWrite_ = -1;
     std::atomic<uint16_t> port_{0};
-    std::atomic<size_t> open_{0};
     std::thread acceptThread_;
     std::list<std::unique_ptr<Connection>> connections_;  // accept thread only, then Stop()
-    mutable std::mutex mutex_;                             // guards the two below
+    mutable std::mutex mutex_;                             // guards the four below
     mutable std::condition_variable answered_;
     size_t answersSent_ = 0;
+    mutable std::condition_variable connectionsChanged_;
+    size_t open_ = 0;
     std::vector<uint8_t> greeting_;
 };
 

@@ -110,6 +110,10 @@ bool Simulator::WaitForRequests(size_t count, int timeoutMs) const {
 
 size_t Simulator::OpenConnections() const { return server_->OpenConnections(); }
 
+bool Simulator::WaitForOpenConnections(size_t count, int timeoutMs) const {
+    return server_->WaitForOpenConnections(count, timeoutMs);
+}
+
 void Simulator::SendOnNextConnect(std::vector<uint8_t> bytes) { server_->SendOnNextConnect(std::move(bytes)); }
 
 size_t Simulator::AnswersSent() const { return server_->AnswersSent(); }

@@ -71,6 +71,9 @@ public:
     // True once at least `count` requests have been logged since the last clear.
     bool WaitForRequests(size_t count, int timeoutMs) const;
     size_t OpenConnections() const;
+    // True once exactly `count` connections are open: how a test knows the
+    // module saw its peers leave.
+    bool WaitForOpenConnections(size_t count, int timeoutMs) const;
     // The next connection accepted gets `bytes` at once, before any request:
     // a module that answers what nobody asked.
     void SendOnNextConnect(std::vector<uint8_t> bytes);

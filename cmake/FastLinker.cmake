@@ -1,0 +1,10 @@
+# Links with lld when the compiler can use it: the test programs with their
+# debug information link several times faster than with the BFD linker.
+option(ZAL_LLD "Link with lld when it is installed" ON)
+if(ZAL_LLD AND NOT MSVC)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld ZAL_HAVE_LLD)
+  if(ZAL_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
