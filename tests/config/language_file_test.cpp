@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <set>
 
-#include "config/dlgconfigmain.h"
-#include "config/mutilanguage.h"
+#include "config/main/dlgconfigmain.h"
+#include "config/language/mutilanguage.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
 #include "temp_dir.h"

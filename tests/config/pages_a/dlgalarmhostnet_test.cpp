@@ -1,5 +1,5 @@
 // The "网络" page against the simulated module.
-#include "config/dlgalarmhostnet.h"
+#include "config/network/dlgalarmhostnet.h"
 #include "page_fixture.h"
 
 namespace {
