@@ -68,7 +68,7 @@ void DlgAlarmHostNet::Reload()
     SetItemText(IDC_REMOTE_PORT, std::to_string(m_nRemotePort));
 }
 
-void DlgAlarmHostNet::TakePorts()
+bool DlgAlarmHostNet::TakePorts()
 {
     const struct {
         int id;
@@ -83,13 +83,16 @@ void DlgAlarmHostNet::TakePorts()
         ui::ShowMessageBox(this, "请输入一个整数。", kAppTitle, ui::MessageIcon::Warning);
         FocusItem(box.id);
         SelectAllText(box.id);
-        return;
+        return false;
     }
+    return true;
 }
 
 void DlgAlarmHostNet::SaveRecord()
 {
-    TakePorts();
+    // A save the user was told is invalid writes nothing.
+    if (!TakePorts())
+        return;
     StoreOctets(m_para.ip, Address(IDC_IP));
     StoreOctets(m_para.mask, Address(IDC_MASK));
     StoreOctets(m_para.gateway, Address(IDC_GATEWAY));

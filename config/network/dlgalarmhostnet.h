@@ -18,8 +18,9 @@ private:
     void Reload();
     void SaveRecord();
     // The port boxes' texts into the port values, as the dialog data exchange
-    // does: a box without a number is reported and its value kept.
-    void TakePorts();
+    // does: a box without a number is reported, its value kept, and false
+    // returned; the save then sends nothing.
+    bool TakePorts();
 
     DeviceHandle m_hDevice;
     NetworkPara m_para{};

@@ -108,14 +108,23 @@ TEST_F(AlarmHostNetPage, RemotePortBoxKeepsSixteenBits)
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(AlarmHostNetPage, EmptyRemotePortIsReportedAndTheValueHeldIsSent)
+TEST_F(AlarmHostNetPage, EmptyRemotePortIsReportedAndNothingIsSent)
 {
     Open();
+    m_page->SetAddress(1172, {172, 16, 0, 9}); // edited too, and not to be written
     Type(1012, "");
-    const Bytes sent = Saved();
+    m_sim.ClearRequests();
+    Click(1128);
     EXPECT_EQ(Boxes(), std::vector<Shown>({{"请输入一个整数。", "qmrConfig", ui::MessageIcon::Warning}}));
     EXPECT_TRUE(Edit(1012)->hasFocus());
-    EXPECT_EQ(sent, BytesOf(Sample()));
+    EXPECT_TRUE(Sent(kSetNetwork).empty()) << "a save the user was told is invalid sends nothing";
+    EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(Sample()));
+
+    // Once the box holds a number again the save goes through.
+    Type(1012, "2134");
+    const NetworkPara expected{{172, 16, 0, 9}, {255, 255, 255, 0}, {192, 168, 1, 1}, 3721,
+                               {0x00, 0x1A, 0x2B, 0x0D, 0x4D, 0x5E}, {10, 0, 0, 7}, 2134};
+    EXPECT_EQ(Saved(), BytesOf(expected));
 }
 
 TEST_F(AlarmHostNetPage, ReadAndWriteFailuresAreReported)
