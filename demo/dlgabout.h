@@ -4,9 +4,8 @@
 #include "ui/dialog.h"
 
 class DlgAbout : public ui::Dialog {
-    Q_OBJECT
 public:
-    explicit DlgAbout(QWidget* parent);
+    explicit DlgAbout(ui::Dialog* parent);
 
 protected:
     bool OnInitDialog() override;

@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ui/ipv4_address_edit.h"
+#include "ui/qt/ipv4_address_edit.h"
 
 namespace {
 
-using Octets = ui::Ipv4AddressEdit::Octets;
+using Octets = ui::Ipv4Octets;
 
 class Ipv4AddressEditTest : public testing::Test {
 protected:

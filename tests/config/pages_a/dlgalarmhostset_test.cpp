@@ -1,7 +1,7 @@
 // The "报警" page against the simulated module.
 #include <QCheckBox>
 
-#include "config/dlgalarmhostset.h"
+#include "config/alarmhost/dlgalarmhostset.h"
 #include "page_fixture.h"
 
 namespace {
@@ -60,7 +60,7 @@ protected:
         m_sim.SetAlarmHost(Sample());
     }
 
-    QCheckBox* Check(int id) const { return m_page->Item<QCheckBox>(id); }
+    QCheckBox* Check(int id) const { return ui::qt::Item<QCheckBox>(*m_page, id); }
 
     // The record the next save sends.
     Bytes Saved()

@@ -8,7 +8,7 @@
 
 class MessageBoxRecorder {
 public:
-    explicit MessageBoxRecorder(int answer = ui::IDOK)
+    explicit MessageBoxRecorder(int answer = ui::kIdOk)
         : m_previous(ui::SetMessageBoxHandler([this, answer](const ui::MessageBoxRequest& request) {
               m_requests.push_back(request);
               return answer;

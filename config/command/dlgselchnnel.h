@@ -1,0 +1,21 @@
+// Shows the relay states, one check box per channel. The ticks may be
+// changed but nothing is sent. Template 1148.
+#pragma once
+
+#include "ui/dialog.h"
+#include "zalAlarmHost.h"
+
+class DlgSelChnnel : public ui::Dialog {
+public:
+    // `channels`: how many of the sixteen boxes are in use.
+    DlgSelChnnel(int channels, const RelayStatePara& relays, ui::Dialog* parent);
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    void ShowRelayMask();
+
+    int m_nChannels;
+    RelayStatePara m_relays;
+};

@@ -1,0 +1,23 @@
+#include "ui/qt/combo_box.h"
+
+#include <QAbstractItemView>
+
+#include <algorithm>
+
+namespace ui {
+
+ComboBox::ComboBox(int droppedHeight, QWidget* parent) : QComboBox(parent), m_droppedHeight(droppedHeight) {}
+
+void ComboBox::showPopup()
+{
+    // The items' height is known only once the list holds items in this
+    // style and font; at least one item shows, as on Windows.
+    const int itemHeight = count() > 0 ? view()->sizeHintForRow(0) : 0;
+    if (itemHeight > 0) {
+        const int frame = 2 * view()->frameWidth();
+        setMaxVisibleItems(std::max(1, (m_droppedHeight - height() - frame) / itemHeight));
+    }
+    QComboBox::showPopup();
+}
+
+} // namespace ui
