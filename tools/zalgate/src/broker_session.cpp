@@ -13,9 +13,9 @@ constexpr const char *kOffline = "offline";
 
 }  // namespace
 
-BrokerSession::BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, Outbox &outbox,
-                             CommandSink commands, Logger &logger)
-    : settings_(settings), topics_(topics), log_(log), outbox_(outbox), commands_(std::move(commands)),
+BrokerSession::BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, HeldAlarms &held,
+                             Outbox &outbox, CommandSink commands, Logger &logger)
+    : settings_(settings), topics_(topics), log_(log), held_(held), outbox_(outbox), commands_(std::move(commands)),
       logger_(logger) {}
 
 void BrokerSession::OnConnected(MqttLink &link) {
@@ -31,14 +31,22 @@ void BrokerSession::OnConnected(MqttLink &link) {
     inflight_.clear();
     lastPublished_ = 0;
     PublishAlarms(link);
+    PublishHeld(link);
 }
 
 void BrokerSession::OnDisconnected() {
     MarkAcknowledged();
     inflight_.clear();
+    inflightHeld_.clear();
+    held_.Unacknowledged();
 }
 
 void BrokerSession::OnPublished(int messageId) {
+    if (const auto held = inflightHeld_.find(messageId); held != inflightHeld_.end()) {
+        held_.Acknowledged(held->second);
+        inflightHeld_.erase(held);
+        return;
+    }
     const auto it = inflight_.find(messageId);
     if (it == inflight_.end()) return;  // not an alarm
     acknowledged_.push_back(it->second);
@@ -62,6 +70,7 @@ void BrokerSession::Service(MqttLink &link) {
     MarkAcknowledged();
     PublishWaiting(link, outbox_.TakeNew());
     PublishAlarms(link);
+    PublishHeld(link);
 }
 
 void BrokerSession::OnStopping(MqttLink &link) {
@@ -69,8 +78,12 @@ void BrokerSession::OnStopping(MqttLink &link) {
     link.Publish(topics_.Gateway(), kOffline, kAtLeastOnce, true);
 }
 
+int BrokerSession::Room() const {
+    return kWindow - static_cast<int>(inflight_.size() + inflightHeld_.size());
+}
+
 void BrokerSession::PublishAlarms(MqttLink &link) {
-    const int room = kWindow - static_cast<int>(inflight_.size());
+    const int room = Room();
     if (room <= 0) return;
     for (const StoredAlarm &a : log_.Unsent(lastPublished_, room)) {
         const std::string topic = a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module);
@@ -80,6 +93,26 @@ void BrokerSession::PublishAlarms(MqttLink &link) {
         if (mid < 0) return;  // the next service tries again from here
         inflight_[mid] = a.id;
         lastPublished_ = a.id;
+    }
+}
+
+// Alarms the log has not taken yet: no row number so far.
+void BrokerSession::PublishHeld(MqttLink &link) {
+    const int room = Room();
+    if (room <= 0) return;
+    auto taken = held_.TakeToPublish(static_cast<std::size_t>(room));
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const StoredAlarm &a = taken[i].alarm;
+        nlohmann::json message = zalctl::StoredAlarmJson(a);
+        if (a.id == 0) message["row"] = nullptr;
+        const std::string topic = a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module);
+        const int mid = link.Publish(
+            topic, message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kAtLeastOnce, false);
+        if (mid < 0) {
+            for (std::size_t j = i; j < taken.size(); ++j) held_.NotSent(taken[j].key);
+            return;
+        }
+        inflightHeld_[mid] = taken[i].key;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "alarm_log.h"
+#include "held_alarms.h"
 #include "mqtt_link.h"
 #include "outbox.h"
 #include "settings.h"
@@ -24,7 +25,8 @@ using CommandSink = std::function<void(const std::string &module, std::string_vi
 class BrokerSession : public MqttHandler {
 public:
     // `log` is this thread's own connection to the alarm log.
-    BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, Outbox &outbox,
+    // `held` are alarms the log could not take yet.
+    BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, HeldAlarms &held, Outbox &outbox,
                   CommandSink commands, Logger &logger);
 
     void OnConnected(MqttLink &link) override;
@@ -39,16 +41,20 @@ public:
 
 private:
     void PublishAlarms(MqttLink &link);
+    void PublishHeld(MqttLink &link);
+    int Room() const;
     void PublishWaiting(MqttLink &link, const std::vector<OutMessage> &messages);
     void MarkAcknowledged();
 
     const Settings &settings_;
     const Topics &topics_;
     AlarmLog &log_;
+    HeldAlarms &held_;
     Outbox &outbox_;
     CommandSink commands_;
     Logger &logger_;
     std::map<int, std::int64_t> inflight_;  // message id → row id
+    std::map<int, std::uint64_t> inflightHeld_;  // message id → held alarm
     std::vector<std::int64_t> acknowledged_;
     std::int64_t lastPublished_ = 0;        // row id
 };
