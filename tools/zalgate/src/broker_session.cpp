@@ -1,5 +1,7 @@
 #include "broker_session.h"
 
+#include <algorithm>
+
 #include "discovery.h"
 #include "stored_alarm_output.h"
 
@@ -49,7 +51,7 @@ void BrokerSession::OnPublished(int messageId) {
     }
     const auto it = inflight_.find(messageId);
     if (it == inflight_.end()) return;  // not an alarm
-    acknowledged_.push_back(it->second);
+    acknowledged_.insert(it->second);
     inflight_.erase(it);
 }
 
@@ -85,14 +87,25 @@ int BrokerSession::Room() const {
 void BrokerSession::PublishAlarms(MqttLink &link) {
     const int room = Room();
     if (room <= 0) return;
-    for (const StoredAlarm &a : log_.Unsent(lastPublished_, room)) {
+    std::vector<StoredAlarm> unsent;
+    try {
+        unsent = log_.Unsent(lastPublished_, room);
+    } catch (const AlarmLogError &e) {
+        logger_.Error(e.what());  // the next service reads again
+        return;
+    }
+    for (const StoredAlarm &a : unsent) {
+        lastPublished_ = std::max(lastPublished_, a.id);
+        if (acknowledged_.count(a.id) != 0) continue;  // the broker has it; the mark failed
         const std::string topic = a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module);
         const int mid = link.Publish(topic, zalctl::StoredAlarmJson(a).dump(-1, ' ', false,
                                                                            nlohmann::json::error_handler_t::replace),
                                      kAtLeastOnce, false);
-        if (mid < 0) return;  // the next service tries again from here
+        if (mid < 0) {
+            lastPublished_ = a.id - 1;  // the next service tries again from here
+            return;
+        }
         inflight_[mid] = a.id;
-        lastPublished_ = a.id;
     }
 }
 
@@ -123,11 +136,15 @@ void BrokerSession::PublishWaiting(MqttLink &link, const std::vector<OutMessage>
 void BrokerSession::MarkAcknowledged() {
     if (acknowledged_.empty()) return;
     try {
-        log_.MarkSent(acknowledged_);
+        log_.MarkSent(std::vector<std::int64_t>(acknowledged_.begin(), acknowledged_.end()));
     } catch (const AlarmLogError &e) {
-        // The rows go once more after the next connect: QoS 1 allows it.
-        logger_.Error(e.what());
+        // Kept and marked at a later service; not published again meanwhile,
+        // not even after a new connect.
+        if (!markFailing_) logger_.Error(std::string(e.what()) + ": acknowledged alarms are marked later");
+        markFailing_ = true;
+        return;
     }
+    markFailing_ = false;
     acknowledged_.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "alarm_log.h"
@@ -55,7 +56,8 @@ private:
     Logger &logger_;
     std::map<int, std::int64_t> inflight_;  // message id → row id
     std::map<int, std::uint64_t> inflightHeld_;  // message id → held alarm
-    std::vector<std::int64_t> acknowledged_;
+    std::set<std::int64_t> acknowledged_;  // rows the broker has, not yet marked
+    bool markFailing_ = false;
     std::int64_t lastPublished_ = 0;        // row id
 };
 

@@ -7,6 +7,7 @@ namespace zalgate {
 std::size_t HeldAlarms::Hold(std::vector<StoredAlarm> alarms) {
     std::lock_guard lock(mutex_);
     for (StoredAlarm &a : alarms) {
+        a.id = 0;  // a failed write may have numbered it
         entries_.push_back({nextKey_++, std::move(a)});
         ++unwritten_;
     }
