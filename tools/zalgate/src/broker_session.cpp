@@ -28,6 +28,8 @@ void BrokerSession::OnConnected(MqttLink &link) {
             link.Publish(d.topic, d.payload, kAtLeastOnce, true);
         }
     }
+    const DiscoveryMessage log = LogHealthDiscovery(settings_.broker, topics_);
+    link.Publish(log.topic, log.payload, kAtLeastOnce, true);
     PublishWaiting(link, outbox_.AllRetained());
     // Whatever the last connection had in flight goes again, in order.
     inflight_.clear();
