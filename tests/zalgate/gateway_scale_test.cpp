@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <set>
+
+#include "discovery.h"
 #include "gateway_rig.h"
 #include "m360sim/module_farm.h"
 #include "never_accepting.h"
@@ -87,6 +90,23 @@ TEST_F(Scale, ModulesWhoseConnectHangsHoldUpNoOtherModule) {
     for (const auto &h : hung) pending += PendingConnects(h->Port());
     EXPECT_EQ(pending, kHung);
     EXPECT_EQ(logText.Text().find("hung0: offline"), std::string::npos) << "a hung connect ended early";
+}
+
+// More discovery messages than may wait for the broker at once: they go
+// out a module at a time, and all of them.
+TEST_F(Scale, DiscoveryOfManyModulesReachesTheBrokerWhole) {
+    Settings settings = MakeSettings();
+    settings.modules = FarmModules(80, FreePort(SOCK_STREAM), "d");  // nobody there: offline
+    std::size_t expected = 1;  // the log's health sensor
+    for (const ModuleSettings &m : settings.modules) expected += DiscoveryMessages(m, settings.broker, Topics(kPrefix)).size();
+    ASSERT_GT(expected, 2 * BrokerSession::kDiscoveryWindow);
+    MqttClient watcher(broker.Port(), "discovery-watcher");
+    watcher.Subscribe("homeassistant/#");
+    StartGateway(settings);
+    watcher.WaitFor([](const Received &) { return true; }, expected - 1);
+    std::set<std::string> topics;
+    for (const Received &r : watcher.Messages()) topics.insert(r.topic);
+    EXPECT_EQ(topics.size(), expected);
 }
 
 TEST_F(Scale, CommandsForOneModuleAreCarriedOutInOrder) {

@@ -23,11 +23,9 @@ BrokerSession::BrokerSession(const Settings &settings, const Topics &topics, Ala
 void BrokerSession::OnConnected(MqttLink &link) {
     link.Subscribe(topics_.AllCommands(), kAtLeastOnce);
     link.Publish(topics_.Gateway(), kOnline, kAtLeastOnce, true);
-    for (const ModuleSettings &m : settings_.modules) {
-        for (const DiscoveryMessage &d : DiscoveryMessages(m, settings_.broker, topics_)) {
-            link.Publish(d.topic, d.payload, kAtLeastOnce, true);
-        }
-    }
+    discoveryNext_ = 0;
+    discoveryInflight_.clear();
+    PublishDiscovery(link);
     const DiscoveryMessage log = LogHealthDiscovery(settings_.broker, topics_);
     link.Publish(log.topic, log.payload, kAtLeastOnce, true);
     PublishWaiting(link, outbox_.AllRetained());
@@ -39,6 +37,7 @@ void BrokerSession::OnConnected(MqttLink &link) {
 }
 
 void BrokerSession::OnDisconnected() {
+    discoveryInflight_.clear();
     MarkAcknowledged();
     inflight_.clear();
     inflightHeld_.clear();
@@ -46,6 +45,7 @@ void BrokerSession::OnDisconnected() {
 }
 
 void BrokerSession::OnPublished(int messageId) {
+    if (discoveryInflight_.erase(messageId) != 0) return;
     if (const auto held = inflightHeld_.find(messageId); held != inflightHeld_.end()) {
         held_.Acknowledged(held->second);
         inflightHeld_.erase(held);
@@ -75,6 +75,20 @@ void BrokerSession::Service(MqttLink &link) {
     PublishWaiting(link, outbox_.TakeNew());
     PublishAlarms(link);
     PublishHeld(link);
+    PublishDiscovery(link);
+}
+
+// A module's discovery at a time while few are unacknowledged: 10 000
+// modules make half a million messages, which libmosquitto would otherwise
+// hold in memory all at once, with alarms queued behind them.
+void BrokerSession::PublishDiscovery(MqttLink &link) {
+    while (discoveryNext_ < settings_.modules.size() && discoveryInflight_.size() < kDiscoveryWindow) {
+        for (const DiscoveryMessage &d : DiscoveryMessages(settings_.modules[discoveryNext_], settings_.broker, topics_)) {
+            const int mid = link.Publish(d.topic, d.payload, kAtLeastOnce, true);
+            if (mid >= 0) discoveryInflight_.insert(mid);
+        }
+        ++discoveryNext_;
+    }
 }
 
 void BrokerSession::OnStopping(MqttLink &link) {

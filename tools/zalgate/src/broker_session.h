@@ -39,10 +39,13 @@ public:
 
     // Alarms at most in flight (published, not acknowledged).
     static constexpr int kWindow = 1000;
+    // Discovery messages at most unacknowledged.
+    static constexpr std::size_t kDiscoveryWindow = 1000;
 
 private:
     void PublishAlarms(MqttLink &link);
     void PublishHeld(MqttLink &link);
+    void PublishDiscovery(MqttLink &link);
     int Room() const;
     void PublishWaiting(MqttLink &link, const std::vector<OutMessage> &messages);
     void MarkAcknowledged();
@@ -58,6 +61,8 @@ private:
     std::map<int, std::uint64_t> inflightHeld_;  // message id → held alarm
     std::set<std::int64_t> acknowledged_;  // rows the broker has, not yet marked
     bool markFailing_ = false;
+    std::size_t discoveryNext_ = 0;  // the next module whose discovery goes out
+    std::set<int> discoveryInflight_;  // message ids
     std::int64_t lastPublished_ = 0;        // row id
 };
 
