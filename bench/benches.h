@@ -8,6 +8,7 @@ void ParallelBench(int repetitions);
 void IngestBench(int repetitions);
 void QueueMemoryBench(int repetitions);
 void GatewayBench(int repetitions);
+void GatewayScaleBench(int repetitions);
 void SessionsBench(int repetitions);
 
 // Stops the run with a message: a benchmark that failed measures nothing.

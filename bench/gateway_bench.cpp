@@ -1,19 +1,16 @@
 // The gateway: alarms per second end to end (datagram in, row in the log,
 // delivered by the broker to a subscriber) against the SDK's receiver alone
 // with the compact take; the latency from datagram to subscriber at 100
-// alarms per second, against the same receiver; and the gateway's memory
-// with 1 000 configured modules. A real Mosquitto on loopback, the log on
-// the temporary folder's disk.
+// alarms per second, against the same receiver. A real Mosquitto on
+// loopback, the log on the temporary folder's disk.
 #include <mosquitto.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,9 +20,7 @@
 #include "benches.h"
 #include "gateway.h"
 #include "harness.h"
-#include "log_capture.h"
 #include "m360sim/datagram.h"
-#include "m360sim/simulator.h"
 #include "mosquitto_broker.h"
 #include "progress.h"
 #include "temp_dir.h"
@@ -38,7 +33,6 @@ namespace {
 constexpr std::uint64_t kDatagrams = 5000;
 constexpr std::uint64_t kInFlight = 64;
 constexpr int kLatencyAlarms = 500;  // 5 s at 100 per second
-constexpr int kModules = 1000;
 
 // A kind-13 alarm from 127.0.0.1 whose `extra` is its number.
 std::vector<std::uint8_t> Numbered(std::uint32_t n) {
@@ -206,68 +200,6 @@ std::pair<double, double> Latency(int sender, std::uint16_t port, Arrivals &arri
     return {ms[ms.size() / 2], ms[ms.size() * 99 / 100]};
 }
 
-long ResidentKiB() {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
-int Threads() {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line)) {
-        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
-    }
-    return -1;
-}
-
-// In a child process (so that the simulator's threads and memory are not
-// counted): a gateway with kModules modules, all sessions to the parent's
-// simulator; waits until every module was polled once and reports the
-// resident memory and threads it added.
-void GatewayMemory(int brokerPort, std::uint16_t simPort, const std::string &dir, int report) {
-    zalgate::Settings s = GatewaySettings(brokerPort, FreeUdpPort(), dir + "/memory.db");
-    s.modules.clear();
-    for (int i = 0; i < kModules; ++i) {
-        zalgate::ModuleSettings m;
-        m.id = "m" + std::to_string(i);
-        m.address = "127.0.0.1";
-        m.ip = {127, 0, 0, 1};
-        m.port = simPort;
-        m.deviceNumber = i;
-        s.modules.push_back(m);
-    }
-    zalgate::test::LogCapture lines;
-    zalgate::Logger logger(lines, zalgate::LogLevel::Info);
-    const long before = ResidentKiB();
-    const int threadsBefore = Threads();
-    long figures[3] = {0, 0, 0};
-    {
-        zalgate::Gateway gateway(s, logger);
-        gateway.Start();
-        // Every module says "online" once its first poll succeeded.
-        const auto deadline = Clock::now() + std::chrono::seconds(120);
-        for (;;) {
-            const std::string text = lines.Text();
-            std::size_t online = 0;
-            for (std::size_t at = text.find(": online"); at != std::string::npos; at = text.find(": online", at + 1))
-                ++online;
-            if (online >= std::size_t(kModules) || Clock::now() > deadline) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        figures[0] = ResidentKiB() - before;
-        figures[1] = Threads() - threadsBefore;
-        const std::string text = lines.Text();
-        std::size_t online = 0;
-        for (std::size_t at = text.find(": online"); at != std::string::npos; at = text.find(": online", at + 1)) ++online;
-        figures[2] = long(online);
-    }
-    if (::write(report, figures, sizeof figures) != sizeof figures) _exit(1);
-}
-
 }  // namespace
 
 void GatewayBench(int repetitions) {
@@ -319,23 +251,6 @@ void GatewayBench(int repetitions) {
     }
     ::close(sender);
     zalSdkDeInit();
-
-    // Memory: the simulator here, the gateway in a child.
-    int fds[2];
-    if (::pipe(fds) != 0) Fail("pipe");
-    m360sim::Simulator sim;
-    if (!sim.Start()) Fail("simulator");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        GatewayMemory(broker.Port(), sim.Port(), dir.Path(), fds[1]);
-        _exit(0);
-    }
-    long figures[3] = {-1, -1, -1};
-    if (::read(fds[0], figures, sizeof figures) != sizeof figures) Fail("memory child");
-    ::waitpid(child, nullptr, 0);
-    std::printf("| Gateway memory with %d modules (%ld online, sessions to one simulator in another process) | "
-                "MiB resident added; threads added | — | %.1f; %ld | — | report | — |\n",
-                kModules, figures[2], double(figures[0]) / 1024, figures[1]);
 }
 
 }  // namespace bench

@@ -1,4 +1,4 @@
-// zal_bench [exchange] [parallel] [ingest] [memory] [gateway] [sessions] [--repetitions N]
+// zal_bench [exchange] [parallel] [ingest] [memory] [gateway] [scale] [sessions] [--repetitions N]
 // Runs the named groups (all when none is named) and prints the results table.
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +41,7 @@ int main(int argc, char **argv) {
         {"ingest", bench::IngestBench, false},
         {"memory", bench::QueueMemoryBench, false},
         {"gateway", bench::GatewayBench, false},
+        {"scale", bench::GatewayScaleBench, false},
         {"sessions", bench::SessionsBench, false},
     };
     int repetitions = 31;

@@ -94,14 +94,15 @@ AlarmLog::AlarmLog(const std::string &path, Access access) {
 
 AlarmLog::~AlarmLog() { sqlite3_close(db_); }
 
-void AlarmLog::Append(std::span<StoredAlarm> alarms) {
+void AlarmLog::Append(std::span<StoredAlarm> alarms, std::span<const std::uint8_t> sent) {
     Transaction transaction(db_);
     Statement insert(db_, "INSERT INTO alarms (received_ms, module, kind, code, channel, port, device_ip, "
                           "device_no, time, data_len, flags, grp, extra, data, time_text, event_text, "
-                          "device_ip_text, device_no_text, channel_text) "
+                          "device_ip_text, device_no_text, channel_text, sent) "
                           "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
-                          "?16, ?17, ?18, ?19)");
-    for (StoredAlarm &a : alarms) {
+                          "?16, ?17, ?18, ?19, ?20)");
+    for (std::size_t i = 0; i < alarms.size(); ++i) {
+        StoredAlarm &a = alarms[i];
         insert.Bind(1, a.receivedMs)
             .Bind(2, a.module)
             .Bind(3, std::int64_t{a.kind})
@@ -120,7 +121,8 @@ void AlarmLog::Append(std::span<StoredAlarm> alarms) {
             .Bind(16, a.texts.event)
             .Bind(17, a.texts.deviceIp)
             .Bind(18, a.texts.deviceNo)
-            .Bind(19, a.texts.channel);
+            .Bind(19, a.texts.channel)
+            .Bind(20, std::int64_t{i < sent.size() && sent[i] != 0});
         insert.Step();
         a.id = sqlite3_last_insert_rowid(db_);
         insert.Reset();

@@ -32,7 +32,8 @@ public:
     AlarmLog &operator=(const AlarmLog &) = delete;
 
     // Writes the alarms in one transaction and sets their ids, in order.
-    void Append(std::span<StoredAlarm> alarms);
+    // `sent[i]` non-zero: the broker has the alarm already (empty: none).
+    void Append(std::span<StoredAlarm> alarms, std::span<const std::uint8_t> sent = {});
     // Rows not yet acknowledged with an id above `afterId`, oldest first.
     std::vector<StoredAlarm> Unsent(std::int64_t afterId, int limit);
     void MarkSent(std::span<const std::int64_t> ids);

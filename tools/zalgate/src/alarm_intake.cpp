@@ -2,11 +2,15 @@
 
 #include <poll.h>
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "alarm_message.h"
 
@@ -36,14 +40,20 @@ std::string Dotted(const std::uint8_t ip[4]) {
            std::to_string(ip[3]);
 }
 
+// Writing again after a failure: soon at first, at most every 10 s.
+constexpr Milliseconds kRetryFirst{100};
+constexpr Milliseconds kRetryMax{10000};
+
 // 1, 2, 4, 8...: a flood of strangers costs a few lines, not one per datagram.
 bool IsPowerOfTwo(std::uint64_t n) { return (n & (n - 1)) == 0; }
 
 }  // namespace
 
-AlarmIntake::AlarmIntake(const Settings &settings, AlarmLog &log, std::function<void()> logged, Logger &logger)
-    : settings_(settings), log_(log), logged_(std::move(logged)), logger_(logger), filter_(settings.modules),
-      alarmsWriteFd_(alarms_.WriteFd()), target_{PostToPipe, &alarmsWriteFd_} {}
+AlarmIntake::AlarmIntake(const Settings &settings, AlarmLog &log, HeldAlarms &held, std::function<void()> logged,
+                         Outbox &outbox, const Topics &topics, Logger &logger)
+    : settings_(settings), log_(log), held_(held), logged_(std::move(logged)), outbox_(outbox), topics_(topics),
+      logger_(logger), filter_(settings.modules), alarmsWriteFd_(alarms_.WriteFd()),
+      target_{PostToPipe, &alarmsWriteFd_}, retry_(kRetryFirst, kRetryMax) {}
 
 AlarmIntake::~AlarmIntake() { Stop(); }
 
@@ -54,6 +64,7 @@ void AlarmIntake::Start() {
                                  " (is it in use?)");
     }
     enabled_ = true;
+    Report();
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -67,16 +78,28 @@ void AlarmIntake::Stop() {
 }
 
 void AlarmIntake::Run() {
+    using Clock = std::chrono::steady_clock;
     const auto record = std::make_unique<AlarmRcvInfo>();
     for (;;) {
+        int timeout = -1;
+        if (!failure_.empty()) {
+            const auto left = std::chrono::ceil<Milliseconds>(retryAt_ - Clock::now()).count();
+            timeout = static_cast<int>(std::max<std::int64_t>(left, 0));
+        }
         pollfd fds[2] = {{alarms_.ReadFd(), POLLIN, 0}, {stop_.ReadFd(), POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) continue;  // EINTR
+        if (poll(fds, 2, timeout) < 0) continue;  // EINTR
         if (fds[1].revents != 0) break;
-        alarms_.Drain();
-        TakeAll(*record);
+        if (fds[0].revents != 0) {
+            alarms_.Drain();
+            TakeAll(*record);
+        }
+        if (!failure_.empty() && Clock::now() >= retryAt_) WriteHeld();
     }
     // Records taken are logged; one more take saves what arrived meanwhile.
     TakeAll(*record);
+    if (!failure_.empty() && !WriteHeld()) {
+        logger_.Error(std::to_string(held_.Unwritten()) + " alarms held in memory are lost: the log still fails");
+    }
 }
 
 void AlarmIntake::TakeAll(AlarmRcvInfo &record) {
@@ -100,14 +123,78 @@ void AlarmIntake::TakeAll(AlarmRcvInfo &record) {
             batch.push_back(MakeStoredAlarm(record, module ? settings_.modules[*module].id : "", now));
         }
         if (batch.empty()) return;
+        // While some are held the new ones queue behind them: the log keeps
+        // the order they came in.
+        if (!failure_.empty()) {
+            Hold(std::move(batch));
+            continue;
+        }
         try {
             log_.Append(batch);
         } catch (const AlarmLogError &e) {
-            logger_.Error(std::string(e.what()) + ": " + std::to_string(batch.size()) + " alarms lost");
+            Failing(e.what());
+            Hold(std::move(batch));
             continue;
         }
         logged_();
     }
+}
+
+void AlarmIntake::Hold(std::vector<StoredAlarm> batch) {
+    const std::size_t dropped = held_.Hold(std::move(batch));
+    logged_();  // they are published from memory meanwhile
+    if (dropped == 0) return;
+    const std::uint64_t before = heldDropped_;
+    heldDropped_ += dropped;
+    // A line each time the count passes a power of two, not one per batch.
+    if (std::bit_width(before) != std::bit_width(heldDropped_)) {
+        logger_.Error("the alarm log still fails: dropped the oldest held alarms (" + std::to_string(heldDropped_) +
+                      " so far, at most " + std::to_string(HeldAlarms::kMaxHeld) + " held)");
+    }
+    Report();
+}
+
+bool AlarmIntake::WriteHeld() {
+    const auto taken = held_.TakeForWrite();
+    std::vector<StoredAlarm> alarms;
+    std::vector<std::uint8_t> sent;
+    alarms.reserve(taken.size());
+    sent.reserve(taken.size());
+    for (const HeldAlarms::Taken &t : taken) {
+        alarms.push_back(t.alarm);
+        sent.push_back(t.sent);
+    }
+    try {
+        log_.Append(alarms, sent);
+    } catch (const AlarmLogError &e) {
+        held_.NotWritten(taken);
+        Failing(e.what());
+        return false;
+    }
+    std::vector<std::int64_t> ids;
+    ids.reserve(alarms.size());
+    for (const StoredAlarm &a : alarms) ids.push_back(a.id);
+    held_.Written(taken, ids);
+    logger_.Info("the alarm log is written again; " + std::to_string(taken.size()) + " held alarms are in it");
+    failure_.clear();
+    retry_.Reset();
+    Report();
+    logged_();
+    return true;
+}
+
+void AlarmIntake::Failing(const std::string &error) {
+    retryAt_ = std::chrono::steady_clock::now() + retry_.Next();
+    if (failure_ == error) return;  // one line per change, not one per retry
+    failure_ = error;
+    logger_.Error(error + ": alarms are held in memory and published, the log is written again later");
+    Report();
+}
+
+void AlarmIntake::Report() {
+    nlohmann::json health = {{"state", failure_.empty() ? "ok" : "failing"}, {"dropped", heldDropped_}};
+    if (!failure_.empty()) health["error"] = failure_;
+    outbox_.Retain(topics_.GatewayLog(), health.dump());
 }
 
 }  // namespace zalgate

@@ -1,5 +1,7 @@
 #include "broker_session.h"
 
+#include <algorithm>
+
 #include "discovery.h"
 #include "stored_alarm_output.h"
 
@@ -13,35 +15,45 @@ constexpr const char *kOffline = "offline";
 
 }  // namespace
 
-BrokerSession::BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, Outbox &outbox,
-                             CommandSink commands, Logger &logger)
-    : settings_(settings), topics_(topics), log_(log), outbox_(outbox), commands_(std::move(commands)),
+BrokerSession::BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, HeldAlarms &held,
+                             Outbox &outbox, CommandSink commands, Logger &logger)
+    : settings_(settings), topics_(topics), log_(log), held_(held), outbox_(outbox), commands_(std::move(commands)),
       logger_(logger) {}
 
 void BrokerSession::OnConnected(MqttLink &link) {
     link.Subscribe(topics_.AllCommands(), kAtLeastOnce);
     link.Publish(topics_.Gateway(), kOnline, kAtLeastOnce, true);
-    for (const ModuleSettings &m : settings_.modules) {
-        for (const DiscoveryMessage &d : DiscoveryMessages(m, settings_.broker, topics_)) {
-            link.Publish(d.topic, d.payload, kAtLeastOnce, true);
-        }
-    }
+    discoveryNext_ = 0;
+    discoveryInflight_.clear();
+    PublishDiscovery(link);
+    const DiscoveryMessage log = LogHealthDiscovery(settings_.broker, topics_);
+    link.Publish(log.topic, log.payload, kAtLeastOnce, true);
     PublishWaiting(link, outbox_.AllRetained());
     // Whatever the last connection had in flight goes again, in order.
     inflight_.clear();
     lastPublished_ = 0;
     PublishAlarms(link);
+    PublishHeld(link);
 }
 
 void BrokerSession::OnDisconnected() {
+    discoveryInflight_.clear();
     MarkAcknowledged();
     inflight_.clear();
+    inflightHeld_.clear();
+    held_.Unacknowledged();
 }
 
 void BrokerSession::OnPublished(int messageId) {
+    if (discoveryInflight_.erase(messageId) != 0) return;
+    if (const auto held = inflightHeld_.find(messageId); held != inflightHeld_.end()) {
+        held_.Acknowledged(held->second);
+        inflightHeld_.erase(held);
+        return;
+    }
     const auto it = inflight_.find(messageId);
     if (it == inflight_.end()) return;  // not an alarm
-    acknowledged_.push_back(it->second);
+    acknowledged_.insert(it->second);
     inflight_.erase(it);
 }
 
@@ -62,6 +74,21 @@ void BrokerSession::Service(MqttLink &link) {
     MarkAcknowledged();
     PublishWaiting(link, outbox_.TakeNew());
     PublishAlarms(link);
+    PublishHeld(link);
+    PublishDiscovery(link);
+}
+
+// A module's discovery at a time while few are unacknowledged: 10 000
+// modules make half a million messages, which libmosquitto would otherwise
+// hold in memory all at once, with alarms queued behind them.
+void BrokerSession::PublishDiscovery(MqttLink &link) {
+    while (discoveryNext_ < settings_.modules.size() && discoveryInflight_.size() < kDiscoveryWindow) {
+        for (const DiscoveryMessage &d : DiscoveryMessages(settings_.modules[discoveryNext_], settings_.broker, topics_)) {
+            const int mid = link.Publish(d.topic, d.payload, kAtLeastOnce, true);
+            if (mid >= 0) discoveryInflight_.insert(mid);
+        }
+        ++discoveryNext_;
+    }
 }
 
 void BrokerSession::OnStopping(MqttLink &link) {
@@ -69,17 +96,52 @@ void BrokerSession::OnStopping(MqttLink &link) {
     link.Publish(topics_.Gateway(), kOffline, kAtLeastOnce, true);
 }
 
+int BrokerSession::Room() const {
+    return kWindow - static_cast<int>(inflight_.size() + inflightHeld_.size());
+}
+
 void BrokerSession::PublishAlarms(MqttLink &link) {
-    const int room = kWindow - static_cast<int>(inflight_.size());
+    const int room = Room();
     if (room <= 0) return;
-    for (const StoredAlarm &a : log_.Unsent(lastPublished_, room)) {
+    std::vector<StoredAlarm> unsent;
+    try {
+        unsent = log_.Unsent(lastPublished_, room);
+    } catch (const AlarmLogError &e) {
+        logger_.Error(e.what());  // the next service reads again
+        return;
+    }
+    for (const StoredAlarm &a : unsent) {
+        lastPublished_ = std::max(lastPublished_, a.id);
+        if (acknowledged_.count(a.id) != 0) continue;  // the broker has it; the mark failed
         const std::string topic = a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module);
         const int mid = link.Publish(topic, zalctl::StoredAlarmJson(a).dump(-1, ' ', false,
                                                                            nlohmann::json::error_handler_t::replace),
                                      kAtLeastOnce, false);
-        if (mid < 0) return;  // the next service tries again from here
+        if (mid < 0) {
+            lastPublished_ = a.id - 1;  // the next service tries again from here
+            return;
+        }
         inflight_[mid] = a.id;
-        lastPublished_ = a.id;
+    }
+}
+
+// Alarms the log has not taken yet: no row number so far.
+void BrokerSession::PublishHeld(MqttLink &link) {
+    const int room = Room();
+    if (room <= 0) return;
+    auto taken = held_.TakeToPublish(static_cast<std::size_t>(room));
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const StoredAlarm &a = taken[i].alarm;
+        nlohmann::json message = zalctl::StoredAlarmJson(a);
+        if (a.id == 0) message["row"] = nullptr;
+        const std::string topic = a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module);
+        const int mid = link.Publish(
+            topic, message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kAtLeastOnce, false);
+        if (mid < 0) {
+            for (std::size_t j = i; j < taken.size(); ++j) held_.NotSent(taken[j].key);
+            return;
+        }
+        inflightHeld_[mid] = taken[i].key;
     }
 }
 
@@ -90,11 +152,15 @@ void BrokerSession::PublishWaiting(MqttLink &link, const std::vector<OutMessage>
 void BrokerSession::MarkAcknowledged() {
     if (acknowledged_.empty()) return;
     try {
-        log_.MarkSent(acknowledged_);
+        log_.MarkSent(std::vector<std::int64_t>(acknowledged_.begin(), acknowledged_.end()));
     } catch (const AlarmLogError &e) {
-        // The rows go once more after the next connect: QoS 1 allows it.
-        logger_.Error(e.what());
+        // Kept and marked at a later service; not published again meanwhile,
+        // not even after a new connect.
+        if (!markFailing_) logger_.Error(std::string(e.what()) + ": acknowledged alarms are marked later");
+        markFailing_ = true;
+        return;
     }
+    markFailing_ = false;
     acknowledged_.clear();
 }
 

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "alarm_log.h"
+#include "held_alarms.h"
 #include "mqtt_link.h"
 #include "outbox.h"
 #include "settings.h"
@@ -24,7 +26,8 @@ using CommandSink = std::function<void(const std::string &module, std::string_vi
 class BrokerSession : public MqttHandler {
 public:
     // `log` is this thread's own connection to the alarm log.
-    BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, Outbox &outbox,
+    // `held` are alarms the log could not take yet.
+    BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, HeldAlarms &held, Outbox &outbox,
                   CommandSink commands, Logger &logger);
 
     void OnConnected(MqttLink &link) override;
@@ -36,20 +39,30 @@ public:
 
     // Alarms at most in flight (published, not acknowledged).
     static constexpr int kWindow = 1000;
+    // Discovery messages at most unacknowledged.
+    static constexpr std::size_t kDiscoveryWindow = 1000;
 
 private:
     void PublishAlarms(MqttLink &link);
+    void PublishHeld(MqttLink &link);
+    void PublishDiscovery(MqttLink &link);
+    int Room() const;
     void PublishWaiting(MqttLink &link, const std::vector<OutMessage> &messages);
     void MarkAcknowledged();
 
     const Settings &settings_;
     const Topics &topics_;
     AlarmLog &log_;
+    HeldAlarms &held_;
     Outbox &outbox_;
     CommandSink commands_;
     Logger &logger_;
     std::map<int, std::int64_t> inflight_;  // message id → row id
-    std::vector<std::int64_t> acknowledged_;
+    std::map<int, std::uint64_t> inflightHeld_;  // message id → held alarm
+    std::set<std::int64_t> acknowledged_;  // rows the broker has, not yet marked
+    bool markFailing_ = false;
+    std::size_t discoveryNext_ = 0;  // the next module whose discovery goes out
+    std::set<int> discoveryInflight_;  // message ids
     std::int64_t lastPublished_ = 0;        // row id
 };
 

@@ -103,4 +103,21 @@ std::vector<DiscoveryMessage> DiscoveryMessages(const ModuleSettings &module, co
     return b.Take();
 }
 
+DiscoveryMessage LogHealthDiscovery(const BrokerSettings &broker, const Topics &topics) {
+    const std::string node = broker.clientId + "_gateway";
+    const json config = {{"name", "Alarm log"},
+                         {"unique_id", node + "_log"},
+                         {"state_topic", topics.GatewayLog()},
+                         {"value_template", "{{ value_json.state }}"},
+                         {"json_attributes_topic", topics.GatewayLog()},
+                         {"entity_category", "diagnostic"},
+                         {"icon", "mdi:database-alert"},
+                         {"availability", json::array({{{"topic", topics.Gateway()}}})},
+                         {"device", {{"identifiers", json::array({node})},
+                                     {"name", "zalgate " + broker.clientId},
+                                     {"model", "zalgate"},
+                                     {"manufacturer", "zalAlarmHost kit"}}}};
+    return {broker.discoveryPrefix + "/sensor/" + node + "/log/config", config.dump()};
+}
+
 }  // namespace zalgate

@@ -19,4 +19,7 @@ struct DiscoveryMessage {
 std::vector<DiscoveryMessage> DiscoveryMessages(const ModuleSettings &module, const BrokerSettings &broker,
                                                 const Topics &topics);
 
+// The gateway's own device: a sensor for the alarm log's health.
+DiscoveryMessage LogHealthDiscovery(const BrokerSettings &broker, const Topics &topics);
+
 }  // namespace zalgate

@@ -19,22 +19,21 @@ void Gateway::Start() {
         intakeLog_ = std::make_unique<AlarmLog>(settings_.database);
         publisherLog_ = std::make_unique<AlarmLog>(settings_.database);
         session_ = std::make_unique<BrokerSession>(
-            settings_, topics_, *publisherLog_, outbox_,
+            settings_, topics_, *publisherLog_, held_, outbox_,
             [this](const std::string &module, std::string_view payload) { OnCommand(module, payload); }, logger_);
         link_ = std::make_unique<MqttLink>(settings_.broker, MqttWill{topics_.Gateway(), "offline"},
                                            settings_.timings, *session_, logger_);
-        intake_ = std::make_unique<AlarmIntake>(settings_, *intakeLog_, [this] { link_->Wake(); }, logger_);
+        intake_ = std::make_unique<AlarmIntake>(settings_, *intakeLog_, held_, [this] { link_->Wake(); }, outbox_,
+                                                topics_, logger_);
         intake_->Start();
     } catch (...) {
         Stop();
         throw;
     }
-    for (const ModuleSettings &m : settings_.modules) {
-        supervisors_.push_back(std::make_unique<ModuleSupervisor>(m, settings_.timings, topics_, outbox_, logger_));
-        byId_[m.id] = supervisors_.back().get();
-    }
-    // Supervisors before the link: their commands come through the link.
-    for (auto &s : supervisors_) s->Start();
+    supervision_ = std::make_unique<SupervisionScheduler>(settings_.modules, settings_.timings, topics_, outbox_,
+                                                          logger_);
+    // Supervision before the link: commands come through the link.
+    supervision_->Start();
     link_->Start();
     logger_.Info("running: " + std::to_string(settings_.modules.size()) + " modules, alarms on UDP port " +
                  std::to_string(settings_.alarmPort) + ", log " + settings_.database);
@@ -42,7 +41,7 @@ void Gateway::Start() {
 
 void Gateway::Stop() {
     if (intake_) intake_->Stop();
-    for (auto &s : supervisors_) s->Stop();
+    if (supervision_) supervision_->Stop();
     // The last alarms and states go out before the link says goodbye.
     if (link_) {
         link_->Wake();
@@ -50,8 +49,7 @@ void Gateway::Stop() {
     }
     intake_.reset();
     link_.reset();
-    byId_.clear();
-    supervisors_.clear();
+    supervision_.reset();
     session_.reset();
     publisherLog_.reset();
     intakeLog_.reset();
@@ -61,8 +59,7 @@ void Gateway::Stop() {
 
 void Gateway::OnCommand(const std::string &module, std::string_view payload) {
     ParsedCommand parsed = ParseCommand(payload, settings_.disarmCode);
-    const auto it = byId_.find(module);
-    if (it == byId_.end()) parsed.error = "no module \"" + module + "\" is configured";
+    if (!supervision_->Knows(module)) parsed.error = "no module \"" + module + "\" is configured";
     if (!parsed.error.empty()) {
         // The payload is not repeated: it may hold a code.
         logger_.Warning(module + ": command refused: " + parsed.error);
@@ -71,7 +68,7 @@ void Gateway::OnCommand(const std::string &module, std::string_view payload) {
         outbox_.Send(topics_.Result(module), result.dump());
         return;
     }
-    it->second->Submit(std::move(*parsed.command), std::move(parsed.id));
+    supervision_->Submit(module, {std::move(*parsed.command), std::move(parsed.id)});
 }
 
 }  // namespace zalgate

@@ -1,9 +1,8 @@
-// The whole gateway in-process: the alarm log, the receiver, one supervisor
-// per module and the MQTT link. Start and Stop run on one thread.
+// The whole gateway in-process: the alarm log, the receiver, the modules'
+// supervision and the MQTT link. Start and Stop run on one thread.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,11 +10,12 @@
 #include "alarm_intake.h"
 #include "alarm_log.h"
 #include "broker_session.h"
+#include "held_alarms.h"
 #include "logger.h"
-#include "module_supervisor.h"
 #include "mqtt_link.h"
 #include "outbox.h"
 #include "settings.h"
+#include "supervision_scheduler.h"
 #include "topics.h"
 
 namespace zalgate {
@@ -44,12 +44,12 @@ private:
     const Topics topics_;
     std::unique_ptr<MqttLink> link_;  // declared before the outbox that wakes it
     Outbox outbox_;
+    HeldAlarms held_;
     std::unique_ptr<AlarmLog> intakeLog_;
     std::unique_ptr<AlarmLog> publisherLog_;
     std::unique_ptr<BrokerSession> session_;
     std::unique_ptr<AlarmIntake> intake_;
-    std::vector<std::unique_ptr<ModuleSupervisor>> supervisors_;
-    std::map<std::string, ModuleSupervisor *> byId_;
+    std::unique_ptr<SupervisionScheduler> supervision_;
     bool sdk_ = false;
 };
 

@@ -2,16 +2,14 @@
 
 #include <cstring>
 
-#include "backoff.h"
 #include "record_fields.h"
 #include "result_text.h"
 #include "state_message.h"
+#include "worker_pool.h"
 
 namespace zalgate {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 bool SameState(const AlarmHostStatePara &a, const AlarmHostStatePara &b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -21,78 +19,57 @@ bool SameState(const AlarmHostStatePara &a, const AlarmHostStatePara &b) {
 
 ModuleSupervisor::ModuleSupervisor(const ModuleSettings &module, const SupervisionTimings &timings,
                                    const Topics &topics, Outbox &outbox, Logger &logger)
-    : module_(module), timings_(timings), topics_(topics), outbox_(outbox), logger_(logger) {}
+    : module_(module), timings_(timings), topics_(topics), outbox_(outbox), logger_(logger),
+      backoff_(timings.backoffFirst, timings.backoffMax) {}
 
-ModuleSupervisor::~ModuleSupervisor() { Stop(); }
+ModuleSupervisor::~ModuleSupervisor() { Release(); }
 
-void ModuleSupervisor::Start() { thread_ = std::thread([this] { Run(); }); }
-
-void ModuleSupervisor::Stop() {
-    if (!thread_.joinable()) return;
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-    }
-    changed_.notify_one();
-    thread_.join();
+std::optional<Milliseconds> ModuleSupervisor::Turn() {
+    if (aborted_) return timings_.pollInterval;
+    if (handle_ == 0 && !Connect()) return std::nullopt;
+    if (handle_ != 0) Poll();
+    if (handle_ == 0) return backoff_.Next();
+    if (online_ == true) backoff_.Reset();
+    return timings_.pollInterval;
 }
 
-void ModuleSupervisor::Submit(ModuleCommand command, nlohmann::json id) {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(command), std::move(id)});
-    }
-    changed_.notify_one();
+Milliseconds ModuleSupervisor::Unreachable(int error) {
+    logger_.Debug(module_.id + ": no connection to " + module_.address + ":" + std::to_string(module_.port) + ": " +
+                  std::strerror(error));
+    SetOnline(false);
+    return backoff_.Next();
 }
 
-void ModuleSupervisor::Run() {
-    Backoff backoff(timings_.backoffFirst, timings_.backoffMax);
-    nextAttempt_ = Clock::now();
-    for (;;) {
-        std::optional<Job> job;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait_until(lock, nextAttempt_, [&] { return stop_ || !jobs_.empty(); });
-            if (stop_) break;
-            if (!jobs_.empty()) {
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
-            }
-        }
-        if (job) {
-            Carry(*job);
-            continue;
-        }
-        if (Clock::now() < nextAttempt_) continue;
-        if (handle_ == 0) Connect();
-        if (handle_ != 0) Poll();
-        if (handle_ == 0) {
-            nextAttempt_ = Clock::now() + backoff.Next();
-        } else {
-            if (online_ == true) backoff.Reset();
-            nextAttempt_ = Clock::now() + timings_.pollInterval;
-        }
-    }
-    Release();
-}
-
-void ModuleSupervisor::Connect() {
+bool ModuleSupervisor::Connect() {
+    // Copies: an abandoned connect outlives this object.
+    const std::string address = module_.address;
+    const std::int32_t port = module_.port;
     DeviceHandle handle = 0;
-    const std::int32_t rc = qmrCreate(module_.address.c_str(), module_.port, &handle);
+    std::int32_t rc = -1;
+    if (!WorkerPool::Abandonable([&] { rc = qmrCreate(address.c_str(), port, &handle); })) {
+        if (rc == 0) qmrDestory(handle);
+        return false;
+    }
     if (rc != 0) {
         logger_.Debug(module_.id + ": " + zalctl::ConnectResultText(rc, module_.address, module_.port));
         SetOnline(false);
-        return;
+        return true;
     }
     handle_ = handle;
+    // An Abort that did not see the handle is seen here.
+    if (aborted_) {
+        Release();
+        return true;
+    }
     failedPolls_ = 0;
     VersionPara version{};
-    if (zalAlarmHostGetPara(handle_, PARA_VERSION, nullptr, 0, &version, sizeof version) == 0) {
+    if (zalAlarmHostGetPara(handle, PARA_VERSION, nullptr, 0, &version, sizeof version) == 0) {
         const std::string text = zalctl::VersionFields()[0].print(version);
         outbox_.Retain(topics_.Version(module_.id), text);
         // As the demo does: a module that gives its version gets the keepalive.
-        if (!text.empty()) qmrHello(handle_);
+        if (!text.empty()) qmrHello(handle);
     }
+    return true;
 }
 
 void ModuleSupervisor::Poll() {
@@ -117,22 +94,30 @@ void ModuleSupervisor::Poll() {
     }
 }
 
-void ModuleSupervisor::Carry(const Job &job) {
+bool ModuleSupervisor::Carry(const Job &job) {
     nlohmann::json result = {{"command", job.command.name}};
     if (!job.id.is_null()) result["id"] = job.id;
-    if (handle_ == 0 || online_ != true) {
+    const DeviceHandle handle = handle_;
+    const bool send = handle != 0 && online_ == true;
+    if (!send) {
         result["error"] = "the module is offline; nothing was sent";
     } else {
         const auto &r = job.command.request.record;
-        const std::int32_t rc = zalAlarmHostSetPara(handle_, job.command.request.type, r.empty() ? nullptr : r.data(),
+        const std::int32_t rc = zalAlarmHostSetPara(handle, job.command.request.type, r.empty() ? nullptr : r.data(),
                                                     static_cast<std::int32_t>(r.size()));
         result["result"] = rc;
         result["text"] = rc == 0 ? "ok" : zalctl::ExchangeResultText(rc);
         logger_.Info(module_.id + ": " + job.command.name + ": " + result["text"].get<std::string>());
-        // The state follows a command: poll now rather than at the next turn.
-        nextAttempt_ = Clock::now();
     }
     outbox_.Send(topics_.Result(module_.id), result.dump());
+    // The state follows a command: poll now rather than at the next turn.
+    return send;
+}
+
+void ModuleSupervisor::Abort() {
+    aborted_ = true;
+    const DeviceHandle handle = handle_.exchange(0);
+    if (handle != 0) qmrDestory(handle);
 }
 
 void ModuleSupervisor::SetOnline(bool online) {
@@ -143,9 +128,8 @@ void ModuleSupervisor::SetOnline(bool online) {
 }
 
 void ModuleSupervisor::Release() {
-    if (handle_ == 0) return;
-    qmrDestory(handle_);
-    handle_ = 0;
+    const DeviceHandle handle = handle_.exchange(0);
+    if (handle != 0) qmrDestory(handle);
     lastState_.reset();
 }
 

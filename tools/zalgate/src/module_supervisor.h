@@ -1,17 +1,14 @@
-// One module's session on a thread of its own, so that a slow or dead module
-// delays nobody else: connect and read the version, keepalive, poll the
+// One module's session: connect and read the version, keepalive, poll the
 // state and publish it when it changes, carry out commands, and after
-// `offlineAfterPolls` failed polls release the session and create it again
-// with back-off until a poll succeeds.
+// `offlineAfterPolls` failed polls release the session and connect again
+// with back-off until a poll succeeds. The kit's calls block, so the
+// scheduler runs these on its workers, one at a time per module.
 #pragma once
 
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
-#include <mutex>
+#include <atomic>
 #include <optional>
-#include <thread>
 
+#include "backoff.h"
 #include "command_parser.h"
 #include "logger.h"
 #include "outbox.h"
@@ -23,29 +20,37 @@ namespace zalgate {
 
 class ModuleSupervisor {
 public:
-    ModuleSupervisor(const ModuleSettings &module, const SupervisionTimings &timings, const Topics &topics,
-                     Outbox &outbox, Logger &logger);
-    ~ModuleSupervisor();  // stops
-    ModuleSupervisor(const ModuleSupervisor &) = delete;
-    ModuleSupervisor &operator=(const ModuleSupervisor &) = delete;
-
-    void Start();
-    // Releases the session.
-    void Stop();
-
-    // Carried out on the module's thread; the result goes to the result topic.
-    void Submit(ModuleCommand command, nlohmann::json id);
-
-private:
     struct Job {
         ModuleCommand command;
         nlohmann::json id;
     };
 
-    void Run();
-    void Connect();
+    ModuleSupervisor(const ModuleSettings &module, const SupervisionTimings &timings, const Topics &topics,
+                     Outbox &outbox, Logger &logger);
+    ~ModuleSupervisor();  // releases the session
+    ModuleSupervisor(const ModuleSupervisor &) = delete;
+    ModuleSupervisor &operator=(const ModuleSupervisor &) = delete;
+
+    // Connects when there is no session, then polls. The wait until the next
+    // turn; nothing when a stop abandoned the connect, and then this object
+    // may be gone already.
+    std::optional<Milliseconds> Turn();
+    // A connect to the module failed before the kit tried (`error`, an errno
+    // value): the wait until the next turn.
+    Milliseconds Unreachable(int error);
+    // Carries out a command, the result to the result topic. True when the
+    // state should be polled now.
+    bool Carry(const Job &job);
+    // From any thread: ends the session for good; a call in flight returns
+    // at once and no connect made afterwards is kept.
+    void Abort();
+    bool HasSession() const { return handle_ != 0; }
+    const ModuleSettings &Module() const { return module_; }
+
+private:
+    // False when a stop abandoned the connect (see Turn).
+    bool Connect();
     void Poll();
-    void Carry(const Job &job);
     void SetOnline(bool online);
     void Release();
 
@@ -55,18 +60,13 @@ private:
     Outbox &outbox_;
     Logger &logger_;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Job> jobs_;
-    bool stop_ = false;
-    std::thread thread_;
-
-    // The module thread's own.
-    DeviceHandle handle_ = 0;
+    std::atomic<DeviceHandle> handle_{0};  // Abort takes it from another thread
+    std::atomic<bool> aborted_{false};
+    // The worker's of the moment.
     std::optional<bool> online_;
     int failedPolls_ = 0;
     std::optional<AlarmHostStatePara> lastState_;
-    std::chrono::steady_clock::time_point nextAttempt_;  // connect or poll
+    Backoff backoff_;
 };
 
 }  // namespace zalgate

@@ -11,6 +11,7 @@ public:
     explicit Topics(std::string prefix) : prefix_(std::move(prefix)) {}
 
     std::string Gateway() const { return prefix_ + "/availability"; }          // online/offline, will
+    std::string GatewayLog() const { return prefix_ + "/gateway/log"; }       // the alarm log's health
     std::string UnknownSenderAlarm() const { return prefix_ + "/alarm"; }      // accepted unknown senders
     std::string Availability(const std::string &module) const { return Module(module, "availability"); }
     std::string State(const std::string &module) const { return Module(module, "state"); }

@@ -1,0 +1,54 @@
+// SIGTERM stops the gateway within 2 s (systemd's patience is 90 s; the
+// kit's connect time-out alone is 10 s) while a module's connect hangs:
+// the gateway's own check whether the module accepts, or the kit's connect
+// after the check went through.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <future>
+
+#include "gateway_rig.h"
+#include "never_accepting.h"
+#include "run_zalgate.h"
+
+namespace zalgate::test {
+namespace {
+
+class Stop : public GatewayRig, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Connects, Stop, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "KitConnectHangs" : "CheckHangs"; });
+
+TEST_P(Stop, SigtermEndsTheGatewayWithinTwoSecondsWhileAModuleConnectHangs) {
+    NeverAccepting module(GetParam());
+    const std::string config = dir.File("gate.toml");
+    std::ofstream(config) << "[gateway]\nalarm_port = " << alarmPort << "\ndatabase = \"" << database
+                          << "\"\npoll_interval = 0.1\ndisarm_code = \"2468\"\n"
+                             "[broker]\nport = "
+                          << broker.Port()
+                          << "\n[[module]]\nid = \"hung\"\naddress = \"127.0.0.1\"\nport = " << module.Port()
+                          << "\n";
+    const std::string configArg = config;
+    auto run = std::async(std::launch::async, [&] {
+        const char *argv[] = {"zalgate", "--config", configArg.c_str()};
+        std::ostringstream out;
+        return RunZalgate(3, argv, out, logText);
+    });
+    logText.WaitFor("running:");
+    // The signal goes once the connect is under way and not before.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (PendingConnects(module.Port()) == 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the gateway never tried the module";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto signalled = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    ASSERT_EQ(run.wait_for(std::chrono::seconds(2)), std::future_status::ready) << "still running 2 s after SIGTERM";
+    EXPECT_EQ(run.get(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(2));
+    EXPECT_NE(logText.Text().find("stopped"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zalgate::test

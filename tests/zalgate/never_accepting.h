@@ -1,0 +1,78 @@
+// A loopback listener that never accepts: backlog 0, so that once one
+// connection waits in its queue the kernel drops the SYN of the next
+// connect, which then never completes. With `takeOne` the first connect
+// still completes (and fills the queue). And how many connects to a port
+// still wait.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace zalgate::test {
+
+class NeverAccepting {
+public:
+    explicit NeverAccepting(bool takeOne = false) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        pending_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listen_ < 0 || pending_ < 0 || bind(listen_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
+            listen(listen_, 0) != 0 || getsockname(listen_, reinterpret_cast<sockaddr *>(&a), &len) != 0 ||
+            (!takeOne && connect(pending_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0)) {
+            throw std::runtime_error("cannot set up a listener that never accepts");
+        }
+        port_ = ntohs(a.sin_port);
+    }
+    ~NeverAccepting() {
+        close(pending_);
+        close(listen_);
+    }
+    NeverAccepting(const NeverAccepting &) = delete;
+    NeverAccepting &operator=(const NeverAccepting &) = delete;
+
+    int Port() const { return port_; }
+
+private:
+    int listen_ = -1;
+    int pending_ = -1;
+    int port_ = 0;
+};
+
+// Connects to 127.0.0.1:port still waiting for the peer's answer (SYN_SENT).
+inline int PendingConnects(int port) {
+    std::ifstream f("/proc/net/tcp");
+    std::string line;
+    std::getline(f, line);  // the heading
+    char remote[32];
+    std::snprintf(remote, sizeof remote, "0100007F:%04X", port);
+    int n = 0;
+    while (std::getline(f, line)) {
+        std::istringstream words(line);
+        std::string slot, local, rem, state;
+        words >> slot >> local >> rem >> state;
+        n += rem == remote && state == "02";
+    }
+    return n;
+}
+
+// This process's threads, as the kernel counts them.
+inline int ThreadsNow() {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line)) {
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    }
+    return -1;
+}
+
+}  // namespace zalgate::test
