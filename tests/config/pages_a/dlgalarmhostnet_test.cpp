@@ -1,4 +1,8 @@
 // The "网络" page against the simulated module.
+#include <QApplication>
+
+#include <map>
+
 #include "config/network/dlgalarmhostnet.h"
 #include "page_fixture.h"
 
@@ -53,6 +57,27 @@ TEST_F(AlarmHostNetPage, ShowsTheModulesRecord)
         EXPECT_EQ(Edit(1013 + i)->text(), mac[i]) << i;
         EXPECT_FALSE(Edit(1013 + i)->isEnabled()) << i;
     }
+}
+
+TEST_F(AlarmHostNetPage, TabVisitsEachAddressControlOnce)
+{
+    Open();
+    m_page->FocusItem(1012);
+    QWidget* start = QApplication::focusWidget();
+    ASSERT_NE(start, nullptr);
+    std::map<int, int> visits; // address control -> stops in one round of Tab
+    for (int presses = 0; presses < 40; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == start)
+            break;
+        for (int id : {1172, 1173, 1174, 1175}) {
+            if (ui::qt::Control(*m_page, id)->isAncestorOf(focus))
+                ++visits[id];
+        }
+    }
+    EXPECT_EQ(QApplication::focusWidget(), start) << "Tab comes round";
+    EXPECT_EQ(visits, (std::map<int, int>{{1172, 1}, {1173, 1}, {1174, 1}, {1175, 1}}));
 }
 
 TEST_F(AlarmHostNetPage, SavingUnchangedSendsTheRecordAsRead)
