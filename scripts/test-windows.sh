@@ -28,6 +28,7 @@ done
 for tool in wine wineserver; do
   command -v "$tool" >/dev/null || fail "$tool is missing (packages wine wine64 wine32:i386)"
 done
+command -v Xvfb >/dev/null || fail "Xvfb is missing (package xvfb)"
 [ -x "$sim" ] || fail "no simulator at $sim: build the native project first or pass its path"
 [ -d /usr/src/googletest ] || fail "/usr/src/googletest is missing (package googletest, with libgtest-dev)"
 
@@ -61,7 +62,7 @@ done
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
 # No Mono or Gecko installers: they would wait for a user.
 export WINEDLLOVERRIDES="mscoree=;mshtml="
-sim_pid=
+sim_pid= display_pid=
 stop_simulator() {
   if [ -n "$sim_pid" ]; then
     kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
@@ -72,8 +73,20 @@ stop_simulator() {
 cleanup() {
   stop_simulator
   timeout 30 wineserver -k 2>/dev/null || true
+  [ -z "$display_pid" ] || kill "$display_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
+
+# The dialogs are real windows: one virtual display for the whole wine
+# session, at 96 DPI, its number told by the server itself.
+display_fifo=$build/xvfb-display
+rm -f "$display_fifo"
+mkfifo "$display_fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$display_fifo" >/dev/null 2>&1 &
+display_pid=$!
+read -r -t 30 display_number <"$display_fifo" || fail "Xvfb did not start"
+rm -f "$display_fifo"
+export DISPLAY=:$display_number
 
 echo "== Wine prefix $WINEPREFIX (the first start takes a while)"
 timeout 300 wine wineboot --init >/dev/null 2>&1 || fail "wine could not start its prefix"
@@ -128,5 +141,6 @@ run_tests() { # arch, program
 
 for arch in "${architectures[@]}"; do
   run_tests "$arch" "$build/$arch/bin/windows_sdk_tests.exe"
+  run_tests "$arch" "$build/$arch/bin/windows_dialog_tests.exe"
 done
 echo "== Windows tests passed"
