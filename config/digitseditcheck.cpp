@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "config/validateeditinput.h"
-#include "ui/dialog.h"
+#include "ui/qt/dialog.h"
 
 QString& LastValidText(int templateId, int controlId)
 {

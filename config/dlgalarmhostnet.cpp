@@ -9,8 +9,8 @@
 #include "config/pagerecord.h"
 #include "config/typinglimit.h"
 #include "resources/resource_ids.h"
-#include "ui/ipv4_address_edit.h"
-#include "ui/message_box.h"
+#include "ui/qt/ipv4_address_edit.h"
+#include "ui/qt/message_box.h"
 
 namespace {
 

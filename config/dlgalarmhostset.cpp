@@ -12,7 +12,7 @@
 #include "config/pagerecord.h"
 #include "config/typinglimit.h"
 #include "resources/resource_ids.h"
-#include "ui/message_box.h"
+#include "ui/qt/message_box.h"
 
 namespace {
 

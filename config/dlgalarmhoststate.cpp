@@ -10,7 +10,7 @@
 
 #include "config/state_convert.h"
 #include "resources/resource_ids.h"
-#include "ui/message_box.h"
+#include "ui/qt/message_box.h"
 
 namespace {
 

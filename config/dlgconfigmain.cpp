@@ -16,7 +16,7 @@
 #include "resources/bitmaps.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
-#include "ui/tree_view.h"
+#include "ui/qt/tree_view.h"
 
 namespace {
 

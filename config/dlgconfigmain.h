@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "ui/dialog.h"
-#include "ui/image_list.h"
+#include "ui/qt/dialog.h"
+#include "ui/qt/image_list.h"
 #include "zalAlarmHost.h"
 
 class DlgPageBase;

@@ -5,7 +5,7 @@
 // through ui::MessageBox, numeric edit boxes through AttachDigitsCheck.
 #pragma once
 
-#include "ui/dialog.h"
+#include "ui/qt/dialog.h"
 
 class DlgPageBase : public ui::Dialog {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // closed, takes the alarm host out of programming mode. Template 1174.
 #pragma once
 
-#include "ui/dialog.h"
+#include "ui/qt/dialog.h"
 #include "zalAlarmHost.h"
 
 class DlgProgramData : public ui::Dialog {

@@ -2,7 +2,7 @@
 // changed but nothing is sent. Template 1148.
 #pragma once
 
-#include "ui/dialog.h"
+#include "ui/qt/dialog.h"
 #include "zalAlarmHost.h"
 
 class DlgSelChnnel : public ui::Dialog {

@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "config/systemlanguage.h"
-#include "ui/control_identity.h"
-#include "ui/dialog.h"
+#include "ui/qt/control_identity.h"
+#include "ui/qt/dialog.h"
 
 namespace {
 

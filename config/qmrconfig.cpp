@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "config/dlgconfigmain.h"
-#include "ui/application_scope.h"
+#include "ui/qt/application_scope.h"
 
 extern "C" QMR_API int qmrConfig(DeviceHandle handle, const char* address, int language)
 {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ui/message_box.h"
+#include "ui/qt/message_box.h"
 
 void ReportCommandFailure(QWidget* owner, const char* failureText)
 {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ui/message_box.h"
+#include "ui/qt/message_box.h"
 
 void ShowDemoError(QWidget* owner, const QString& text)
 {

@@ -1,7 +1,7 @@
 // The about box: the program icon, the program's name and version, OK.
 #pragma once
 
-#include "ui/dialog.h"
+#include "ui/qt/dialog.h"
 
 class DlgAbout : public ui::Dialog {
     Q_OBJECT

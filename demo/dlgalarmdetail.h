@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/dialog.h"
+#include "ui/qt/dialog.h"
 
 // "header: text" for each column, one per line.
 QString AlarmRowDetail(const QStringList& headers, const QStringList& texts);

@@ -9,7 +9,7 @@
 
 #include "alarmtext/event_text.h"
 #include "demo/alarmnotifier.h"
-#include "ui/dialog.h"
+#include "ui/qt/dialog.h"
 #include "zalAlarmHost.h"
 
 class QTreeWidgetItem;

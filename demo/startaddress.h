@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/ipv4_address_edit.h"
+#include "ui/qt/ipv4_address_edit.h"
 
 inline constexpr ui::Ipv4AddressEdit::Octets kDefaultModuleAddress{192, 168, 78, 170};
 

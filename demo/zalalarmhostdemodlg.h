@@ -10,7 +10,7 @@
 
 #include "demo/dlgalarminfo.h"
 #include "demo/startaddress.h"
-#include "ui/dialog.h"
+#include "ui/qt/dialog.h"
 #include "zalAlarmHost.h"
 
 class QLineEdit;

@@ -1,9 +1,9 @@
 // End codes of dialogs and message boxes, numbered as the dialog code has
-// always compared them.
+// always compared them (the values of IDOK, IDCANCEL, IDYES and IDNO).
 #pragma once
 
 namespace ui {
 
-enum DialogResult : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+enum DialogResult : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
 
 } // namespace ui

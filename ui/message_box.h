@@ -1,38 +1,35 @@
-// Every message box of the dialogs goes through MessageBox, so that a test
-// can put its own handler in place and read what would have been shown.
+// Every message box of the dialogs goes through ShowMessageBox, so that a
+// test can put its own handler in place and read what would have been
+// shown, without anything blocking.
 #pragma once
 
-#include <QString>
-
 #include <functional>
+#include <string>
 
 #include "ui/dialog_result.h"
 
-class QFont;
-class QStyle;
-class QWidget;
-
 namespace ui {
+
+class Dialog;
 
 enum class MessageIcon { None, Error, Warning, Information, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo };
 
 struct MessageBoxRequest {
-    QWidget* owner = nullptr;
-    QString text;
-    QString caption;
+    const Dialog* owner = nullptr; // the box is modal to its window; null: none
+    std::string text;              // UTF-8
+    std::string caption;           // UTF-8
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
 };
 
-// Returns IDOK, IDCANCEL, IDYES or IDNO.
+// Returns kIdOk, kIdCancel, kIdYes or kIdNo.
 using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 
-int MessageBox(QWidget* owner, const QString& text, const QString& caption,
-               MessageIcon icon = MessageIcon::None, MessageButtons buttons = MessageButtons::Ok);
-
-// Width a message box needs to show `caption` whole in its title bar.
-int MessageBoxCaptionWidth(const QString& caption, const QFont& font, const QStyle& style);
+// The toolkit's message box, centred over the owner's window, unless a
+// handler is installed.
+int ShowMessageBox(const Dialog* owner, const std::string& text, const std::string& caption,
+                   MessageIcon icon = MessageIcon::None, MessageButtons buttons = MessageButtons::Ok);
 
 // Installs `handler` (an empty one restores the real message box) and
 // returns the one it replaces.

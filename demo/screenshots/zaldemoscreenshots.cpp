@@ -21,7 +21,7 @@
 
 #include "demo/zalalarmhostdemodlg.h"
 #include "demo_test_support.h"
-#include "ui/message_box.h"
+#include "ui/qt/message_box.h"
 #include "zalAlarmHost.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "config/dlgserial.h"
 #include "message_box_recorder.h"
 #include "resources/resource_ids.h"
-#include "ui/control_identity.h"
-#include "ui/tree_view.h"
+#include "ui/qt/control_identity.h"
+#include "ui/qt/tree_view.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
 #include "temp_dir.h"
-#include "ui/control_identity.h"
-#include "ui/dialog.h"
+#include "ui/qt/control_identity.h"
+#include "ui/qt/dialog.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "modal_driver.h"
 #include "qmrConfig.h"
-#include "ui/control_identity.h"
+#include "ui/qt/control_identity.h"
 
 namespace {
 

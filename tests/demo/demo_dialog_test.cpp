@@ -18,7 +18,7 @@
 #include "m360sim/simulator.h"
 #include "message_box_recorder.h"
 #include "qt_printers.h"
-#include "ui/ipv4_address_edit.h"
+#include "ui/qt/ipv4_address_edit.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QTreeWidget>
 
 #include "qt_printers.h"
-#include "ui/cell_tooltips.h"
-#include "ui/dialog_builder.h"
-#include "ui/dialog_units.h"
+#include "ui/qt/cell_tooltips.h"
+#include "ui/qt/dialog_builder.h"
+#include "ui/qt/dialog_units.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <QTreeWidget>
 #include <QWidget>
 
-#include "ui/combo_box.h"
-#include "ui/control_identity.h"
-#include "ui/dialog_builder.h"
-#include "ui/dialog_units.h"
-#include "ui/ipv4_address_edit.h"
-#include "ui/tree_view.h"
+#include "ui/qt/combo_box.h"
+#include "ui/qt/control_identity.h"
+#include "ui/qt/dialog_builder.h"
+#include "ui/qt/dialog_units.h"
+#include "ui/qt/ipv4_address_edit.h"
+#include "ui/qt/tree_view.h"
 
 namespace {
 

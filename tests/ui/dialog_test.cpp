@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "modal_driver.h"
-#include "ui/dialog.h"
+#include "ui/qt/dialog.h"
 
 namespace {
 

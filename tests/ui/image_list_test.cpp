@@ -3,7 +3,7 @@
 #include "resources/artwork/tree_images_art.h"
 #include "resources/bitmaps.h"
 #include "resources/resource_ids.h"
-#include "ui/image_list.h"
+#include "ui/qt/image_list.h"
 
 namespace {
 

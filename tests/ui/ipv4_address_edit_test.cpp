@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "ui/ipv4_address_edit.h"
+#include "ui/qt/ipv4_address_edit.h"
 
 namespace {
 

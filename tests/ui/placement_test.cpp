@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/placement.h"
+#include "ui/qt/placement.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
-#include "ui/dialog.h"
+#include "ui/qt/dialog.h"
 
 namespace {
 

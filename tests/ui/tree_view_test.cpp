@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/tree_view.h"
+#include "ui/qt/tree_view.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "ui/control_identity.h"
+#include "ui/qt/control_identity.h"
 
 namespace {
 

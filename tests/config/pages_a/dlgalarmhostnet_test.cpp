@@ -1,7 +1,7 @@
 // The "网络" page against the simulated module.
 #include "config/dlgalarmhostnet.h"
 #include "page_fixture.h"
-#include "ui/ipv4_address_edit.h"
+#include "ui/qt/ipv4_address_edit.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "m360sim/simulator.h"
 #include "message_box_recorder.h"
-#include "ui/dialog.h"
+#include "ui/qt/dialog.h"
 #include "zalAlarmHost.h"
 
 namespace pagesb {

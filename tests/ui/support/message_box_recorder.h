@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/message_box.h"
+#include "ui/qt/message_box.h"
 
 class MessageBoxRecorder {
 public:

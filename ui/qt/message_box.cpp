@@ -1,12 +1,12 @@
-#include "ui/message_box.h"
+#include "ui/qt/message_box.h"
 
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QStyle>
 
-#include "ui/classic_style.h"
-#include "ui/placement.h"
+#include "ui/qt/classic_style.h"
+#include "ui/qt/placement.h"
 
 namespace ui {
 namespace {

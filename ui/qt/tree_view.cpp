@@ -1,4 +1,4 @@
-#include "ui/tree_view.h"
+#include "ui/qt/tree_view.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>

@@ -1,4 +1,4 @@
-#include "ui/combo_box.h"
+#include "ui/qt/combo_box.h"
 
 #include <QAbstractItemView>
 

@@ -1,4 +1,4 @@
-#include "ui/classic_style.h"
+#include "ui/qt/classic_style.h"
 
 #include <QApplication>
 #include <QPointer>

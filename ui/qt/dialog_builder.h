@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ui/dialog_template.h"
-#include "ui/dialog_units.h"
+#include "ui/qt/dialog_units.h"
 
 class QWidget;
 

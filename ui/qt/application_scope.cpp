@@ -1,4 +1,4 @@
-#include "ui/application_scope.h"
+#include "ui/qt/application_scope.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "ui/placement.h"
+#include "ui/qt/placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,12 +1,12 @@
-#include "ui/dialog.h"
+#include "ui/qt/dialog.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
 
-#include "ui/classic_style.h"
-#include "ui/control_identity.h"
-#include "ui/dialog_builder.h"
-#include "ui/placement.h"
+#include "ui/qt/classic_style.h"
+#include "ui/qt/control_identity.h"
+#include "ui/qt/dialog_builder.h"
+#include "ui/qt/placement.h"
 
 namespace ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/image_list.h"
+#include "ui/qt/image_list.h"
 
 #include <QPixmap>
 

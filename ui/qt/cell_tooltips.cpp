@@ -1,4 +1,4 @@
-#include "ui/cell_tooltips.h"
+#include "ui/qt/cell_tooltips.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

@@ -1,4 +1,4 @@
-#include "ui/dialog_builder.h"
+#include "ui/qt/dialog_builder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,12 +12,12 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
-#include "ui/cell_tooltips.h"
-#include "ui/classic_style.h"
-#include "ui/combo_box.h"
-#include "ui/control_identity.h"
-#include "ui/ipv4_address_edit.h"
-#include "ui/tree_view.h"
+#include "ui/qt/cell_tooltips.h"
+#include "ui/qt/classic_style.h"
+#include "ui/qt/combo_box.h"
+#include "ui/qt/control_identity.h"
+#include "ui/qt/ipv4_address_edit.h"
+#include "ui/qt/tree_view.h"
 
 namespace ui {
 namespace {

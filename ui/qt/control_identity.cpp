@@ -1,4 +1,4 @@
-#include "ui/control_identity.h"
+#include "ui/qt/control_identity.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "ui/ipv4_address_edit.h"
+#include "ui/qt/ipv4_address_edit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
