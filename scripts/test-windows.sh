@@ -90,6 +90,13 @@ export DISPLAY=:$display_number
 
 echo "== Wine prefix $WINEPREFIX (the first start takes a while)"
 timeout 300 wine wineboot --init >/dev/null 2>&1 || fail "wine could not start its prefix"
+# Every window inside one virtual desktop: without a window manager, wine
+# waits on X11 for focus changes (about 2 s for each closed message box).
+for key in 'HKCU\Software\Wine\Explorer /v Desktop /d Default' \
+           'HKCU\Software\Wine\Explorer\Desktops /v Default /d 1280x1024'; do
+  # shellcheck disable=SC2086
+  timeout 60 wine reg add $key /f >/dev/null 2>&1 || fail "wine could not set up its virtual desktop"
+done
 
 # A UDP port below the ephemeral range that nothing holds, for the simulator's alarms.
 free_udp_port() {
