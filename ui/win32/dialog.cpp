@@ -79,6 +79,8 @@ struct Dialog::Native {
     static INT_PTR CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                      DWORD_PTR native);
+    static LRESULT CALLBACK TreeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR native);
     static LRESULT CALLBACK ComboEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                           DWORD_PTR native);
 
@@ -145,6 +147,7 @@ struct Dialog::Native {
     std::map<int, HIMAGELIST> treeImages;
     LPARAM nextRowTag = 1;
     std::map<int, LPARAM> pressedRowTag; // list view id: the row its last click began on
+    bool treeTakingFocus = false;
 };
 
 // ---- Window procedure
@@ -171,6 +174,8 @@ bool Dialog::Native::InitDialog()
             continue;
         for (const std::string& entry : row.items)
             Send(row.id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(win32::Utf16(entry).c_str()));
+        if (row.kind == ControlKind::Tree)
+            SetWindowSubclass(Item(row.id), TreeProc, static_cast<UINT_PTR>(row.id), reinterpret_cast<DWORD_PTR>(this));
         if (row.kind == ControlKind::ListViewReport)
             SetWindowSubclass(Item(row.id), ListProc, static_cast<UINT_PTR>(row.id), reinterpret_cast<DWORD_PTR>(this));
         if (row.kind == ControlKind::DropDownCombo) {
@@ -205,12 +210,7 @@ INT_PTR Dialog::Native::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         Command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return TRUE;
-    case WM_NOTIFY:
-        if (Notify(*reinterpret_cast<const NMHDR*>(lParam))) {
-            SetWindowLongPtrW(Window(), DWLP_MSGRESULT, 0);
-            return TRUE;
-        }
-        return FALSE;
+    case WM_NOTIFY: return Notify(*reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : FALSE;
     case WM_TIMER:
         if (auto found = timers.find(wParam); found != timers.end()) {
             const std::function<void()> tick = found->second;
@@ -288,8 +288,13 @@ void Dialog::Native::Command(int id, int code, HWND control)
 bool Dialog::Native::Notify(const NMHDR& header)
 {
     const int id = static_cast<int>(header.idFrom);
+    if ((header.code == TVN_SELCHANGINGW || header.code == TVN_SELCHANGINGA) && treeTakingFocus) {
+        SetWindowLongPtrW(Window(), DWLP_MSGRESULT, TRUE); // refused
+        return true;
+    }
     if ((header.code == TVN_SELCHANGEDW || header.code == TVN_SELCHANGEDA) && IsKind(id, ControlKind::Tree)) {
         Fire(id, Event::SelectionChanged, -1);
+        SetWindowLongPtrW(Window(), DWLP_MSGRESULT, 0);
         return true;
     }
     if (header.code == NM_DBLCLK && IsKind(id, ControlKind::ListViewReport)) {
@@ -302,6 +307,7 @@ bool Dialog::Native::Notify(const NMHDR& header)
                                                 reinterpret_cast<LPARAM>(&find)));
         }
         Fire(id, Event::DoubleClicked, row);
+        SetWindowLongPtrW(Window(), DWLP_MSGRESULT, 0);
         return true;
     }
     return false;
@@ -330,6 +336,24 @@ LRESULT CALLBACK Dialog::Native::ListProc(HWND list, UINT message, WPARAM wParam
         RemoveWindowSubclass(list, ListProc, id);
     }
     return DefSubclassProc(list, message, wParam, lParam);
+}
+
+// A tree that takes the focus with nothing selected selects its first item;
+// here it stays without a selection until the user or the code picks one,
+// as with the other toolkit (the configuration dialog opens with no page).
+LRESULT CALLBACK Dialog::Native::TreeProc(HWND tree, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                          DWORD_PTR data)
+{
+    auto* native = reinterpret_cast<Native*>(data);
+    if (message == WM_SETFOCUS) {
+        native->treeTakingFocus = true;
+        const LRESULT result = DefSubclassProc(tree, message, wParam, lParam);
+        native->treeTakingFocus = false;
+        return result;
+    }
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(tree, TreeProc, id);
+    return DefSubclassProc(tree, message, wParam, lParam);
 }
 
 // Enter in a drop-down combo's edit part finishes the typed text instead of

@@ -111,6 +111,55 @@ void Pick(HWND dialog, int id, int position)
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+std::vector<HTREEITEM> TreeRoots(HWND dialog, int id)
+{
+    std::vector<HTREEITEM> roots;
+    HWND tree = GetDlgItem(dialog, id);
+    for (auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)); item;
+         item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item))))
+        roots.push_back(item);
+    return roots;
+}
+
+std::string TreeItemText(HWND dialog, int id, HTREEITEM item)
+{
+    wchar_t text[256] = {};
+    TVITEMW query{};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = text;
+    query.cchTextMax = 256;
+    SendDlgItemMessageW(dialog, id, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
+    return ui::win32::Utf8(text);
+}
+
+int TreeItemImage(HWND dialog, int id, HTREEITEM item)
+{
+    TVITEMW query{};
+    query.mask = TVIF_IMAGE;
+    query.hItem = item;
+    SendDlgItemMessageW(dialog, id, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
+    return query.iImage;
+}
+
+void SelectTreeItem(HWND dialog, int id, HTREEITEM item)
+{
+    SendDlgItemMessageW(dialog, id, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+}
+
+std::array<int, 4> Address(HWND dialog, int id)
+{
+    DWORD address = 0;
+    SendDlgItemMessageW(dialog, id, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address));
+    return {FIRST_IPADDRESS(address), SECOND_IPADDRESS(address), THIRD_IPADDRESS(address), FOURTH_IPADDRESS(address)};
+}
+
+void TypeAddress(HWND dialog, int id, const std::array<int, 4>& octets)
+{
+    SendDlgItemMessageW(dialog, id, IPM_SETADDRESS, 0,
+                        static_cast<LPARAM>(MAKEIPADDRESS(octets[0], octets[1], octets[2], octets[3])));
+}
+
 ModalScript& ModalScript::When(std::function<HWND()> find, std::function<void(HWND)> act)
 {
     m_steps.push_back({std::move(find), std::move(act)});

@@ -4,9 +4,13 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <array>
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace wintest {
 
@@ -35,6 +39,17 @@ void Type(HWND dialog, int id, const std::string& text);
 void Click(HWND dialog, int id);
 // The user picks entry `position` of a combo box (CBN_SELCHANGE follows).
 void Pick(HWND dialog, int id, int position);
+
+// The root items of a tree control, first to last, and their texts and images.
+std::vector<HTREEITEM> TreeRoots(HWND dialog, int id);
+std::string TreeItemText(HWND dialog, int id, HTREEITEM item);
+int TreeItemImage(HWND dialog, int id, HTREEITEM item);
+// The user selects a tree item (TVN_SELCHANGED follows).
+void SelectTreeItem(HWND dialog, int id, HTREEITEM item);
+// The four fields of an IPv4 address control, first octet first.
+std::array<int, 4> Address(HWND dialog, int id);
+// The user types an address into the control (EN_CHANGE follows).
+void TypeAddress(HWND dialog, int id, const std::array<int, 4>& octets);
 
 // Steps run one after another from a timer of this thread while Run's call
 // blocks in a modal loop: each waits until `find` gives a window, then acts
