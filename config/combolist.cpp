@@ -1,10 +1,14 @@
 #include "config/combolist.h"
 
-#include <QComboBox>
+#include <string>
 
-void FillList(QComboBox* list, std::span<const ListEntry> entries)
+#include "ui/dialog.h"
+
+void FillList(ui::Dialog& dialog, int listId, std::span<const ListEntry> entries)
 {
-    for (const ListEntry& entry : entries)
-        list->addItem(QString::fromUtf8(entry.text.data(), static_cast<qsizetype>(entry.text.size())), entry.value);
-    list->setCurrentIndex(-1);
+    for (const ListEntry& entry : entries) {
+        const int position = dialog.AddListItem(listId, std::string(entry.text));
+        dialog.SetListItemData(listId, position, entry.value);
+    }
+    dialog.SetCurSel(listId, -1);
 }

@@ -8,6 +8,8 @@
 
 #include "config/listentries.h"
 
-class QComboBox;
+namespace ui {
+class Dialog;
+}
 
-void FillList(QComboBox* list, std::span<const ListEntry> entries);
+void FillList(ui::Dialog& dialog, int listId, std::span<const ListEntry> entries);

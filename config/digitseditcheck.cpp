@@ -1,30 +1,27 @@
 #include "config/digitseditcheck.h"
 
-#include <QLineEdit>
-
 #include <map>
 #include <utility>
 
 #include "config/validateeditinput.h"
-#include "ui/qt/dialog.h"
+#include "ui/dialog.h"
 
-QString& LastValidText(int templateId, int controlId)
+std::string& LastValidText(int templateId, int controlId)
 {
-    static std::map<std::pair<int, int>, QString> texts;
+    static std::map<std::pair<int, int>, std::string> texts;
     return texts[{templateId, controlId}];
 }
 
 void AttachDigitsCheck(ui::Dialog& dialog, int controlId, const DigitsRule& rule)
 {
-    auto* edit = dialog.Item<QLineEdit>(controlId);
-    if (edit == nullptr)
+    if (!dialog.HasControl(controlId))
         return;
     const int templateId = dialog.Template().id;
-    QObject::connect(edit, &QLineEdit::textChanged, &dialog, [edit, templateId, controlId, rule] {
-        if (!ValidateEditInput(edit, QStringLiteral("0123456789"), LastValidText(templateId, controlId), rule.max,
-                               rule.min, rule.checkRange, rule.rejectLeadingZero, QStringLiteral("1"))) {
-            edit->setFocus();
-            edit->selectAll();
+    dialog.On(controlId, ui::Event::Changed, [&dialog, templateId, controlId, rule] {
+        if (!ValidateEditInput(dialog, controlId, "0123456789", LastValidText(templateId, controlId), rule.max,
+                               rule.min, rule.checkRange, rule.rejectLeadingZero, "1")) {
+            dialog.FocusItem(controlId);
+            dialog.SelectAllText(controlId);
         }
     });
 }

@@ -3,7 +3,7 @@
 // pages use, and keeps the box's last valid text for the life of the library.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace ui {
 class Dialog;
@@ -18,7 +18,7 @@ struct DigitsRule {
 
 // The last valid text of one edit box, empty at first; it outlives the
 // dialogs, so it survives closing and reopening the configuration dialog.
-QString& LastValidText(int templateId, int controlId);
+std::string& LastValidText(int templateId, int controlId);
 
 // On every change of the edit box's text: ValidateEditInput, and when it
 // refuses, focus on the box with its whole text selected.

@@ -1,8 +1,7 @@
 #include "config/dlgalarmhostcmd.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QPushButton>
+#include <string>
+#include <vector>
 
 #include "config/command_convert.h"
 #include "config/dlgprogramdata.h"
@@ -33,47 +32,40 @@ enum : int {
     IDC_DISARM = 1539,
 };
 
-void FillList(QComboBox* list, const QStringList& texts)
+void FillList(ui::Dialog& dialog, int listId, const std::vector<std::string>& texts)
 {
-    list->clear();
-    list->addItems(texts);
-    list->setCurrentIndex(0);
+    dialog.ClearListItems(listId);
+    for (const std::string& text : texts)
+        dialog.AddListItem(listId, text);
+    dialog.SetCurSel(listId, 0);
 }
 
-QStringList Numbers(int count)
+std::vector<std::string> Numbers(int count)
 {
-    QStringList texts;
+    std::vector<std::string> texts;
     for (int n = 1; n <= count; ++n)
-        texts << QString::number(n);
+        texts.push_back(std::to_string(n));
     return texts;
 }
 
 } // namespace
 
-DlgAlarmHostCmd::DlgAlarmHostCmd(DeviceHandle device, QWidget* parent)
+DlgAlarmHostCmd::DlgAlarmHostCmd(DeviceHandle device, ui::Dialog* parent)
     : DlgPageBase(res::IDD_ALARMHOST_CMD, parent), m_hDevice(device)
 {
 }
 
 bool DlgAlarmHostCmd::OnInitDialog()
 {
-    m_cbArmTarget = Item<QComboBox>(IDC_ARM_TARGET);
-    m_cbDisarmTarget = Item<QComboBox>(IDC_DISARM_TARGET);
-    m_cbBypassTarget = Item<QComboBox>(IDC_BYPASS_TARGET);
-    m_cbBypassZone = Item<QComboBox>(IDC_BYPASS_ZONE);
-    m_cbClearTarget = Item<QComboBox>(IDC_CLEAR_TARGET);
-    m_cbOutputChannel = Item<QComboBox>(IDC_OUTPUT_CHANNEL);
-    m_cbOutputAction = Item<QComboBox>(IDC_OUTPUT_ACTION);
-
-    const QStringList targets{QStringLiteral("报警主机"), QStringLiteral("M360")};
-    for (QComboBox* list : {m_cbArmTarget, m_cbDisarmTarget, m_cbBypassTarget, m_cbClearTarget})
-        FillList(list, targets);
-    FillList(m_cbOutputAction, {QStringLiteral("关闭"), QStringLiteral("打开")});
-    FillList(m_cbBypassZone, Numbers(kHostZones));
-    FillList(m_cbOutputChannel, Numbers(kOutputChannels));
+    const std::vector<std::string> targets{"报警主机", "M360"};
+    for (int list : {IDC_ARM_TARGET, IDC_DISARM_TARGET, IDC_BYPASS_TARGET, IDC_CLEAR_TARGET})
+        FillList(*this, list, targets);
+    FillList(*this, IDC_OUTPUT_ACTION, {"关闭", "打开"});
+    FillList(*this, IDC_BYPASS_ZONE, Numbers(kHostZones));
+    FillList(*this, IDC_OUTPUT_CHANNEL, Numbers(kOutputChannels));
 
     const auto onClick = [this](int id, void (DlgAlarmHostCmd::*handler)()) {
-        connect(Item<QPushButton>(id), &QPushButton::clicked, this, handler);
+        On(id, ui::Event::Clicked, [this, handler] { (this->*handler)(); });
     };
     onClick(IDC_ARM, &DlgAlarmHostCmd::OnArm);
     onClick(IDC_DISARM, &DlgAlarmHostCmd::OnDisarm);
@@ -85,41 +77,41 @@ bool DlgAlarmHostCmd::OnInitDialog()
     onClick(IDC_REBOOT, &DlgAlarmHostCmd::OnReboot);
     onClick(IDC_RELAY_STATE, &DlgAlarmHostCmd::OnRelayState);
     onClick(IDC_PROGRAM, &DlgAlarmHostCmd::OnProgram);
-    connect(m_cbBypassTarget, &QComboBox::currentIndexChanged, this, &DlgAlarmHostCmd::OnSelChangeBypassTarget);
+    On(IDC_BYPASS_TARGET, ui::Event::SelectionChanged, [this] { OnSelChangeBypassTarget(); });
     return true;
 }
 
 void DlgAlarmHostCmd::OnArm()
 {
-    SendCommand(this, m_hDevice, PARA_ARM, TargetRecord(m_cbArmTarget->currentIndex()), "布防失败");
+    SendCommand(this, m_hDevice, PARA_ARM, TargetRecord(CurSel(IDC_ARM_TARGET)), "布防失败");
 }
 
 void DlgAlarmHostCmd::OnDisarm()
 {
-    SendCommand(this, m_hDevice, PARA_DISARM, TargetRecord(m_cbDisarmTarget->currentIndex()), "撤防失败");
+    SendCommand(this, m_hDevice, PARA_DISARM, TargetRecord(CurSel(IDC_DISARM_TARGET)), "撤防失败");
 }
 
 void DlgAlarmHostCmd::OnBypass()
 {
-    m_bypass = BypassRecord(m_cbBypassTarget->currentIndex(), m_cbBypassZone->currentIndex());
+    m_bypass = BypassRecord(CurSel(IDC_BYPASS_TARGET), CurSel(IDC_BYPASS_ZONE));
     SendCommand(this, m_hDevice, PARA_BYPASS, m_bypass, "旁路失败");
 }
 
 void DlgAlarmHostCmd::OnAlarmClear()
 {
-    SendCommand(this, m_hDevice, PARA_ALARM_CLEAR, TargetRecord(m_cbClearTarget->currentIndex()), "报警清除失败");
+    SendCommand(this, m_hDevice, PARA_ALARM_CLEAR, TargetRecord(CurSel(IDC_CLEAR_TARGET)), "报警清除失败");
 }
 
 void DlgAlarmHostCmd::OnFactoryReset()
 {
-    const bool network = Item<QCheckBox>(IDC_RESET_NETWORK)->isChecked();
+    const bool network = IsChecked(IDC_RESET_NETWORK);
     SendCommand(this, m_hDevice, PARA_FACTORY_RESET, FactoryResetRecord(network), "恢复出厂值失败");
 }
 
 void DlgAlarmHostCmd::OnAlarmOutput()
 {
     const AlarmOutputPara record =
-        AlarmOutputRecord(m_cbOutputChannel->currentIndex(), m_cbOutputAction->currentIndex());
+        AlarmOutputRecord(CurSel(IDC_OUTPUT_CHANNEL), CurSel(IDC_OUTPUT_ACTION));
     SendCommand(this, m_hDevice, PARA_ALARM_OUTPUT, record, "报警输出控制");
 }
 
@@ -134,7 +126,7 @@ void DlgAlarmHostCmd::OnRelayState()
         ReportCommandFailure(this, "获取继电器状态失败");
         relays = RelayStatePara{}; // shown all the same, with every box clear
     }
-    DlgSelChnnel dialog(kOutputChannels, relays, window());
+    DlgSelChnnel dialog(kOutputChannels, relays, this);
     dialog.DoModal();
 }
 
@@ -142,11 +134,11 @@ void DlgAlarmHostCmd::OnProgram()
 {
     if (!SendCommand(this, m_hDevice, PARA_PROGRAM_ENTER, nullptr, 0, "进入编程失败"))
         return;
-    DlgProgramData dialog(m_hDevice, window());
+    DlgProgramData dialog(m_hDevice, this);
     dialog.DoModal();
 }
 
 void DlgAlarmHostCmd::OnSelChangeBypassTarget()
 {
-    FillList(m_cbBypassZone, Numbers(BypassZoneCount(m_cbBypassTarget->currentIndex())));
+    FillList(*this, IDC_BYPASS_ZONE, Numbers(BypassZoneCount(CurSel(IDC_BYPASS_TARGET))));
 }

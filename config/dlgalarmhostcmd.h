@@ -6,12 +6,9 @@
 #include "config/dlgpagebase.h"
 #include "zalAlarmHost.h"
 
-class QComboBox;
-
 class DlgAlarmHostCmd : public DlgPageBase {
-    Q_OBJECT
 public:
-    DlgAlarmHostCmd(DeviceHandle device, QWidget* parent);
+    DlgAlarmHostCmd(DeviceHandle device, ui::Dialog* parent);
 
 protected:
     bool OnInitDialog() override;
@@ -31,11 +28,4 @@ private:
 
     DeviceHandle m_hDevice;
     BypassPara m_bypass{};
-    QComboBox* m_cbArmTarget = nullptr;
-    QComboBox* m_cbDisarmTarget = nullptr;
-    QComboBox* m_cbBypassTarget = nullptr;
-    QComboBox* m_cbBypassZone = nullptr;
-    QComboBox* m_cbClearTarget = nullptr;
-    QComboBox* m_cbOutputChannel = nullptr;
-    QComboBox* m_cbOutputAction = nullptr;
 };

@@ -1,16 +1,11 @@
 #include "config/dlgalarmhostnet.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
 #include "config/apptitle.h"
 #include "config/digitseditcheck.h"
 #include "config/network_convert.h"
 #include "config/pagerecord.h"
-#include "config/typinglimit.h"
 #include "resources/resource_ids.h"
-#include "ui/qt/ipv4_address_edit.h"
-#include "ui/qt/message_box.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -31,7 +26,7 @@ constexpr int kPortChars = 5;
 
 } // namespace
 
-DlgAlarmHostNet::DlgAlarmHostNet(DeviceHandle device, QWidget* parent)
+DlgAlarmHostNet::DlgAlarmHostNet(DeviceHandle device, ui::Dialog* parent)
     : DlgPageBase(res::IDD_ALARMHOST_NET, parent), m_hDevice(device)
 {
 }
@@ -39,13 +34,13 @@ DlgAlarmHostNet::DlgAlarmHostNet(DeviceHandle device, QWidget* parent)
 bool DlgAlarmHostNet::OnInitDialog()
 {
     for (int i = 0; i < kMacBytes; ++i)
-        LimitTyping(Item<QLineEdit>(IDC_MAC_FIRST + i), 2);
-    LimitTyping(Item<QLineEdit>(IDC_PORT), kPortChars);
-    LimitTyping(Item<QLineEdit>(IDC_REMOTE_PORT), kPortChars);
+        LimitText(IDC_MAC_FIRST + i, 2);
+    LimitText(IDC_PORT, kPortChars);
+    LimitText(IDC_REMOTE_PORT, kPortChars);
     AttachDigitsCheck(*this, IDC_PORT, {});
     AttachDigitsCheck(*this, IDC_REMOTE_PORT, {.checkRange = true, .min = 0, .max = kPortMax});
-    connect(Item<QPushButton>(IDC_SAVE), &QPushButton::clicked, this, &DlgAlarmHostNet::SaveRecord);
-    connect(Item<QPushButton>(IDC_RELOAD), &QPushButton::clicked, this, &DlgAlarmHostNet::Reload);
+    On(IDC_SAVE, ui::Event::Clicked, [this] { SaveRecord(); });
+    On(IDC_RELOAD, ui::Event::Clicked, [this] { Reload(); });
     Reload();
     return true;
 }
@@ -53,24 +48,24 @@ bool DlgAlarmHostNet::OnInitDialog()
 void DlgAlarmHostNet::LoadRecord()
 {
     if (ReadPageRecord(m_hDevice, PARA_NETWORK, m_para) != 0) {
-        ui::MessageBox(this, QStringLiteral("获取报警主机状态失败"), QStringLiteral("报警主机"), ui::MessageIcon::Error);
+        ui::ShowMessageBox(this, "获取报警主机状态失败", "报警主机", ui::MessageIcon::Error);
         return;
     }
-    Item<ui::Ipv4AddressEdit>(IDC_IP)->SetAddress(OctetsOf(m_para.ip));
-    Item<ui::Ipv4AddressEdit>(IDC_MASK)->SetAddress(OctetsOf(m_para.mask));
-    Item<ui::Ipv4AddressEdit>(IDC_GATEWAY)->SetAddress(OctetsOf(m_para.gateway));
-    Item<ui::Ipv4AddressEdit>(IDC_REMOTE_IP)->SetAddress(OctetsOf(m_para.remoteIp));
+    SetAddress(IDC_IP, OctetsOf(m_para.ip));
+    SetAddress(IDC_MASK, OctetsOf(m_para.mask));
+    SetAddress(IDC_GATEWAY, OctetsOf(m_para.gateway));
+    SetAddress(IDC_REMOTE_IP, OctetsOf(m_para.remoteIp));
     m_nPort = m_para.port;
     m_nRemotePort = m_para.remotePort;
     for (int i = 0; i < kMacBytes; ++i)
-        SetTextWhole(Item<QLineEdit>(IDC_MAC_FIRST + i), QString::fromStdString(MacByteText(m_para.mac[i])));
+        SetItemText(IDC_MAC_FIRST + i, MacByteText(m_para.mac[i]));
 }
 
 void DlgAlarmHostNet::Reload()
 {
     LoadRecord();
-    SetTextWhole(Item<QLineEdit>(IDC_PORT), QString::number(m_nPort));
-    SetTextWhole(Item<QLineEdit>(IDC_REMOTE_PORT), QString::number(m_nRemotePort));
+    SetItemText(IDC_PORT, std::to_string(m_nPort));
+    SetItemText(IDC_REMOTE_PORT, std::to_string(m_nRemotePort));
 }
 
 void DlgAlarmHostNet::TakePorts()
@@ -80,16 +75,14 @@ void DlgAlarmHostNet::TakePorts()
         int& value;
     } boxes[] = {{IDC_PORT, m_nPort}, {IDC_REMOTE_PORT, m_nRemotePort}};
     for (const auto& box : boxes) {
-        QLineEdit* edit = Item<QLineEdit>(box.id);
-        if (const std::optional<int> value = ParseInteger(edit->text().toStdString())) {
+        if (const std::optional<int> value = ParseInteger(ItemText(box.id))) {
             box.value = *value;
             continue;
         }
         // The exchange stops at the first box without a number.
-        ui::MessageBox(this, QStringLiteral("请输入一个整数。"), QString::fromUtf8(kAppTitle),
-                       ui::MessageIcon::Warning);
-        edit->setFocus();
-        edit->selectAll();
+        ui::ShowMessageBox(this, "请输入一个整数。", kAppTitle, ui::MessageIcon::Warning);
+        FocusItem(box.id);
+        SelectAllText(box.id);
         return;
     }
 }
@@ -97,12 +90,12 @@ void DlgAlarmHostNet::TakePorts()
 void DlgAlarmHostNet::SaveRecord()
 {
     TakePorts();
-    StoreOctets(m_para.ip, Item<ui::Ipv4AddressEdit>(IDC_IP)->Address());
-    StoreOctets(m_para.mask, Item<ui::Ipv4AddressEdit>(IDC_MASK)->Address());
-    StoreOctets(m_para.gateway, Item<ui::Ipv4AddressEdit>(IDC_GATEWAY)->Address());
-    StoreOctets(m_para.remoteIp, Item<ui::Ipv4AddressEdit>(IDC_REMOTE_IP)->Address());
+    StoreOctets(m_para.ip, Address(IDC_IP));
+    StoreOctets(m_para.mask, Address(IDC_MASK));
+    StoreOctets(m_para.gateway, Address(IDC_GATEWAY));
+    StoreOctets(m_para.remoteIp, Address(IDC_REMOTE_IP));
     m_para.port = PortOf(m_nPort);
     m_para.remotePort = PortOf(m_nRemotePort);
     if (WritePageRecord(m_hDevice, PARA_NETWORK, m_para) != 0)
-        ui::MessageBox(this, QStringLiteral("保存网络数据失败"), QStringLiteral("网络"), ui::MessageIcon::Error);
+        ui::ShowMessageBox(this, "保存网络数据失败", "网络", ui::MessageIcon::Error);
 }

@@ -5,9 +5,8 @@
 #include "zalAlarmHost.h"
 
 class DlgAlarmHostNet : public DlgPageBase {
-    Q_OBJECT
 public:
-    DlgAlarmHostNet(DeviceHandle device, QWidget* parent);
+    DlgAlarmHostNet(DeviceHandle device, ui::Dialog* parent);
 
 protected:
     bool OnInitDialog() override;

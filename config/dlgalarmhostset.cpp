@@ -1,18 +1,12 @@
 #include "config/dlgalarmhostset.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-
 #include "config/alarmhostset_convert.h"
 #include "config/apptitle.h"
 #include "config/combolist.h"
 #include "config/digitseditcheck.h"
 #include "config/pagerecord.h"
-#include "config/typinglimit.h"
 #include "resources/resource_ids.h"
-#include "ui/qt/message_box.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -53,18 +47,16 @@ const EditRule kEditRules[] = {
     {IDC_OUTPUT_DELAY, 4, {.checkRange = true, .min = 0, .max = 3600}},
 };
 
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-void FillTerminals(QComboBox* list, int count)
+void FillTerminals(ui::Dialog& dialog, int listId, int count)
 {
     for (int terminal = 0; terminal < count; ++terminal)
-        list->addItem(Text(TerminalText(terminal)));
-    list->setCurrentIndex(0);
+        dialog.AddListItem(listId, TerminalText(terminal));
+    dialog.SetCurSel(listId, 0);
 }
 
 } // namespace
 
-DlgAlarmhostSet::DlgAlarmhostSet(DeviceHandle device, QWidget* parent)
+DlgAlarmhostSet::DlgAlarmhostSet(DeviceHandle device, ui::Dialog* parent)
     : DlgPageBase(res::IDD_ALARMHOST_SET, parent), m_hDevice(device)
 {
 }
@@ -72,25 +64,23 @@ DlgAlarmhostSet::DlgAlarmhostSet(DeviceHandle device, QWidget* parent)
 bool DlgAlarmhostSet::OnInitDialog()
 {
     for (const EditRule& rule : kEditRules) {
-        LimitTyping(Edit(rule.id), rule.limit);
+        LimitText(rule.id, rule.limit);
         AttachDigitsCheck(*this, rule.id, rule.digits);
     }
-    FillList(List(IDC_MODE), kModes);
-    FillList(List(IDC_HOST_TYPE), kHostTypes);
-    FillTerminals(List(IDC_OUTPUT_TERMINAL), kOutputTerminals);
-    FillTerminals(List(IDC_INPUT_TERMINAL), kInputTerminals);
-    FillList(List(IDC_ZONE_TYPE), kZoneTypes);
-    List(IDC_ZONE_TYPE)->setCurrentIndex(0);
+    FillList(*this, IDC_MODE, kModes);
+    FillList(*this, IDC_HOST_TYPE, kHostTypes);
+    FillTerminals(*this, IDC_OUTPUT_TERMINAL, kOutputTerminals);
+    FillTerminals(*this, IDC_INPUT_TERMINAL, kInputTerminals);
+    FillList(*this, IDC_ZONE_TYPE, kZoneTypes);
+    SetCurSel(IDC_ZONE_TYPE, 0);
 
     // Only the user's picks change terminals: the page's own selections must
     // not store one terminal's screen into another.
-    connect(List(IDC_INPUT_TERMINAL), &QComboBox::activated, this, &DlgAlarmhostSet::OnInputTerminalChanged);
-    QComboBox* outputs = List(IDC_OUTPUT_TERMINAL);
-    outputs->setInsertPolicy(QComboBox::NoInsert);
-    connect(outputs, &QComboBox::activated, this, &DlgAlarmhostSet::OnOutputTerminalChanged);
-    connect(outputs->lineEdit(), &QLineEdit::editingFinished, this, &DlgAlarmhostSet::OnOutputTerminalTextDone);
-    connect(Item<QPushButton>(IDC_SAVE), &QPushButton::clicked, this, &DlgAlarmhostSet::SaveRecord);
-    connect(Item<QPushButton>(IDC_RELOAD), &QPushButton::clicked, this, &DlgAlarmhostSet::LoadRecord);
+    On(IDC_INPUT_TERMINAL, ui::Event::SelectionChanged, [this](int terminal) { OnInputTerminalChanged(terminal); });
+    On(IDC_OUTPUT_TERMINAL, ui::Event::SelectionChanged, [this](int terminal) { OnOutputTerminalChanged(terminal); });
+    On(IDC_OUTPUT_TERMINAL, ui::Event::EditDone, [this] { OnOutputTerminalTextDone(); });
+    On(IDC_SAVE, ui::Event::Clicked, [this] { SaveRecord(); });
+    On(IDC_RELOAD, ui::Event::Clicked, [this] { LoadRecord(); });
 
     LoadRecord();
     return true;
@@ -99,34 +89,35 @@ bool DlgAlarmhostSet::OnInitDialog()
 void DlgAlarmhostSet::LoadRecord()
 {
     if (ReadPageRecord(m_hDevice, PARA_ALARMHOST, m_para) != 0) {
-        ui::MessageBox(this, QStringLiteral("获取报警数据失败"), QStringLiteral("串口"), ui::MessageIcon::Error);
+        ui::ShowMessageBox(this, "获取报警数据失败", "串口", ui::MessageIcon::Error);
         return;
     }
-    Check(IDC_ALARM_LINK)->setChecked(m_para.alarmLink != 0);
-    Check(IDC_BUZZER)->setChecked(m_para.buzzerEnable != 0);
-    Check(IDC_FAULT_UPLOAD)->setChecked(m_para.faultUpload != 0);
-    List(IDC_MODE)->setCurrentIndex(PositionOfValue(kModes, m_para.mode));
-    List(IDC_HOST_TYPE)->setCurrentIndex(PositionOfValue(kHostTypes, m_para.hostType));
+    SetCheck(IDC_ALARM_LINK, m_para.alarmLink != 0);
+    SetCheck(IDC_BUZZER, m_para.buzzerEnable != 0);
+    SetCheck(IDC_FAULT_UPLOAD, m_para.faultUpload != 0);
+    SetCurSel(IDC_MODE, PositionOfValue(kModes, m_para.mode));
+    SetCurSel(IDC_HOST_TYPE, PositionOfValue(kHostTypes, m_para.hostType));
 
-    SetTextWhole(Edit(IDC_HOST_CODE), Text(HostCodeText(m_para)));
-    SetTextWhole(Edit(IDC_OPERATION_CODE), Text(OperationCodeText(m_para)));
-    SetTextWhole(Edit(IDC_UPLOAD_TIME), QString::number(m_para.uploadInterval));
-    SetTextWhole(Edit(IDC_DELAY_TIME), QString::number(m_para.delayTime));
-    SetTextWhole(Edit(IDC_HOST_ADDRESS), QString::number(m_para.hostAddress));
-    SetTextWhole(Edit(IDC_MODULE_ADDRESS), QString::number(m_para.moduleAddress));
+    SetItemText(IDC_HOST_CODE, HostCodeText(m_para));
+    SetItemText(IDC_OPERATION_CODE, OperationCodeText(m_para));
+    SetItemText(IDC_UPLOAD_TIME, std::to_string(m_para.uploadInterval));
+    SetItemText(IDC_DELAY_TIME, std::to_string(m_para.delayTime));
+    SetItemText(IDC_HOST_ADDRESS, std::to_string(m_para.hostAddress));
+    SetItemText(IDC_MODULE_ADDRESS, std::to_string(m_para.moduleAddress));
 
-    List(IDC_OUTPUT_TERMINAL)->setCurrentIndex(0);
+    SetCurSel(IDC_OUTPUT_TERMINAL, 0);
     ShowOutputDelay(0);
-    List(IDC_INPUT_TERMINAL)->setCurrentIndex(0);
+    SetCurSel(IDC_INPUT_TERMINAL, 0);
     ShowInputTerminal(0);
 }
 
 bool DlgAlarmhostSet::CheckHostCode()
 {
-    if (Edit(IDC_HOST_CODE)->text().size() == kHostCodeDigits)
+    // The box takes digits only, one byte each.
+    if (ItemText(IDC_HOST_CODE).size() == static_cast<std::size_t>(kHostCodeDigits))
         return true;
-    ui::MessageBox(this, QStringLiteral("请输入六位报警主机码！"), QString::fromUtf8(kAppTitle));
-    Edit(IDC_HOST_CODE)->setFocus();
+    ui::ShowMessageBox(this, "请输入六位报警主机码！", kAppTitle);
+    FocusItem(IDC_HOST_CODE);
     return false;
 }
 
@@ -134,24 +125,24 @@ void DlgAlarmhostSet::SaveRecord()
 {
     if (!CheckHostCode())
         return;
-    m_para.alarmLink = Check(IDC_ALARM_LINK)->isChecked() ? 1 : 0;
-    m_para.buzzerEnable = Check(IDC_BUZZER)->isChecked() ? 1 : 0;
-    m_para.faultUpload = Check(IDC_FAULT_UPLOAD)->isChecked() ? 1 : 0;
+    m_para.alarmLink = IsChecked(IDC_ALARM_LINK) ? 1 : 0;
+    m_para.buzzerEnable = IsChecked(IDC_BUZZER) ? 1 : 0;
+    m_para.faultUpload = IsChecked(IDC_FAULT_UPLOAD) ? 1 : 0;
     // A list without a selection (the module reported a value outside it)
     // keeps the value read.
-    m_para.mode = ValueAtPosition(kModes, List(IDC_MODE)->currentIndex(), m_para.mode);
-    StoreHostCode(m_para, Edit(IDC_HOST_CODE)->text().toStdString());
-    StoreOperationCode(m_para, Edit(IDC_OPERATION_CODE)->text().toStdString());
+    m_para.mode = ValueAtPosition(kModes, CurSel(IDC_MODE), m_para.mode);
+    StoreHostCode(m_para, ItemText(IDC_HOST_CODE));
+    StoreOperationCode(m_para, ItemText(IDC_OPERATION_CODE));
     m_para.uploadInterval = UploadIntervalOf(EditValue(IDC_UPLOAD_TIME));
     m_para.delayTime = static_cast<std::uint16_t>(EditValue(IDC_DELAY_TIME));
     m_para.hostAddress = static_cast<std::uint8_t>(EditValue(IDC_HOST_ADDRESS));
     m_para.moduleAddress = static_cast<std::uint8_t>(EditValue(IDC_MODULE_ADDRESS));
     KeepOutputDelay();
-    m_para.hostType = ValueAtPosition(kHostTypes, List(IDC_HOST_TYPE)->currentIndex(), m_para.hostType);
+    m_para.hostType = ValueAtPosition(kHostTypes, CurSel(IDC_HOST_TYPE), m_para.hostType);
     KeepInputTerminal();
 
     if (WritePageRecord(m_hDevice, PARA_ALARMHOST, m_para) != 0)
-        ui::MessageBox(this, QStringLiteral("保存报警数据失败"), QStringLiteral("串口"), ui::MessageIcon::Error);
+        ui::ShowMessageBox(this, "保存报警数据失败", "串口", ui::MessageIcon::Error);
 }
 
 void DlgAlarmhostSet::OnInputTerminalChanged(int terminal)
@@ -168,40 +159,35 @@ void DlgAlarmhostSet::OnOutputTerminalChanged(int terminal)
 
 void DlgAlarmhostSet::OnOutputTerminalTextDone()
 {
-    QComboBox* outputs = List(IDC_OUTPUT_TERMINAL);
-    const int named = outputs->findText(outputs->currentText());
+    const int named = FindListItem(IDC_OUTPUT_TERMINAL, ItemText(IDC_OUTPUT_TERMINAL));
     if (named >= 0 && named != m_nCurOutput) {
-        outputs->setCurrentIndex(named);
+        SetCurSel(IDC_OUTPUT_TERMINAL, named);
         OnOutputTerminalChanged(named);
     } else {
-        outputs->setEditText(outputs->itemText(m_nCurOutput));
+        SetItemText(IDC_OUTPUT_TERMINAL, ListItemText(IDC_OUTPUT_TERMINAL, m_nCurOutput));
     }
 }
 
 void DlgAlarmhostSet::ShowInputTerminal(int terminal)
 {
     const InputTerminalView view = ShownInputTerminal(m_para, terminal);
-    List(IDC_ZONE_TYPE)->setCurrentIndex(view.zoneType);
-    List(IDC_DETECTOR_TYPE)->setCurrentIndex(view.detectorType);
+    SetCurSel(IDC_ZONE_TYPE, view.zoneType);
+    SetCurSel(IDC_DETECTOR_TYPE, view.detectorType);
     m_nCurInput = terminal;
 }
 
 void DlgAlarmhostSet::ShowOutputDelay(int terminal)
 {
-    SetTextWhole(Edit(IDC_OUTPUT_DELAY), QString::number(m_para.outputDelay[terminal]));
+    SetItemText(IDC_OUTPUT_DELAY, std::to_string(m_para.outputDelay[terminal]));
     m_nCurOutput = terminal;
 }
 
 void DlgAlarmhostSet::KeepInputTerminal()
 {
     StoreInputTerminal(m_para, m_nCurInput,
-                       {List(IDC_DETECTOR_TYPE)->currentIndex(), List(IDC_ZONE_TYPE)->currentIndex()});
+                       {CurSel(IDC_DETECTOR_TYPE), CurSel(IDC_ZONE_TYPE)});
 }
 
 void DlgAlarmhostSet::KeepOutputDelay() { StoreOutputDelay(m_para, m_nCurOutput, EditValue(IDC_OUTPUT_DELAY)); }
 
-QLineEdit* DlgAlarmhostSet::Edit(int id) const { return Item<QLineEdit>(id); }
-QComboBox* DlgAlarmhostSet::List(int id) const { return Item<QComboBox>(id); }
-QCheckBox* DlgAlarmhostSet::Check(int id) const { return Item<QCheckBox>(id); }
-
-long DlgAlarmhostSet::EditValue(int id) const { return DecimalValue(Edit(id)->text().toStdString()); }
+long DlgAlarmhostSet::EditValue(int id) const { return DecimalValue(ItemText(id)); }

@@ -4,14 +4,9 @@
 #include "config/dlgpagebase.h"
 #include "zalAlarmHost.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-
 class DlgAlarmhostSet : public DlgPageBase {
-    Q_OBJECT
 public:
-    DlgAlarmhostSet(DeviceHandle device, QWidget* parent);
+    DlgAlarmhostSet(DeviceHandle device, ui::Dialog* parent);
 
 protected:
     bool OnInitDialog() override;
@@ -37,9 +32,6 @@ private:
     void KeepInputTerminal();
     void KeepOutputDelay();
 
-    QLineEdit* Edit(int id) const;
-    QComboBox* List(int id) const;
-    QCheckBox* Check(int id) const;
     long EditValue(int id) const;
 
     DeviceHandle m_hDevice;

@@ -1,16 +1,12 @@
 #include "config/dlgalarmhoststate.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
-
 #include <array>
 #include <span>
 
 #include "config/state_convert.h"
+#include "config/textdecoding.h"
 #include "resources/resource_ids.h"
-#include "ui/qt/message_box.h"
+#include "ui/message_box.h"
 
 namespace {
 
@@ -42,17 +38,16 @@ constexpr std::array<int, 16> kHostFaultBoxes = Consecutive<16>(1568);
 
 } // namespace
 
-DlgAlarmHostState::DlgAlarmHostState(DeviceHandle device, QWidget* parent)
+DlgAlarmHostState::DlgAlarmHostState(DeviceHandle device, ui::Dialog* parent)
     : DlgPageBase(res::IDD_ALARMHOST_STATE, parent), m_hDevice(device)
 {
 }
 
 bool DlgAlarmHostState::OnInitDialog()
 {
-    m_cbCommState = Item<QComboBox>(IDC_COMM_STATE);
     for (const char* text : kCommStateTexts)
-        m_cbCommState->addItem(QString::fromUtf8(text));
-    connect(Item<QPushButton>(IDC_REFRESH), &QPushButton::clicked, this, &DlgAlarmHostState::RefreshState);
+        AddListItem(IDC_COMM_STATE, text);
+    On(IDC_REFRESH, ui::Event::Clicked, [this] { RefreshState(); });
     RefreshState();
     ShowVersion();
     return true;
@@ -64,21 +59,21 @@ void DlgAlarmHostState::RefreshState()
     // read may leave it cleared: the page then reads as all clear.
     m_state = AlarmHostStatePara{};
     if (zalAlarmHostGetPara(m_hDevice, PARA_STATE, nullptr, 0, &m_state, sizeof m_state) != 0)
-        ui::MessageBox(this, QStringLiteral("获取报警主机状态失败"), QStringLiteral("报警主机"), ui::MessageIcon::Error);
+        ui::ShowMessageBox(this, "获取报警主机状态失败", "报警主机", ui::MessageIcon::Error);
     ShowState();
 }
 
 void DlgAlarmHostState::ShowState()
 {
     const StateView view = ViewOfState(m_state);
-    Item<QCheckBox>(IDC_HOST_ARMED)->setChecked(view.hostArmed);
-    Item<QCheckBox>(IDC_MODULE_ARMED)->setChecked(view.moduleArmed);
-    Item<QCheckBox>(IDC_PROGRAMMING)->setChecked(view.programming);
-    m_cbCommState->setCurrentIndex(view.commStatePosition);
+    SetCheck(IDC_HOST_ARMED, view.hostArmed);
+    SetCheck(IDC_MODULE_ARMED, view.moduleArmed);
+    SetCheck(IDC_PROGRAMMING, view.programming);
+    SetCurSel(IDC_COMM_STATE, view.commStatePosition);
 
     const auto tick = [this](std::span<const int> boxes, std::span<const bool> on) {
         for (std::size_t n = 0; n < boxes.size(); ++n)
-            Item<QCheckBox>(boxes[n])->setChecked(on[n]);
+            SetCheck(boxes[n], on[n]);
     };
     tick(kHostBypassBoxes, view.hostBypass);
     tick(kModuleBypassBoxes, view.moduleBypass);
@@ -92,5 +87,5 @@ void DlgAlarmHostState::ShowVersion()
     // A failed read is not reported: the line then ends after the colon.
     VersionPara version{};
     zalAlarmHostGetPara(m_hDevice, PARA_VERSION, nullptr, 0, &version, sizeof version);
-    Item<QLabel>(IDC_VERSION)->setText(QStringLiteral("版本信息:%1").arg(QString::fromLatin1(VersionText(version))));
+    SetItemText(IDC_VERSION, "版本信息:" + cfg::Latin1ToUtf8(VersionText(version)));
 }

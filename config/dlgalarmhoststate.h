@@ -6,12 +6,9 @@
 #include "config/dlgpagebase.h"
 #include "zalAlarmHost.h"
 
-class QComboBox;
-
 class DlgAlarmHostState : public DlgPageBase {
-    Q_OBJECT
 public:
-    DlgAlarmHostState(DeviceHandle device, QWidget* parent);
+    DlgAlarmHostState(DeviceHandle device, ui::Dialog* parent);
 
 protected:
     bool OnInitDialog() override;
@@ -23,5 +20,4 @@ private:
 
     DeviceHandle m_hDevice;
     AlarmHostStatePara m_state{};
-    QComboBox* m_cbCommState = nullptr;
 };

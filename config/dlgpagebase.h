@@ -2,15 +2,14 @@
 // whose window (its controls and initialisation) is created on demand, once.
 // A page keeps its own copy of the device handle and reads and writes its
 // record with zalAlarmHostGetPara / zalAlarmHostSetPara; message boxes go
-// through ui::MessageBox, numeric edit boxes through AttachDigitsCheck.
+// through ui::ShowMessageBox, numeric edit boxes through AttachDigitsCheck.
 #pragma once
 
-#include "ui/qt/dialog.h"
+#include "ui/dialog.h"
 
 class DlgPageBase : public ui::Dialog {
-    Q_OBJECT
 public:
-    DlgPageBase(int templateId, QWidget* parent);
+    DlgPageBase(int templateId, ui::Dialog* parent);
 
     // Creates the window on the first call and reports whether that
     // worked; every later call returns TRUE and does nothing.
@@ -18,6 +17,6 @@ public:
 
 protected:
     int m_nTemplateID;
-    QWidget* m_pParent;
+    ui::Dialog* m_pParent;
     bool m_bCreated = false;
 };

@@ -1,8 +1,5 @@
 #include "config/dlgprogramdata.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
 #include "config/command_convert.h"
 #include "config/digitseditcheck.h"
 #include "config/sendcommand.h"
@@ -21,7 +18,7 @@ constexpr char kProgramFailure[] = "进入编程失败";
 
 } // namespace
 
-DlgProgramData::DlgProgramData(DeviceHandle device, QWidget* parent)
+DlgProgramData::DlgProgramData(DeviceHandle device, ui::Dialog* parent)
     : ui::Dialog(res::DialogTemplate(res::IDD_PROGRAM_DATA), parent), m_hDevice(device)
 {
 }
@@ -29,10 +26,10 @@ DlgProgramData::DlgProgramData(DeviceHandle device, QWidget* parent)
 bool DlgProgramData::OnInitDialog()
 {
     for (int i = 0; i < kProgramBytes; ++i) {
-        Item<QLineEdit>(IDC_FIRST_BYTE + i)->setMaxLength(kByteDigits);
+        LimitText(IDC_FIRST_BYTE + i, kByteDigits);
         AttachDigitsCheck(*this, IDC_FIRST_BYTE + i, {.checkRange = true, .min = 0, .max = 255});
     }
-    connect(Item<QPushButton>(IDC_SEND_DATA), &QPushButton::clicked, this, &DlgProgramData::OnSendData);
+    On(IDC_SEND_DATA, ui::Event::Clicked, [this] { OnSendData(); });
     return true;
 }
 
@@ -40,7 +37,7 @@ void DlgProgramData::OnSendData()
 {
     std::array<std::string, kProgramBytes> texts;
     for (int i = 0; i < kProgramBytes; ++i)
-        texts[static_cast<std::size_t>(i)] = Item<QLineEdit>(IDC_FIRST_BYTE + i)->text().toStdString();
+        texts[static_cast<std::size_t>(i)] = ItemText(IDC_FIRST_BYTE + i);
     SendCommand(this, m_hDevice, PARA_PROGRAM_DATA, ProgramDataRecord(texts), kProgramFailure);
 }
 

@@ -3,13 +3,12 @@
 // closed, takes the alarm host out of programming mode. Template 1174.
 #pragma once
 
-#include "ui/qt/dialog.h"
+#include "ui/dialog.h"
 #include "zalAlarmHost.h"
 
 class DlgProgramData : public ui::Dialog {
-    Q_OBJECT
 public:
-    DlgProgramData(DeviceHandle device, QWidget* parent);
+    DlgProgramData(DeviceHandle device, ui::Dialog* parent);
 
 protected:
     bool OnInitDialog() override;

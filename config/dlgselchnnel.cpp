@@ -1,7 +1,5 @@
 #include "config/dlgselchnnel.h"
 
-#include <QCheckBox>
-
 #include "config/channel_mask.h"
 #include "config/command_convert.h"
 #include "config/qmrconfigapp.h"
@@ -14,7 +12,7 @@ constexpr int IDC_FIRST_CHANNEL = 1019; // 1019 to 1034: channels 1 to 16
 
 } // namespace
 
-DlgSelChnnel::DlgSelChnnel(int channels, const RelayStatePara& relays, QWidget* parent)
+DlgSelChnnel::DlgSelChnnel(int channels, const RelayStatePara& relays, ui::Dialog* parent)
     : ui::Dialog(res::DialogTemplate(res::IDD_SEL_CHANNEL), parent), m_nChannels(channels), m_relays(relays)
 {
 }
@@ -30,7 +28,6 @@ void DlgSelChnnel::ShowRelayMask()
 {
     const std::uint16_t mask = RelayMask(m_relays);
     for (int n = 1; n <= m_nChannels; ++n) {
-        if (auto* box = Item<QCheckBox>(IDC_FIRST_CHANNEL + n - 1))
-            box->setChecked(ChannelOn(mask, n));
+        SetCheck(IDC_FIRST_CHANNEL + n - 1, ChannelOn(mask, n));
     }
 }

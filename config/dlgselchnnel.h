@@ -2,14 +2,13 @@
 // changed but nothing is sent. Template 1148.
 #pragma once
 
-#include "ui/qt/dialog.h"
+#include "ui/dialog.h"
 #include "zalAlarmHost.h"
 
 class DlgSelChnnel : public ui::Dialog {
-    Q_OBJECT
 public:
     // `channels`: how many of the sixteen boxes are in use.
-    DlgSelChnnel(int channels, const RelayStatePara& relays, QWidget* parent);
+    DlgSelChnnel(int channels, const RelayStatePara& relays, ui::Dialog* parent);
 
 protected:
     bool OnInitDialog() override;

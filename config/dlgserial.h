@@ -5,9 +5,8 @@
 #include "zalAlarmHost.h"
 
 class DlgSerial : public DlgPageBase {
-    Q_OBJECT
 public:
-    DlgSerial(DeviceHandle device, QWidget* parent);
+    DlgSerial(DeviceHandle device, ui::Dialog* parent);
 
 protected:
     bool OnInitDialog() override;

@@ -1,33 +1,39 @@
 #include "config/mutilanguage.h"
 
-#include <QComboBox>
-#include <QTabBar>
-#include <QTreeWidget>
+#include <vector>
 
-#include <filesystem>
-#include <system_error>
-
+#include "config/platform.h"
 #include "config/systemlanguage.h"
-#include "ui/qt/control_identity.h"
-#include "ui/qt/dialog.h"
+#include "ui/control_class.h"
+#include "ui/dialog.h"
 
 namespace {
 
 // Items, column titles and tab captions are separated by a backslash and
 // the letter n, written as two characters.
-const QString kSeparator = QStringLiteral("\\n");
+constexpr std::string_view kSeparator = "\\n";
 
 // Language numbers run below the count of these names.
 constexpr int kLanguageTypeCount = 20;
 
+// Control identifier of a top-level dialog, as the window system reports it.
+constexpr int kDialogId = 0;
+
 // Titles after the first separator, one per separator; a value without any
 // separator gives none.
-QStringList TitlesOf(const QString& value)
+std::vector<std::string> TitlesOf(const std::string& value)
 {
-    const qsizetype first = value.indexOf(kSeparator);
-    if (first < 0)
-        return {};
-    return value.mid(first + 2).split(kSeparator);
+    std::vector<std::string> titles;
+    std::size_t start = value.find(kSeparator);
+    if (start == std::string::npos)
+        return titles;
+    for (start += kSeparator.size();;) {
+        const std::size_t end = value.find(kSeparator, start);
+        titles.push_back(value.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return titles;
+        start = end + kSeparator.size();
+    }
 }
 
 } // namespace
@@ -62,101 +68,88 @@ void CMutiLanguage::ApplyToDialog(ui::Dialog* dialog, const std::string& section
     m_pDlg = dialog;
     if (m_pDlg == nullptr)
         return;
-    QString caption = m_pDlg->windowTitle();
-    LookupText(section, std::to_string(ui::ControlId(m_pDlg)), caption);
-    if (!caption.isEmpty())
-        m_pDlg->setWindowTitle(caption);
-    for (QWidget* child : m_pDlg->Controls()) {
-        m_pChild = child;
+    std::string caption = m_pDlg->Caption();
+    LookupText(section, std::to_string(kDialogId), caption);
+    if (!caption.empty())
+        m_pDlg->SetCaption(caption);
+    for (const ui::ControlTemplate& child : m_pDlg->Template().controls) {
+        m_pChild = &child;
         ApplyToControl(m_pChild, section);
     }
     m_pChild = nullptr;
 }
 
-void CMutiLanguage::ApplyToControl(QWidget* control, const std::string& section)
+void CMutiLanguage::ApplyToControl(const ui::ControlTemplate* control, const std::string& section)
 {
-    if (control == nullptr)
+    if (control == nullptr || m_pDlg == nullptr)
         return;
-    const QString className = ui::WindowClassName(control).trimmed();
-    const int id = ui::ControlId(control);
+    const std::string_view className = ui::WindowClassName(control->kind);
+    const int id = control->id;
     const std::string key = std::to_string(id);
-    if (className == QLatin1String("ComboBox") || className == QLatin1String("SysListView32") ||
-        className == QLatin1String("SysTabControl32")) {
-        QString value;
+    if (className == "ComboBox" || className == "SysListView32" || className == "SysTabControl32") {
+        std::string value;
         LookupText(section, key, value);
-        if (className == QLatin1String("ComboBox"))
-            ApplyComboBox(control, value);
-        else if (className == QLatin1String("SysListView32"))
-            ApplyListView(control, value);
+        if (className == "ComboBox")
+            ApplyComboBox(id, value);
+        else if (className == "SysListView32")
+            ApplyListView(id, value);
         else
-            ApplyTabControl(control, value);
+            ApplyTabControl(id, value);
         return;
     }
     if (id < 1 || id > 0xFFFE)
         return;
-    QString text;
+    std::string text;
     LookupText(section, key, text);
-    if (!text.isEmpty())
-        ui::SetWindowText(control, text);
+    if (!text.empty())
+        m_pDlg->SetItemText(id, text);
 }
 
-bool CMutiLanguage::LookupText(const std::string& section, const std::string& key, QString& text) const
+bool CMutiLanguage::LookupText(const std::string& section, const std::string& key, std::string& text) const
 {
-    std::string value;
-    if (!m_pTable->GetString(section, key, value))
-        return false;
-    text = QString::fromStdString(value);
-    return true;
+    return m_pTable->GetString(section, key, text);
 }
 
-std::string CMutiLanguage::GetModuleDir()
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : program.parent_path().string();
-}
+std::string CMutiLanguage::GetModuleDir() { return cfg::ProgramFolder(); }
 
-void CMutiLanguage::ApplyComboBox(QWidget* control, const QString& value)
+void CMutiLanguage::ApplyComboBox(int id, const std::string& value)
 {
-    auto* combo = qobject_cast<QComboBox*>(control);
-    if (combo == nullptr)
-        return;
     // The value begins with a separator; item i is the text after the i-th.
-    qsizetype start = 2;
-    for (int i = 0; i < combo->count(); ++i) {
-        qsizetype end = value.indexOf(kSeparator, start);
-        if (end < 0)
+    std::size_t start = kSeparator.size();
+    const int count = m_pDlg->ListItemCount(id);
+    for (int i = 0; i < count; ++i) {
+        std::size_t end = value.find(kSeparator, start);
+        if (end == std::string::npos)
             end = value.size();
-        const QString item = end > start ? value.mid(start, end - start) : QString();
-        start = end + 2;
-        if (!item.isEmpty()) {
+        const std::string item = end > start ? value.substr(start, end - start) : std::string();
+        start = end + kSeparator.size();
+        if (!item.empty()) {
             // A replaced item keeps its place and loses its attached value.
-            combo->setItemText(i, item);
-            combo->setItemData(i, QVariant());
+            const bool selected = m_pDlg->CurSel(id) == i;
+            m_pDlg->DeleteListItem(id, i);
+            m_pDlg->InsertListItem(id, i, item);
+            if (selected)
+                m_pDlg->SetCurSel(id, i);
         }
     }
 }
 
-void CMutiLanguage::ApplyListView(QWidget* control, const QString& value)
+void CMutiLanguage::ApplyListView(int id, const std::string& value)
 {
-    auto* list = qobject_cast<QTreeWidget*>(control);
-    if (list == nullptr)
-        return;
-    const QStringList titles = TitlesOf(value);
-    for (int i = 0; i < list->columnCount() && i < titles.size(); ++i) {
-        if (!titles[i].isEmpty())
-            list->headerItem()->setText(i, titles[i]);
+    const std::vector<std::string> titles = TitlesOf(value);
+    const int count = m_pDlg->ColumnCount(id);
+    for (int i = 0; i < count && static_cast<std::size_t>(i) < titles.size(); ++i) {
+        if (!titles[static_cast<std::size_t>(i)].empty())
+            m_pDlg->SetColumnTitle(id, i, titles[static_cast<std::size_t>(i)]);
     }
 }
 
-void CMutiLanguage::ApplyTabControl(QWidget* control, const QString& value)
+void CMutiLanguage::ApplyTabControl(int id, const std::string& value)
 {
-    auto* tabs = qobject_cast<QTabBar*>(control);
-    if (tabs == nullptr)
-        return;
-    const QStringList titles = TitlesOf(value);
-    for (int i = 0; i < tabs->count() && i < titles.size(); ++i) {
-        if (!titles[i].isEmpty())
-            tabs->setTabText(i, titles[i]);
+    const std::vector<std::string> titles = TitlesOf(value);
+    const int count = m_pDlg->TabCount(id);
+    for (int i = 0; i < count && static_cast<std::size_t>(i) < titles.size(); ++i) {
+        if (!titles[static_cast<std::size_t>(i)].empty())
+            m_pDlg->SetTabText(id, i, titles[static_cast<std::size_t>(i)]);
     }
 }

@@ -2,8 +2,6 @@
 // language file the caller chose, in place of the built-in (template) texts.
 #pragma once
 
-#include <QString>
-
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,9 +9,9 @@
 
 #include "config/inifile.h"
 
-class QWidget;
 namespace ui {
 class Dialog;
+struct ControlTemplate;
 }
 
 class CMutiLanguage {
@@ -26,11 +24,12 @@ public:
     bool LoadLanguage(int selector);
 
     // Translates the caption and every direct child control of `dialog` from
-    // `section` (by convention the dialog's class name).
+    // `section` (by convention the dialog's class name); the controls are
+    // visited in template order, the order the window system lists them.
     void ApplyToDialog(ui::Dialog* dialog, const std::string& section);
-    void ApplyToControl(QWidget* control, const std::string& section);
+    void ApplyToControl(const ui::ControlTemplate* control, const std::string& section);
 
-    bool LookupText(const std::string& section, const std::string& key, QString& text) const;
+    bool LookupText(const std::string& section, const std::string& key, std::string& text) const;
 
     // Folder of the running program, without a trailing separator.
     static std::string GetModuleDir();
@@ -39,14 +38,14 @@ public:
     const std::string& FilePath() const { return m_strFile; }
 
 private:
-    void ApplyComboBox(QWidget* control, const QString& value);
-    void ApplyListView(QWidget* control, const QString& value);
-    void ApplyTabControl(QWidget* control, const QString& value);
+    void ApplyComboBox(int id, const std::string& value);
+    void ApplyListView(int id, const std::string& value);
+    void ApplyTabControl(int id, const std::string& value);
 
     std::unique_ptr<CIniFile> m_pTable;
     int m_nLanguage = 1;
     ui::Dialog* m_pDlg = nullptr;
-    QWidget* m_pChild = nullptr;
+    const ui::ControlTemplate* m_pChild = nullptr; // the control being visited
     std::string m_strDir;
     std::string m_strFile;
     std::map<int, std::string> m_langNames;

@@ -1,9 +1,9 @@
 // What the configuration dialog asks of the operating system: files, the
-// program's folder, the system language and the GBK code page. One source
-// per platform: platform_posix.cpp, platform_win32.cpp.
+// program's folder and the GBK code page; one source per platform,
+// platform_posix.cpp and platform_win32.cpp, which also define
+// SystemDefaultLangId of systemlanguage.h.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,9 +17,6 @@ bool ReadOrCreateFile(const std::string& path, std::string& bytes);
 
 // The folder of the running program (not of this library), UTF-8; empty when unknown.
 std::string ProgramFolder();
-
-// The system's default language as a Windows language identifier.
-std::uint16_t SystemDefaultLangId();
 
 // GBK text as UTF-8; bytes that are not GBK become U+FFFD (on Windows, the
 // code page's default character).

@@ -1,4 +1,5 @@
 #include "config/platform.h"
+#include "config/systemlanguage.h"
 
 #include <windows.h>
 

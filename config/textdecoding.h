@@ -13,4 +13,8 @@ bool IsValidUtf8(std::string_view bytes);
 // dropped), else GBK. Bytes that are not GBK either become U+FFFD.
 std::string DecodeLanguageFile(std::string_view bytes);
 
+// Each byte as the Latin-1 character it stands for, in UTF-8 (the module's
+// version text is single-byte text).
+std::string Latin1ToUtf8(std::string_view bytes);
+
 } // namespace cfg

@@ -1,24 +1,24 @@
 #include "config/validateeditinput.h"
 
-#include <QLineEdit>
-
 #include <climits>
+
+#include "ui/dialog.h"
 
 namespace {
 
 // The number made of the text's leading digits after an optional sign, 0
 // when there are none; saturates instead of overflowing.
-int LeadingInteger(const QString& text)
+int LeadingInteger(std::string_view text)
 {
-    qsizetype i = 0;
+    std::size_t i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
         ++i;
     }
     long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
         if (value > INT_MAX)
             return negative ? INT_MIN : INT_MAX;
     }
@@ -27,39 +27,55 @@ int LeadingInteger(const QString& text)
 
 } // namespace
 
-bool IsAllowedText(const QString& text, const QString& allowed)
+bool IsAllowedText(std::string_view text, std::string_view allowed)
 {
-    for (const QChar c : text) {
-        if (!allowed.contains(c))
+    // Character by character: a UTF-8 character is its lead byte and the
+    // continuation bytes after it.
+    const auto characterAt = [](std::string_view s, std::size_t i) {
+        std::size_t end = i + 1;
+        while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+            ++end;
+        return s.substr(i, end - i);
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const std::string_view c = characterAt(text, i);
+        bool found = false;
+        for (std::size_t j = 0; j < allowed.size() && !found;) {
+            const std::string_view a = characterAt(allowed, j);
+            found = a == c;
+            j += a.size();
+        }
+        if (!found)
             return false;
+        i += c.size();
     }
     return true;
 }
 
-bool ValidateEditInput(QLineEdit* edit, QString allowed, QString& last, int max, int min, bool checkRange,
-                       bool rejectLeadingZero, QString zeroText)
+bool ValidateEditInput(ui::Dialog& dialog, int editId, std::string allowed, std::string& last, int max, int min,
+                       bool checkRange, bool rejectLeadingZero, std::string zeroText)
 {
-    if (edit == nullptr)
+    if (!dialog.HasControl(editId))
         return true;
-    const QString text = edit->text();
+    const std::string text = dialog.ItemText(editId);
     bool result = true;
-    if (text.isEmpty()) {
+    if (text.empty()) {
         last.clear();
     } else if (!IsAllowedText(text, allowed)) {
-        edit->setText(last);
+        dialog.SetItemText(editId, last);
         result = false;
     } else {
         last = text;
     }
-    if (checkRange && !text.isEmpty()) {
-        if (rejectLeadingZero && text.startsWith(u'0')) {
-            edit->setText(zeroText);
+    if (checkRange && !text.empty()) {
+        if (rejectLeadingZero && text.front() == '0') {
+            dialog.SetItemText(editId, zeroText);
             return false;
         }
         const int value = LeadingInteger(last);
         if (value > max) {
-            last = QString::number(max);
-            edit->setText(last);
+            last = std::to_string(max);
+            dialog.SetItemText(editId, last);
             result = false;
         } else if (value < min) {
             result = false;

@@ -1,19 +1,23 @@
 #include "demo/alarmnotifier.h"
 
-#include <QCoreApplication>
+#include "ui/dialog.h"
 
-AlarmMessageEvent::AlarmMessageEvent(std::uint32_t message) : QEvent(EventType()), m_message(message) {}
+#ifdef _WIN32
 
-QEvent::Type AlarmMessageEvent::EventType()
-{
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-}
+AlarmNotifier::AlarmNotifier(ui::Dialog& receiver) : m_receiver(receiver) {}
 
-AlarmNotifier::AlarmNotifier(QObject* receiver) : m_receiver(receiver), m_target{&AlarmNotifier::Post, this} {}
+// The receiver posts its window message straight to the dialog's window.
+zalWindow AlarmNotifier::Window() { return m_receiver.NativeWindow(); }
+
+#else
+
+AlarmNotifier::AlarmNotifier(ui::Dialog& receiver) : m_receiver(receiver), m_target{&AlarmNotifier::Post, this} {}
+
+zalWindow AlarmNotifier::Window() { return &m_target; }
 
 void AlarmNotifier::Post(void* context, std::uint32_t message, std::uintptr_t, std::intptr_t)
 {
-    // postEvent is safe from any thread and returns at once.
-    QCoreApplication::postEvent(static_cast<AlarmNotifier*>(context)->m_receiver, new AlarmMessageEvent(message));
+    static_cast<AlarmNotifier*>(context)->m_receiver.Post(message);
 }
+
+#endif

@@ -1,10 +1,8 @@
 #include "demo/demomessage.h"
 
-#include <QString>
+#include "ui/message_box.h"
 
-#include "ui/qt/message_box.h"
-
-void ShowDemoError(QWidget* owner, const QString& text)
+void ShowDemoError(const ui::Dialog* owner, const std::string& text)
 {
-    ui::MessageBox(owner, text, QStringLiteral("zalAlarmHostDemo"), ui::MessageIcon::Error, ui::MessageButtons::Ok);
+    ui::ShowMessageBox(owner, text, "zalAlarmHostDemo", ui::MessageIcon::Error, ui::MessageButtons::Ok);
 }

@@ -2,7 +2,10 @@
 // as caption, the error icon and an OK button.
 #pragma once
 
-class QString;
-class QWidget;
+#include <string>
 
-void ShowDemoError(QWidget* owner, const QString& text);
+namespace ui {
+class Dialog;
+}
+
+void ShowDemoError(const ui::Dialog* owner, const std::string& text);

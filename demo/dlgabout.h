@@ -1,12 +1,11 @@
 // The about box: the program icon, the program's name and version, OK.
 #pragma once
 
-#include "ui/qt/dialog.h"
+#include "ui/dialog.h"
 
 class DlgAbout : public ui::Dialog {
-    Q_OBJECT
 public:
-    explicit DlgAbout(QWidget* parent);
+    explicit DlgAbout(ui::Dialog* parent);
 
 protected:
     bool OnInitDialog() override;

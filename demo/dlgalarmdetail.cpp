@@ -1,32 +1,29 @@
 #include "demo/dlgalarmdetail.h"
 
-#include <QPlainTextEdit>
-
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
 
-QString AlarmRowDetail(const QStringList& headers, const QStringList& texts)
+std::string AlarmRowDetail(const std::vector<std::string>& headers, const std::vector<std::string>& texts)
 {
-    QStringList lines;
-    for (qsizetype i = 0; i < headers.size() && i < texts.size(); ++i)
-        lines << headers[i] + QStringLiteral(": ") + texts[i];
-    return lines.join(QLatin1Char('\n'));
+    std::string detail;
+    for (std::size_t i = 0; i < headers.size() && i < texts.size(); ++i) {
+        if (i > 0)
+            detail += '\n';
+        detail += headers[i] + ": " + texts[i];
+    }
+    return detail;
 }
 
-DlgAlarmDetail::DlgAlarmDetail(QWidget* parent, QString text)
+DlgAlarmDetail::DlgAlarmDetail(ui::Dialog* parent, std::string text)
     : ui::Dialog(res::DialogTemplate(res::IDD_ALARM_DETAIL), parent), m_text(std::move(text))
 {
 }
 
-QString DlgAlarmDetail::Text() const
-{
-    const auto* box = Item<QPlainTextEdit>(res::IDC_ALARM_DETAIL_TEXT);
-    return box != nullptr ? box->toPlainText() : QString();
-}
+std::string DlgAlarmDetail::Text() const { return ItemText(res::IDC_ALARM_DETAIL_TEXT); }
 
 bool DlgAlarmDetail::OnInitDialog()
 {
     ui::Dialog::OnInitDialog();
-    Item<QPlainTextEdit>(res::IDC_ALARM_DETAIL_TEXT)->setPlainText(m_text);
+    SetItemText(res::IDC_ALARM_DETAIL_TEXT, m_text);
     return true;
 }

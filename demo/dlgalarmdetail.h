@@ -2,25 +2,24 @@
 // it on a double click, for reports longer than their column.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
-#include "ui/qt/dialog.h"
+#include "ui/dialog.h"
 
 // "header: text" for each column, one per line.
-QString AlarmRowDetail(const QStringList& headers, const QStringList& texts);
+std::string AlarmRowDetail(const std::vector<std::string>& headers, const std::vector<std::string>& texts);
 
 class DlgAlarmDetail : public ui::Dialog {
-    Q_OBJECT
 public:
-    DlgAlarmDetail(QWidget* parent, QString text);
+    DlgAlarmDetail(ui::Dialog* parent, std::string text);
 
     // The text shown, as the read-only box holds it.
-    QString Text() const;
+    std::string Text() const;
 
 protected:
     bool OnInitDialog() override;
 
 private:
-    QString m_text;
+    std::string m_text;
 };

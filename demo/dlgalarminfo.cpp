@@ -1,14 +1,11 @@
 #include "demo/dlgalarminfo.h"
 
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QHeaderView>
-#include <QTreeWidget>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "alarmtext/alarm_row.h"
 #include "alarmtext/column_text.h"
@@ -40,41 +37,20 @@ constexpr std::array<Column, 6> kColumns{{
     {"通道号/端子号", 60},
 }};
 
-QStringList Headers()
+std::vector<std::string> Headers()
 {
-    QStringList headers;
+    std::vector<std::string> headers;
     for (const Column& column : kColumns)
-        headers << QString::fromUtf8(column.header);
+        headers.emplace_back(column.header);
     return headers;
-}
-
-// Grid lines and whole-row selection, as the list has always looked. The
-// columns keep their widths: a cut text shows whole in its tooltip, and a
-// double click opens the row's detail view.
-void SetUpList(QTreeWidget& list)
-{
-    list.setSelectionBehavior(QAbstractItemView::SelectRows);
-    // A style sheet that draws items must also say how selected ones look.
-    list.setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d8d8d8; "
-                                      "border-bottom: 1px solid #d8d8d8; }"
-                                      "QTreeView::item:selected { background: palette(highlight); "
-                                      "color: palette(highlighted-text); }"));
-    list.header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    list.setColumnCount(static_cast<int>(kColumns.size()));
-    const QStringList headers = Headers();
-    list.setHeaderLabels(headers);
-    for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {
-        list.setColumnWidth(i, kColumns[static_cast<std::size_t>(i)].width);
-        list.headerItem()->setToolTip(i, headers[i]);
-    }
 }
 
 } // namespace
 
-DlgAlarmInfo::DlgAlarmInfo(QWidget* parent, std::uint32_t alarmPort)
+DlgAlarmInfo::DlgAlarmInfo(ui::Dialog* parent, std::uint32_t alarmPort)
     : ui::Dialog(res::DialogTemplate(res::IDD_ALARM_INFO), parent),
       m_alarmPort(alarmPort),
-      m_notifier(this),
+      m_notifier(*this),
       m_record(std::make_unique<AlarmRcvInfo>())
 {
 }
@@ -84,28 +60,27 @@ DlgAlarmInfo::~DlgAlarmInfo() = default;
 bool DlgAlarmInfo::OnInitDialog()
 {
     ui::Dialog::OnInitDialog();
-    auto* list = Item<QTreeWidget>(IDC_ALARM_LIST);
-    SetUpList(*list);
-    connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { OnRowDoubleClicked(*item); });
+    // Grid lines and whole-row selection, as the list has always looked.
+    // The columns keep their widths: a cut text shows whole in its tooltip,
+    // and a double click opens the row's detail view.
+    SetListViewLook(IDC_ALARM_LIST, ui::kGridLines | ui::kFullRowSelect);
+    for (int i = 0; i < static_cast<int>(kColumns.size()); ++i) {
+        const Column& column = kColumns[static_cast<std::size_t>(i)];
+        InsertColumn(IDC_ALARM_LIST, i, column.header, column.width);
+    }
+    On(IDC_ALARM_LIST, ui::Event::DoubleClicked, [this](int row) { OnRowDoubleClicked(row); });
 
-    auto* centres = Item<QComboBox>(IDC_CENTRE_LIST);
-    centres->clear();
-    centres->addItem(QStringLiteral("报警中心"));
-    centres->setCurrentIndex(0);
+    ClearListItems(IDC_CENTRE_LIST);
+    AddListItem(IDC_CENTRE_LIST, "报警中心");
+    SetCurSel(IDC_CENTRE_LIST, 0);
 
-    connect(Item<QAbstractButton>(IDC_CLEAR), &QAbstractButton::clicked, this, [this] { OnClear(); });
-    connect(Item<QAbstractButton>(IDC_BACK), &QAbstractButton::clicked, this, [this] { OnBack(); });
+    On(IDC_CLEAR, ui::Event::Clicked, [this] { OnClear(); });
+    On(IDC_BACK, ui::Event::Clicked, [this] { OnBack(); });
+    OnMessage(kAlarmMessage, [this] { OnAlarmMessage(); });
 
     if (zalAlarmRcvEnable(m_alarmPort, m_notifier.Window(), kAlarmMessage) != 0)
-        ShowDemoError(this, QStringLiteral("报警接收启动失败!"));
+        ShowDemoError(this, "报警接收启动失败!");
     return true;
-}
-
-void DlgAlarmInfo::customEvent(QEvent* event)
-{
-    if (event->type() == AlarmMessageEvent::EventType() &&
-        static_cast<AlarmMessageEvent*>(event)->Message() == kAlarmMessage)
-        OnAlarmMessage();
 }
 
 void DlgAlarmInfo::OnAlarmMessage()
@@ -125,48 +100,43 @@ void DlgAlarmInfo::OnAlarmMessage()
 
 void DlgAlarmInfo::AddAlarmRow(const AlarmRcvInfo& record)
 {
-    auto* list = Item<QTreeWidget>(IDC_ALARM_LIST);
-    if (m_display != 1 || list == nullptr)
+    if (m_display != 1 || !HasControl(IDC_ALARM_LIST))
         return;
     if (zal::alarmtext::IsHiddenRecord(record))
         return;
 
     const zal::alarmtext::AlarmRow row = zal::alarmtext::MakeAlarmRow(record, std::time(nullptr), m_portDisplayMode);
     ++m_rowCounter;
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, QString::number(m_rowCounter));
-    item->setText(1, QString::fromStdString(row.time));
-    item->setText(2, QString::fromStdString(row.event));
-    item->setText(3, QString::fromStdString(row.deviceIp));
-    item->setText(4, QString::fromStdString(row.deviceNo));
-    item->setText(5, QString::fromStdString(row.channel));
-    list->insertTopLevelItem(0, item);
+    InsertRow(IDC_ALARM_LIST, 0,
+              {std::to_string(m_rowCounter), row.time, row.event, row.deviceIp, row.deviceNo, row.channel});
 }
 
-void DlgAlarmInfo::OnRowDoubleClicked(const QTreeWidgetItem& item)
+void DlgAlarmInfo::OnRowDoubleClicked(int row)
 {
-    QStringList texts;
+    if (row < 0)
+        return;
+    std::vector<std::string> texts;
     for (int column = 0; column < static_cast<int>(kColumns.size()); ++column)
-        texts << item.text(column);
+        texts.push_back(CellText(IDC_ALARM_LIST, row, column));
     DlgAlarmDetail detail(this, AlarmRowDetail(Headers(), texts));
     detail.DoModal();
 }
 
 void DlgAlarmInfo::OnClear()
 {
-    Item<QTreeWidget>(IDC_ALARM_LIST)->clear();
+    DeleteAllRows(IDC_ALARM_LIST);
 }
 
 void DlgAlarmInfo::OnBack()
 {
     m_display = 0;
-    EndDialog(ui::IDOK);
+    EndDialog(ui::kIdOk);
 }
 
 void DlgAlarmInfo::OnCancel()
 {
     m_display = 0;
-    EndDialog(ui::IDCANCEL);
+    EndDialog(ui::kIdCancel);
 }
 
 void DlgAlarmInfo::OnDestroy()

@@ -9,20 +9,17 @@
 
 #include "alarmtext/event_text.h"
 #include "demo/alarmnotifier.h"
-#include "ui/qt/dialog.h"
+#include "ui/dialog.h"
 #include "zalAlarmHost.h"
 
-class QTreeWidgetItem;
-
 class DlgAlarmInfo : public ui::Dialog {
-    Q_OBJECT
 public:
     static constexpr std::uint32_t kAlarmPort = 2134;
     static constexpr std::uint32_t kAlarmMessage = 1225;
 
     // The program listens on 2134; tests give a free port so that they can
     // run side by side.
-    explicit DlgAlarmInfo(QWidget* parent, std::uint32_t alarmPort = kAlarmPort);
+    explicit DlgAlarmInfo(ui::Dialog* parent, std::uint32_t alarmPort = kAlarmPort);
     ~DlgAlarmInfo() override;
 
     // Rows are added only while the display flag is 1; the main dialog sets
@@ -33,12 +30,11 @@ protected:
     bool OnInitDialog() override;
     void OnCancel() override;
     void OnDestroy() override;
-    void customEvent(QEvent* event) override;
 
 private:
     void OnAlarmMessage();
     void AddAlarmRow(const AlarmRcvInfo& record);
-    void OnRowDoubleClicked(const QTreeWidgetItem& item);
+    void OnRowDoubleClicked(int row);
     void OnClear();
     void OnBack();
 

@@ -4,14 +4,11 @@
 
 namespace {
 
-bool IsAccepted(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
+bool IsAccepted(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
-std::optional<QString> PortFilter::Check(const QString& text)
+std::optional<std::string> PortFilter::Check(const std::string& text)
 {
     if (std::all_of(text.begin(), text.end(), IsAccepted)) {
         m_accepted = text;

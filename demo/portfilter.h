@@ -2,16 +2,15 @@
 // is undone by putting back the last text that was accepted. Pure.
 #pragma once
 
-#include <QString>
-
 #include <optional>
+#include <string>
 
 class PortFilter {
 public:
     // Nothing when `text` is accepted (empty, or digits only; it is then
     // remembered); otherwise the text to put back.
-    std::optional<QString> Check(const QString& text);
+    std::optional<std::string> Check(const std::string& text);
 
 private:
-    QString m_accepted;
+    std::string m_accepted;
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
-std::optional<ui::Ipv4AddressEdit::Octets> ParseModuleAddress(std::string_view text)
+std::optional<ui::Ipv4Octets> ParseModuleAddress(std::string_view text)
 {
-    ui::Ipv4AddressEdit::Octets octets{};
+    ui::Ipv4Octets octets{};
     const char* p = text.data();
     const char* const end = text.data() + text.size();
     for (std::size_t i = 0; i < octets.size(); ++i) {

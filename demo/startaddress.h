@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/qt/ipv4_address_edit.h"
+#include "ui/dialog.h"
 
-inline constexpr ui::Ipv4AddressEdit::Octets kDefaultModuleAddress{192, 168, 78, 170};
+inline constexpr ui::Ipv4Octets kDefaultModuleAddress{192, 168, 78, 170};
 
 // Four decimal numbers 0-255 joined by dots; nothing for any other text.
-std::optional<ui::Ipv4AddressEdit::Octets> ParseModuleAddress(std::string_view text);
+std::optional<ui::Ipv4Octets> ParseModuleAddress(std::string_view text);

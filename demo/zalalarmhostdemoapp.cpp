@@ -1,29 +1,23 @@
 #include "demo/zalalarmhostdemoapp.h"
 
-#include <QStringList>
-
 #include <cstdio>
 
 #include "demo/startaddress.h"
 #include "demo/zalalarmhostdemodlg.h"
 
-CzalAlarmHostDemoApp::CzalAlarmHostDemoApp(int& argc, char** argv) : m_app(argc, argv)
-{
-    QApplication::setApplicationName(QStringLiteral("zalAlarmHostDemo"));
-}
+CzalAlarmHostDemoApp::CzalAlarmHostDemoApp(int& argc, char** argv) : m_argc(argc), m_argv(argv), m_app(argc, argv) {}
 
 int CzalAlarmHostDemoApp::InitInstance()
 {
-    const QStringList arguments = QApplication::arguments();
-    ui::Ipv4AddressEdit::Octets address = kDefaultModuleAddress;
-    if (arguments.size() > 2) {
+    ui::Ipv4Octets address = kDefaultModuleAddress;
+    if (m_argc > 2) {
         std::fprintf(stderr, "usage: zalAlarmHostDemo [module address]\n");
         return 2;
     }
-    if (arguments.size() == 2) {
-        const std::optional<ui::Ipv4AddressEdit::Octets> given = ParseModuleAddress(arguments[1].toStdString());
+    if (m_argc == 2) {
+        const std::optional<ui::Ipv4Octets> given = ParseModuleAddress(m_argv[1]);
         if (!given) {
-            std::fprintf(stderr, "zalAlarmHostDemo: not an IPv4 address: %s\n", qPrintable(arguments[1]));
+            std::fprintf(stderr, "zalAlarmHostDemo: not an IPv4 address: %s\n", m_argv[1]);
             std::fprintf(stderr, "usage: zalAlarmHostDemo [module address]\n");
             return 2;
         }

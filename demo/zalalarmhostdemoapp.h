@@ -1,7 +1,7 @@
 // The demo program: one modal main dialog; when it closes, the program ends.
 #pragma once
 
-#include <QApplication>
+#include "ui/application_scope.h"
 
 class CzalAlarmHostDemoApp {
 public:
@@ -13,5 +13,7 @@ public:
     int InitInstance();
 
 private:
-    QApplication m_app;
+    int& m_argc;
+    char** m_argv;
+    ui::ApplicationScope m_app;
 };

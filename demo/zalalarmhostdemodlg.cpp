@@ -1,11 +1,5 @@
 #include "demo/zalalarmhostdemodlg.h"
 
-#include <QAbstractButton>
-#include <QContextMenuEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
-
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +8,6 @@
 #include "demo/portfilter.h"
 #include "qmrConfig.h"
 #include "resources/dialog_templates.h"
-#include "resources/icons.h"
 #include "resources/resource_ids.h"
 #include "resources/string_table.h"
 
@@ -38,7 +31,7 @@ PortFilter& ProgramPortFilter()
     return filter;
 }
 
-std::string AddressText(const ui::Ipv4AddressEdit::Octets& octets)
+std::string AddressText(const ui::Ipv4Octets& octets)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d.%d.%d.%d", octets[0], octets[1], octets[2], octets[3]);
@@ -47,11 +40,10 @@ std::string AddressText(const ui::Ipv4AddressEdit::Octets& octets)
 
 } // namespace
 
-CzalAlarmHostDemoDlg::CzalAlarmHostDemoDlg(QWidget* parent, std::int32_t modulePort, std::uint32_t alarmPort)
+CzalAlarmHostDemoDlg::CzalAlarmHostDemoDlg(ui::Dialog* parent, std::int32_t modulePort, std::uint32_t alarmPort)
     : ui::Dialog(res::DialogTemplate(res::IDD_DEMO_MAIN), parent),
       m_connectPort(modulePort),
-      m_dlgAlarmInfo(this, alarmPort),
-      m_hIcon(res::Icon(res::IDR_MAINFRAME))
+      m_dlgAlarmInfo(this, alarmPort)
 {
 }
 
@@ -61,39 +53,41 @@ bool CzalAlarmHostDemoDlg::OnInitDialog()
 {
     ui::Dialog::OnInitDialog();
 
-    connect(Item<QAbstractButton>(IDC_LOGIN), &QAbstractButton::clicked, this, [this] { OnLogin(); });
-    connect(Item<QAbstractButton>(IDC_CONFIG), &QAbstractButton::clicked, this, [this] { OnConfig(); });
-    connect(Item<QAbstractButton>(IDC_LOGOUT), &QAbstractButton::clicked, this, [this] { OnLogout(); });
-    connect(Item<QAbstractButton>(IDC_ALARM_VIEW), &QAbstractButton::clicked, this, [this] { OnAlarmView(); });
-    // Connected first, so that the filter also sees (and accepts) "3721".
-    m_editPort = Item<QLineEdit>(IDC_PORT);
-    connect(m_editPort, &QLineEdit::textChanged, this, [this] { OnPortChanged(); });
+    On(IDC_LOGIN, ui::Event::Clicked, [this] { OnLogin(); });
+    On(IDC_CONFIG, ui::Event::Clicked, [this] { OnConfig(); });
+    On(IDC_LOGOUT, ui::Event::Clicked, [this] { OnLogout(); });
+    On(IDC_ALARM_VIEW, ui::Event::Clicked, [this] { OnAlarmView(); });
+    // Registered first, so that the filter also sees (and accepts) "3721".
+    On(IDC_PORT, ui::Event::Changed, [this] { OnPortChanged(); });
 
-    m_editPort->setMaxLength(kPortTextLimit);
-    Item<ui::Ipv4AddressEdit>(IDC_MODULE_ADDRESS)->SetAddress(m_startAddress);
-    m_editPort->setText(QString::number(m_nPort));
+    LimitText(IDC_PORT, kPortTextLimit);
+    SetAddress(IDC_MODULE_ADDRESS, m_startAddress);
+    SetItemText(IDC_PORT, std::to_string(m_nPort));
     EnableSessionButtons(false);
 
-    setWindowIcon(m_hIcon);
+    SetIcon(res::IDR_MAINFRAME);
+    const std::string about = res::String(res::IDS_ABOUTBOX);
+    if (!about.empty())
+        AddWindowCommand(about, [this] { OnAbout(); });
 
     if (zalSdkInit() != 0)
-        ShowDemoError(this, QStringLiteral("初始化失败"));
+        ShowDemoError(this, "初始化失败");
     return true;
 }
 
 void CzalAlarmHostDemoDlg::EnableSessionButtons(bool loggedIn)
 {
-    Item<QWidget>(IDC_LOGIN)->setEnabled(!loggedIn);
-    Item<QWidget>(IDC_CONFIG)->setEnabled(loggedIn);
-    Item<QWidget>(IDC_LOGOUT)->setEnabled(loggedIn);
-    Item<QWidget>(IDC_ALARM_VIEW)->setEnabled(loggedIn);
+    EnableItem(IDC_LOGIN, !loggedIn);
+    EnableItem(IDC_CONFIG, loggedIn);
+    EnableItem(IDC_LOGOUT, loggedIn);
+    EnableItem(IDC_ALARM_VIEW, loggedIn);
 }
 
 void CzalAlarmHostDemoDlg::OnLogin()
 {
-    m_strIp = AddressText(Item<ui::Ipv4AddressEdit>(IDC_MODULE_ADDRESS)->Address());
+    m_strIp = AddressText(Address(IDC_MODULE_ADDRESS));
     if (qmrCreate(m_strIp.c_str(), m_connectPort, &m_hDevice) != 0) {
-        ShowDemoError(this, QStringLiteral("登陆失败"));
+        ShowDemoError(this, "登陆失败");
         return;
     }
     // Logged in from here on, also when the checks below fail: the user can
@@ -106,13 +100,13 @@ void CzalAlarmHostDemoDlg::OnLogin()
     if (strnlen(version.text, sizeof version.text) > 0)
         result = qmrHello(m_hDevice);
     if (result != 0)
-        ShowDemoError(this, QStringLiteral("登陆失败"));
+        ShowDemoError(this, "登陆失败");
 }
 
 void CzalAlarmHostDemoDlg::OnConfig()
 {
     if (qmrConfig(m_hDevice, m_strIp.c_str(), 0) != 0)
-        ShowDemoError(this, QStringLiteral("参数设置失败"));
+        ShowDemoError(this, "参数设置失败");
 }
 
 void CzalAlarmHostDemoDlg::OnLogout()
@@ -129,14 +123,12 @@ void CzalAlarmHostDemoDlg::OnAlarmView()
 
 void CzalAlarmHostDemoDlg::OnPortChanged()
 {
-    if (m_editPort == nullptr)
-        return;
-    const std::optional<QString> restore = ProgramPortFilter().Check(m_editPort->text());
+    const std::optional<std::string> restore = ProgramPortFilter().Check(ItemText(IDC_PORT));
     if (!restore)
         return;
-    m_editPort->setText(*restore);
-    m_editPort->setFocus();
-    m_editPort->selectAll();
+    SetItemText(IDC_PORT, *restore);
+    FocusItem(IDC_PORT);
+    SelectAllText(IDC_PORT);
 }
 
 void CzalAlarmHostDemoDlg::OnDestroy()
@@ -144,29 +136,10 @@ void CzalAlarmHostDemoDlg::OnDestroy()
     // Also after a log-out: the SDK refuses a handle it no longer knows.
     qmrDestory(m_hDevice);
     zalSdkDeInit();
-    m_editPort = nullptr;
 }
 
 void CzalAlarmHostDemoDlg::OnAbout()
 {
     DlgAbout about(this);
     about.DoModal();
-}
-
-void CzalAlarmHostDemoDlg::contextMenuEvent(QContextMenuEvent* event)
-{
-    const QString text = res::String(res::IDS_ABOUTBOX);
-    if (text.isEmpty())
-        return;
-    QMenu menu(this);
-    menu.addAction(text, this, [this] { OnAbout(); });
-    menu.exec(event->globalPos());
-}
-
-void CzalAlarmHostDemoDlg::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1)
-        OnAbout();
-    else
-        ui::Dialog::keyPressEvent(event);
 }

@@ -3,39 +3,30 @@
 // viewer. It holds at most one device handle at a time.
 #pragma once
 
-#include <QIcon>
-
 #include <cstdint>
 #include <string>
 
 #include "demo/dlgalarminfo.h"
 #include "demo/startaddress.h"
-#include "ui/qt/dialog.h"
+#include "ui/dialog.h"
 #include "zalAlarmHost.h"
 
-class QLineEdit;
-
 class CzalAlarmHostDemoDlg : public ui::Dialog {
-    Q_OBJECT
 public:
     static constexpr std::int32_t kModulePort = 3721;
 
     // The program connects to 3721 and listens for alarms on 2134; tests
     // give the simulator's port and a free UDP port instead.
-    explicit CzalAlarmHostDemoDlg(QWidget* parent = nullptr, std::int32_t modulePort = kModulePort,
+    explicit CzalAlarmHostDemoDlg(ui::Dialog* parent = nullptr, std::int32_t modulePort = kModulePort,
                                   std::uint32_t alarmPort = DlgAlarmInfo::kAlarmPort);
     ~CzalAlarmHostDemoDlg() override;
 
     // The address the dialog opens with; set before DoModal.
-    void SetStartAddress(const ui::Ipv4AddressEdit::Octets& address) { m_startAddress = address; }
+    void SetStartAddress(const ui::Ipv4Octets& address) { m_startAddress = address; }
 
 protected:
     bool OnInitDialog() override;
     void OnDestroy() override;
-    // Linux windows have no system menu a program can extend: the about box
-    // is offered on the dialog's context menu and on F1.
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnLogin();
@@ -50,8 +41,6 @@ private:
     std::int32_t m_nPort = kModulePort;
     const std::int32_t m_connectPort;
     std::string m_strIp;
-    QLineEdit* m_editPort = nullptr;
     DlgAlarmInfo m_dlgAlarmInfo;
-    QIcon m_hIcon;
-    ui::Ipv4AddressEdit::Octets m_startAddress = kDefaultModuleAddress;
+    ui::Ipv4Octets m_startAddress = kDefaultModuleAddress;
 };

@@ -4,10 +4,10 @@
 
 namespace res {
 
-QString String(int id)
+std::string String(int id)
 {
     switch (id) {
-    case IDS_ABOUTBOX: return QStringLiteral("&About zalAlarmHostDemo...");
+    case IDS_ABOUTBOX: return "&About zalAlarmHostDemo...";
     default: return {};
     }
 }

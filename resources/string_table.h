@@ -1,11 +1,11 @@
 // The string resources, found by their identifier (resource_ids.h).
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace res {
 
 // An empty text for an identifier that has no string.
-QString String(int id);
+std::string String(int id); // UTF-8
 
 } // namespace res

@@ -46,7 +46,7 @@ start_sim() {
 # The dialogs. Status reports every second fill the viewer beside the
 # events that zalDemoScreenshots causes.
 start_sim --status-every 1
-QT_QPA_PLATFORM=offscreen "$build/demo/zalDemoScreenshots" "$out" 3721 2134
+QT_QPA_PLATFORM=offscreen "$build/tools/screenshots/zalDemoScreenshots" "$out" 3721 2134
 stop_sim
 
 # The terminal session: events only, so that it reads the same every time.

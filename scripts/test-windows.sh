@@ -35,17 +35,18 @@ command -v Xvfb >/dev/null || fail "Xvfb is missing (package xvfb)"
 # The export table of a DLL, one plain name a line, sorted; fails on a
 # MinGW runtime import: the DLLs must load with system DLLs only.
 check_exports() { # arch, dll, file of expected names
-  local table exports
+  local table exports expected
   table=$("$1-w64-mingw32-objdump" -p "$2")
   exports=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/s/^[[:space:]]*\[ *[0-9]*\] //p' <<<"$table" | sort)
-  if [ "$exports" != "$(sort "$3")" ]; then
-    echo "exported:"; echo "$exports"; echo "expected:"; sort "$3"
-    fail "$2 must export exactly the functions of ${3#"$root"/} by their plain names"
+  expected=$(sort "$3")
+  if [ "$exports" != "$expected" ]; then
+    echo "exported:"; echo "$exports"; echo "expected:"; echo "$expected"
+    fail "$2 must export exactly the functions listed by their plain names"
   fi
   if grep -Ei 'DLL Name: (libgcc|libstdc|libwinpthread)' <<<"$table"; then
     fail "$2 imports a MinGW runtime DLL"
   fi
-  echo "$(wc -l <"$3") plain exports in $(basename "$2"), system imports only"
+  echo "$(wc -l <<<"$exports") plain exports in $(basename "$2"), system imports only"
 }
 
 for arch in "${architectures[@]}"; do
@@ -57,6 +58,18 @@ for arch in "${architectures[@]}"; do
   [ -f "$dir/sdk/zalAlarmHost.lib" ] || fail "the import library zalAlarmHost.lib was not built"
   # The documented interface, written out apart from the .def that decides the table.
   check_exports "$arch" "$dir/bin/zalAlarmHost.dll" "$root/tests/install/exports.txt"
+  check_exports "$arch" "$dir/bin/qmrConfig.dll" <(echo qmrConfig)
+  # What an integrator zips: the DLLs, import libraries, headers, the demo and its language files.
+  rm -rf "$dir/install"
+  timeout 120 cmake --install "$dir" --prefix "$dir/install" >/dev/null
+  for file in bin/zalAlarmHost.dll bin/qmrConfig.dll bin/zalAlarmHostDemo.exe lib/zalAlarmHost.lib \
+              lib/qmrConfig.lib include/zalAlarmHost.h include/qmrConfig.h; do
+    [ -f "$dir/install/$file" ] || fail "the installed folder of $arch lacks $file"
+  done
+  for file in config/lang/ZALConfig*.txt; do
+    [ -e "$file" ] || continue
+    cmp -s "$file" "$dir/install/bin/Lang/$(basename "$file")" || fail "the installed folder of $arch lacks Lang/$(basename "$file")"
+  done
 done
 
 export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
@@ -149,5 +162,7 @@ run_tests() { # arch, program
 for arch in "${architectures[@]}"; do
   run_tests "$arch" "$build/$arch/bin/windows_sdk_tests.exe"
   run_tests "$arch" "$build/$arch/bin/windows_dialog_tests.exe"
+  run_tests "$arch" "$build/$arch/bin/windows_config_tests.exe"
+  run_tests "$arch" "$build/$arch/bin/windows_demo_tests.exe"
 done
 echo "== Windows tests passed"

@@ -101,10 +101,12 @@ public:
     // controls: on Windows an entry of the system menu; with Qt an entry of
     // the dialog's context menu, and F1 for the first one.
     void AddWindowCommand(const std::string& text, std::function<void()> command);
-    // A strip across `rect` (client pixels) running from the shadow colour
-    // on the left to the dialog's face colour on the right, with `text` on
-    // it, left-aligned and vertically centred, as a page title. Called again,
-    // it replaces the strip.
+    // A strip across `rect` (client pixels) filled with a gradient from a
+    // dark colour on the left to a light one on the right (Windows: the
+    // system colours COLOR_APPWORKSPACE and COLOR_MENU; Qt: the palette's
+    // Dark and Window), with `text` on it in the caption-text colour,
+    // 2 pixels in from the left and vertically centred, as a page title.
+    // Called again, it replaces the strip.
     void SetGradientStrip(const Rect& rect, const std::string& text);
 
     // ---- Any control

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 #include "config/dlgconfigmain.h"
@@ -11,6 +11,8 @@
 #include "message_box_recorder.h"
 #include "resources/resource_ids.h"
 #include "ui/qt/control_identity.h"
+#include "ui/qt/dialog_native.h"
+#include "ui/qt/dialog_widget.h"
 #include "ui/qt/tree_view.h"
 
 namespace {
@@ -18,22 +20,36 @@ namespace {
 const char* const kTreeTexts[] = {"串口", "报警", "网络", "命令", "报警主机状态"};
 const int kPageTemplates[] = {res::IDD_SERIAL, res::IDD_ALARMHOST_SET, res::IDD_ALARMHOST_NET, res::IDD_ALARMHOST_CMD,
                               res::IDD_ALARMHOST_STATE};
+constexpr int kTree = res::IDC_PAGE_TREE;
+
+QRect ToQRect(const ui::Rect& r) { return QRect(r.x, r.y, r.width, r.height); }
 
 class DlgConfigMainTest : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dlg.Create());
-        m_dlg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
+        m_dlg.Show(true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
     }
 
-    void Select(int row) { m_dlg.Tree()->setCurrentItem(m_dlg.Tree()->topLevelItem(row)); }
+    QWidget* Window() const { return ui::qt::Widget(m_dlg); }
+    ui::TreeView* Tree() const { return ui::qt::Item<ui::TreeView>(m_dlg, kTree); }
+
+    // The tree's root item in this row.
+    ui::TreeItem RootItem(int row) const
+    {
+        ui::TreeItem item = m_dlg.TreeChild(kTree, nullptr);
+        for (int i = 0; i < row && item != nullptr; ++i)
+            item = m_dlg.TreeNextSibling(kTree, item);
+        return item;
+    }
+    void Select(int row) { m_dlg.SelectTreeItem(kTree, RootItem(row)); }
     DlgPageBase* Page(int row) const { return m_dlg.Pages().at(static_cast<std::size_t>(row))->pDlg; }
 
     // Handle 0: the pages report that they could not read their records.
     MessageBoxRecorder m_messages;
-    DlgConfigMain m_dlg{0, QStringLiteral("192.168.1.100"), 1, nullptr};
+    DlgConfigMain m_dlg{0, "192.168.1.100", 1, nullptr};
 };
 
 bool SameImage(const QIcon& icon, const QImage& image)
@@ -44,21 +60,25 @@ bool SameImage(const QIcon& icon, const QImage& image)
 
 TEST_F(DlgConfigMainTest, TreeListsTheFivePagesInOrderAllAtTheRootWithImageSixteen)
 {
-    ui::TreeView* tree = m_dlg.Tree();
-    ASSERT_EQ(tree->topLevelItemCount(), 5);
+    ASSERT_EQ(Tree()->topLevelItemCount(), 5);
     ASSERT_EQ(m_dlg.Pages().size(), 5u);
-    ASSERT_NE(m_dlg.ImageList(), nullptr);
-    EXPECT_EQ(m_dlg.ImageList()->Count(), 27);
+    EXPECT_TRUE(m_dlg.HasImageList());
+    const ui::ImageList* images = ui::qt::TreeImages(m_dlg, kTree);
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(images->Count(), 27);
     for (int row = 0; row < 5; ++row) {
-        QTreeWidgetItem* item = tree->topLevelItem(row);
+        const ui::TreeItem item = RootItem(row);
         const PageProperty& record = *m_dlg.Pages()[static_cast<std::size_t>(row)];
-        EXPECT_EQ(item->text(0), QString::fromUtf8(kTreeTexts[row]));
-        EXPECT_EQ(item->childCount(), 0);
+        EXPECT_EQ(m_dlg.TreeItemText(kTree, item), kTreeTexts[row]);
+        EXPECT_EQ(m_dlg.TreeChild(kTree, item), nullptr);
         EXPECT_EQ(record.hItem, item);
-        EXPECT_EQ(record.strName, item->text(0));
+        EXPECT_EQ(record.strName, m_dlg.TreeItemText(kTree, item));
         EXPECT_EQ(record.nImage, 16);
-        EXPECT_TRUE(SameImage(item->icon(0), m_dlg.ImageList()->Image(16))) << row;
-        EXPECT_FALSE(SameImage(item->icon(0), m_dlg.ImageList()->Image(15))) << row;
+        EXPECT_EQ(m_dlg.TreeItemImage(kTree, item), 16);
+        EXPECT_EQ(m_dlg.TreeItemData(kTree, item), reinterpret_cast<std::uintptr_t>(&record));
+        const QIcon icon = Tree()->topLevelItem(row)->icon(0);
+        EXPECT_TRUE(SameImage(icon, images->Image(16))) << row;
+        EXPECT_FALSE(SameImage(icon, images->Image(15))) << row;
         ASSERT_NE(record.pDlg, nullptr);
         EXPECT_EQ(record.pDlg->Template().id, kPageTemplates[row]);
     }
@@ -66,15 +86,15 @@ TEST_F(DlgConfigMainTest, TreeListsTheFivePagesInOrderAllAtTheRootWithImageSixte
 
 TEST_F(DlgConfigMainTest, NoPageUntilAnItemIsSelected)
 {
-    EXPECT_TRUE(m_dlg.Tree()->selectedItems().isEmpty());
+    EXPECT_EQ(m_dlg.SelectedTreeItem(kTree), nullptr);
     EXPECT_EQ(m_dlg.CurrentPage(), nullptr);
     for (int row = 0; row < 5; ++row) {
         EXPECT_FALSE(Page(row)->IsCreated()) << row;
-        EXPECT_FALSE(Page(row)->isVisible()) << row;
+        EXPECT_FALSE(Page(row)->IsVisible()) << row;
     }
-    EXPECT_EQ(m_dlg.TitleText(), QStringLiteral("192.168.1.100--"));
+    EXPECT_EQ(m_dlg.TitleText(), "192.168.1.100--");
     // Focus on the tree gives it a current item but selects nothing.
-    m_dlg.Tree()->setFocus();
+    m_dlg.FocusItem(kTree);
     QApplication::processEvents();
     EXPECT_EQ(m_dlg.CurrentPage(), nullptr);
 }
@@ -85,115 +105,126 @@ TEST_F(DlgConfigMainTest, SelectingAnItemCreatesPlacesAndShowsItsPage)
     DlgPageBase* page = Page(1);
     EXPECT_EQ(m_dlg.CurrentPage(), page);
     EXPECT_TRUE(page->IsCreated());
-    EXPECT_TRUE(page->isVisible());
-    EXPECT_EQ(page->geometry(), m_dlg.PageRect());
-    EXPECT_EQ(m_dlg.TitleText(), QStringLiteral("192.168.1.100--报警"));
+    EXPECT_TRUE(page->IsVisible());
+    EXPECT_EQ(page->WindowRect(), m_dlg.PageRect());
+    EXPECT_EQ(m_dlg.TitleText(), "192.168.1.100--报警");
     for (int row : {0, 2, 3, 4})
         EXPECT_FALSE(Page(row)->IsCreated()) << row;
+}
+
+TEST_F(DlgConfigMainTest, ClickingAnItemShowsItsPage)
+{
+    const QRect item = Tree()->visualItemRect(Tree()->topLevelItem(2));
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(m_dlg.CurrentPage(), Page(2));
+    EXPECT_EQ(m_dlg.TitleText(), "192.168.1.100--网络");
 }
 
 TEST_F(DlgConfigMainTest, PageWindowIsCreatedOnceAndKeepsItsValues)
 {
     Select(1);
     DlgPageBase* page = Page(1);
-    const std::vector<QWidget*> controls = page->Controls();
-    page->Item<QLineEdit>(1011)->setText(QStringLiteral("123456"));
+    const std::vector<QWidget*> controls = ui::qt::Controls(*page);
+    page->SetItemText(1011, "123456");
 
     Select(3);
-    EXPECT_FALSE(page->isVisible());
-    EXPECT_TRUE(Page(3)->isVisible());
-    EXPECT_EQ(m_dlg.TitleText(), QStringLiteral("192.168.1.100--命令"));
+    EXPECT_FALSE(page->IsVisible());
+    EXPECT_TRUE(Page(3)->IsVisible());
+    EXPECT_EQ(m_dlg.TitleText(), "192.168.1.100--命令");
 
     Select(1);
-    EXPECT_TRUE(page->isVisible());
-    EXPECT_FALSE(Page(3)->isVisible());
-    EXPECT_EQ(page->Controls(), controls) << "the window was made again";
-    EXPECT_EQ(page->Item<QLineEdit>(1011)->text(), QStringLiteral("123456"));
+    EXPECT_TRUE(page->IsVisible());
+    EXPECT_FALSE(Page(3)->IsVisible());
+    EXPECT_EQ(ui::qt::Controls(*page), controls) << "the window was made again";
+    EXPECT_EQ(page->ItemText(1011), "123456");
 }
 
 TEST_F(DlgConfigMainTest, SelectingTheShownPageAgainLeavesItWhereItIs)
 {
     Select(0);
-    Page(0)->move(0, 0);
-    m_dlg.Tree()->clearSelection();
+    const ui::Rect placed = Page(0)->WindowRect();
+    Page(0)->SetWindowRect({0, 0, placed.width, placed.height});
+    m_dlg.SelectTreeItem(kTree, nullptr);
     Select(0);
-    EXPECT_EQ(Page(0)->pos(), QPoint(0, 0));
+    EXPECT_EQ(Page(0)->WindowRect(), (ui::Rect{0, 0, placed.width, placed.height}));
 }
 
 TEST_F(DlgConfigMainTest, GroupingItemShowsItsFirstChildsPage)
 {
-    PageProperty* group = m_dlg.AddPage(nullptr, QStringLiteral("分组"), nullptr, 3);
+    PageProperty* group = m_dlg.AddPage(nullptr, "分组", nullptr, 3);
     ASSERT_NE(group, nullptr);
     auto* childPage = new DlgSerial(0, &m_dlg);
-    PageProperty* child = m_dlg.AddPage(group, QStringLiteral("子页"), childPage, 16);
+    PageProperty* child = m_dlg.AddPage(group, "子页", childPage, 16);
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(child->hItem->parent(), group->hItem);
-    PageProperty* empty = m_dlg.AddPage(nullptr, QStringLiteral("空"), nullptr, 16);
+    EXPECT_EQ(m_dlg.TreeParent(kTree, child->hItem), group->hItem);
+    PageProperty* empty = m_dlg.AddPage(nullptr, "空", nullptr, 16);
 
-    m_dlg.Tree()->setCurrentItem(group->hItem);
+    m_dlg.SelectTreeItem(kTree, group->hItem);
     EXPECT_EQ(m_dlg.CurrentPage(), childPage);
-    EXPECT_EQ(m_dlg.TitleText(), QStringLiteral("192.168.1.100--子页"));
+    EXPECT_EQ(m_dlg.TitleText(), "192.168.1.100--子页");
 
     // A grouping item without children changes nothing.
-    m_dlg.Tree()->setCurrentItem(empty->hItem);
+    m_dlg.SelectTreeItem(kTree, empty->hItem);
     EXPECT_EQ(m_dlg.CurrentPage(), childPage);
-    EXPECT_TRUE(childPage->isVisible());
+    EXPECT_TRUE(childPage->IsVisible());
 }
 
 TEST_F(DlgConfigMainTest, CaptionIsTheAddressAndTheHintLineIsEmptyAndRed)
 {
-    EXPECT_EQ(m_dlg.windowTitle(), QStringLiteral("192.168.1.100"));
-    QLabel* hint = m_dlg.Hint();
-    EXPECT_EQ(hint->text(), QString());
-    EXPECT_EQ(hint->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(m_dlg.Caption(), "192.168.1.100");
+    EXPECT_EQ(m_dlg.ItemText(res::IDC_HINT), "");
+    EXPECT_EQ(ui::qt::Item<QLabel>(m_dlg, res::IDC_HINT)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 TEST_F(DlgConfigMainTest, LayoutFollowsTheClientRectangle)
 {
-    const QRect client = m_dlg.rect();
-    const int r = client.width(), b = client.height();
-    EXPECT_EQ(m_dlg.PageRect(), QRect(150, 30, r - 157, b - 60));
-    EXPECT_EQ(m_dlg.TitleRect(), QRect(150, 7, r - 157, 20));
-    EXPECT_EQ(m_dlg.Tree()->geometry(), QRect(7, 7, 140, b - 14));
-    EXPECT_EQ(m_dlg.Hint()->geometry(), QRect(150, b - 27, r - 157 - 77, 20));
-    EXPECT_EQ(m_dlg.Item<QPushButton>(1)->geometry(), QRect(r - 77, b - 30, 70, 23));
-    EXPECT_EQ(m_dlg.Tree()->ItemHeight(), m_dlg.Tree()->visualItemRect(m_dlg.Tree()->topLevelItem(0)).height());
+    const ui::Rect client = m_dlg.ClientRect();
+    const int r = client.width, b = client.height;
+    EXPECT_EQ(m_dlg.PageRect(), (ui::Rect{150, 30, r - 157, b - 60}));
+    EXPECT_EQ(m_dlg.TitleRect(), (ui::Rect{150, 7, r - 157, 20}));
+    EXPECT_EQ(m_dlg.ItemRect(kTree), (ui::Rect{7, 7, 140, b - 14}));
+    EXPECT_EQ(m_dlg.ItemRect(res::IDC_HINT), (ui::Rect{150, b - 27, r - 157 - 77, 20}));
+    EXPECT_EQ(m_dlg.ItemRect(ui::kIdOk), (ui::Rect{r - 77, b - 30, 70, 23}));
+    EXPECT_EQ(m_dlg.TreeItemHeight(kTree), Tree()->visualItemRect(Tree()->topLevelItem(0)).height());
 }
 
 TEST_F(DlgConfigMainTest, TitleStripRunsFromOnePaletteColourToTheOther)
 {
-    const QImage shot = m_dlg.grab().toImage();
-    const QRect title = m_dlg.TitleRect();
+    const QImage shot = Window()->grab().toImage();
+    const QRect title = ToQRect(m_dlg.TitleRect());
     auto near = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
                std::abs(a.blue() - b.blue()) <= 8;
     };
     // The text sits in the middle rows; the top row is gradient only.
+    const QPalette palette = Window()->palette();
     const QColor left = shot.pixelColor(title.left(), title.top());
     const QColor right = shot.pixelColor(title.right(), title.top());
-    EXPECT_TRUE(near(left, m_dlg.palette().color(QPalette::Dark))) << left.name().toStdString();
-    EXPECT_TRUE(near(right, m_dlg.palette().color(QPalette::Window))) << right.name().toStdString();
-    EXPECT_NE(m_dlg.palette().color(QPalette::Dark), m_dlg.palette().color(QPalette::Window));
+    EXPECT_TRUE(near(left, palette.color(QPalette::Dark))) << left.name().toStdString();
+    EXPECT_TRUE(near(right, palette.color(QPalette::Window))) << right.name().toStdString();
+    EXPECT_NE(palette.color(QPalette::Dark), palette.color(QPalette::Window));
 }
 
 TEST_F(DlgConfigMainTest, EmptyAddressGivesEmptyCaptionAndDashesInTheTitle)
 {
-    DlgConfigMain dialog(0, QString(), 1, nullptr);
+    DlgConfigMain dialog(0, "", 1, nullptr);
     dialog.Create();
-    EXPECT_EQ(dialog.windowTitle(), QString());
-    EXPECT_EQ(dialog.TitleText(), QStringLiteral("--"));
+    EXPECT_EQ(dialog.Caption(), "");
+    EXPECT_EQ(dialog.TitleText(), "--");
 }
 
 TEST_F(DlgConfigMainTest, EveryPageFitsThePageAreaOfADialogOfTheTemplatesSize)
 {
     // 552 x 321 dialog units at 6 x 13 px: 828 x 522, of which the page area
     // takes 671 x 462. Taller base units push the pages' last rows out.
-    EXPECT_EQ(m_dlg.size(), QSize(828, 522));
-    EXPECT_EQ(m_dlg.PageRect(), QRect(150, 30, 671, 462));
+    EXPECT_EQ(Window()->size(), QSize(828, 522));
+    EXPECT_EQ(m_dlg.PageRect(), (ui::Rect{150, 30, 671, 462}));
+    const QRect area = ToQRect(m_dlg.PageRect());
     for (int row = 0; row < 5; ++row) {
         Select(row);
-        for (QWidget* control : Page(row)->Controls()) {
-            EXPECT_TRUE(m_dlg.PageRect().contains(control->geometry().translated(Page(row)->pos())))
+        const QPoint origin = ui::qt::Widget(*Page(row))->pos();
+        for (QWidget* control : ui::qt::Controls(*Page(row))) {
+            EXPECT_TRUE(area.contains(control->geometry().translated(origin)))
                 << row << " control " << ui::ControlId(control);
         }
     }

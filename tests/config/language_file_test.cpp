@@ -2,12 +2,6 @@
 // time (RESOURCE_LOCK).
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QTabBar>
-#include <QTreeWidget>
-
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -17,8 +11,7 @@
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
 #include "temp_dir.h"
-#include "ui/qt/control_identity.h"
-#include "ui/qt/dialog.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -77,10 +70,10 @@ TEST_F(LanguageFileTest, SelectorChoosesTheLanguageAndWhetherTheFileIsRead)
         CMutiLanguage language;
         EXPECT_EQ(language.LoadLanguage(c.selector), c.result) << c.selector;
         EXPECT_EQ(language.Language(), c.language) << c.selector;
-        QString text;
+        std::string text;
         EXPECT_EQ(language.LookupText("T", "0", text), c.fileRead) << c.selector;
         if (c.fileRead) {
-            EXPECT_EQ(text, QStringLiteral("第二语言"));
+            EXPECT_EQ(text, "第二语言");
             EXPECT_EQ(language.FilePath(), (m_langDir / "ZALConfig2.txt").string());
         }
         EXPECT_EQ(LangFolder(), std::set<std::string>{"ZALConfig2.txt"}) << "no other file opened or made";
@@ -107,11 +100,11 @@ TEST_F(LanguageFileTest, GbkFileGivesTheChannelDialogItsCaptionAndButtonTexts)
     ui::Dialog dialog(res::DialogTemplate(res::IDD_SEL_CHANNEL), nullptr);
     dialog.Create();
     language.ApplyToDialog(&dialog, "DlgSelChnnel");
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("报警通道"));
-    EXPECT_EQ(dialog.Item<QPushButton>(1)->text(), QStringLiteral("确定"));
-    EXPECT_EQ(dialog.Item<QPushButton>(2)->text(), QStringLiteral("Cancel"));
-    EXPECT_EQ(dialog.Item<QLabel>(1207)->text(), QStringLiteral("1"));
-    EXPECT_EQ(dialog.Item<QLabel>(1222)->text(), QStringLiteral("16"));
+    EXPECT_EQ(dialog.Caption(), "报警通道");
+    EXPECT_EQ(dialog.ItemText(1), "确定");
+    EXPECT_EQ(dialog.ItemText(2), "Cancel");
+    EXPECT_EQ(dialog.ItemText(1207), "1");
+    EXPECT_EQ(dialog.ItemText(1222), "16");
     language.ApplyToDialog(nullptr, "DlgSelChnnel");
 }
 
@@ -137,44 +130,44 @@ TEST_F(LanguageFileTest, ListEntriesReplaceItemsColumnsAndTabsBySeparator)
     ASSERT_TRUE(language.LoadLanguage(2));
     ui::Dialog dialog(probe, nullptr);
     dialog.Create();
-    auto* combo = dialog.Item<QComboBox>(1100);
-    combo->setItemData(0, 10);
-    combo->setItemData(1, 11);
-    dialog.Item<QTreeWidget>(1101)->setHeaderLabels({"c0", "c1", "c2", "c3"});
-    auto* tabs = dialog.Item<QTabBar>(1102);
-    for (const char* tab : {"t0", "t1", "t2"})
-        tabs->addTab(QString::fromLatin1(tab));
+    dialog.SetListItemData(1100, 0, 10);
+    dialog.SetListItemData(1100, 1, 11);
+    dialog.SetCurSel(1100, 2);
+    for (int i = 0; i < 4; ++i)
+        dialog.InsertColumn(1101, i, "c" + std::to_string(i), 40);
+    for (int i = 0; i < 3; ++i)
+        dialog.InsertTab(1102, i, "t" + std::to_string(i));
 
     language.ApplyToDialog(&dialog, "Probe");
 
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("不变"));
-    ASSERT_EQ(combo->count(), 4);
-    EXPECT_EQ(combo->itemText(0), QStringLiteral("X"));
-    EXPECT_EQ(combo->itemText(1), QStringLiteral("b"));
-    EXPECT_EQ(combo->itemText(2), QStringLiteral("Y"));
-    EXPECT_EQ(combo->itemText(3), QStringLiteral("d"));
-    EXPECT_FALSE(combo->itemData(0).isValid()) << "a replaced item loses its value";
-    EXPECT_EQ(combo->itemData(1).toInt(), 11);
-    QTreeWidgetItem* header = dialog.Item<QTreeWidget>(1101)->headerItem();
-    EXPECT_EQ(header->text(0), QStringLiteral("甲"));
-    EXPECT_EQ(header->text(1), QStringLiteral("c1"));
-    EXPECT_EQ(header->text(2), QStringLiteral("丙"));
-    EXPECT_EQ(header->text(3), QStringLiteral("c3"));
-    EXPECT_EQ(tabs->tabText(0), QStringLiteral("T1"));
-    EXPECT_EQ(tabs->tabText(2), QStringLiteral("T3"));
-    EXPECT_EQ(tabs->count(), 3);
-    EXPECT_EQ(dialog.Item<QLabel>(1103)->text(), QStringLiteral("保持"));
-    EXPECT_EQ(ui::WindowText(dialog.Control(1104)), QStringLiteral("新文字"));
+    EXPECT_EQ(dialog.Caption(), "不变");
+    ASSERT_EQ(dialog.ListItemCount(1100), 4);
+    EXPECT_EQ(dialog.ListItemText(1100, 0), "X");
+    EXPECT_EQ(dialog.ListItemText(1100, 1), "b");
+    EXPECT_EQ(dialog.ListItemText(1100, 2), "Y");
+    EXPECT_EQ(dialog.ListItemText(1100, 3), "d");
+    EXPECT_EQ(dialog.ListItemData(1100, 0), 0) << "a replaced item loses its value";
+    EXPECT_EQ(dialog.ListItemData(1100, 1), 11);
+    EXPECT_EQ(dialog.CurSel(1100), 2) << "a replaced item keeps its selection";
+    EXPECT_EQ(dialog.ColumnTitle(1101, 0), "甲");
+    EXPECT_EQ(dialog.ColumnTitle(1101, 1), "c1");
+    EXPECT_EQ(dialog.ColumnTitle(1101, 2), "丙");
+    EXPECT_EQ(dialog.ColumnTitle(1101, 3), "c3");
+    EXPECT_EQ(dialog.TabText(1102, 0), "T1");
+    EXPECT_EQ(dialog.TabText(1102, 2), "T3");
+    EXPECT_EQ(dialog.TabCount(1102), 3);
+    EXPECT_EQ(dialog.ItemText(1103), "保持");
+    EXPECT_EQ(dialog.ItemText(1104), "新文字");
 }
 
 TEST_F(LanguageFileTest, ConfigDialogKeepsAddressCaptionAndEmptyHintWhateverTheFileSays)
 {
     WriteLanguageFile("[DlgConfigMain]\n0=别的标题\n1002=提示文字\n1=确定\n");
-    DlgConfigMain dialog(0, QStringLiteral("10.1.1.1"), 2, nullptr);
+    DlgConfigMain dialog(0, "10.1.1.1", 2, nullptr);
     dialog.Create();
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("10.1.1.1"));
-    EXPECT_EQ(dialog.Hint()->text(), QString());
-    EXPECT_EQ(dialog.Item<QPushButton>(1)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(dialog.Caption(), "10.1.1.1");
+    EXPECT_EQ(dialog.ItemText(res::IDC_HINT), "");
+    EXPECT_EQ(dialog.ItemText(1), "确定");
 }
 
 } // namespace

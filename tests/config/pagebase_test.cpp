@@ -6,14 +6,17 @@
 
 #include "config/digitseditcheck.h"
 #include "config/dlgpagebase.h"
+#include "host_dialog.h"
 #include "resources/resource_ids.h"
+#include "ui/qt/dialog_native.h"
+#include "ui/qt/dialog_widget.h"
 
 namespace {
 
 // A page as the page classes write one: their numeric boxes tied to the check.
 class ProbePage : public DlgPageBase {
 public:
-    explicit ProbePage(QWidget* parent) : DlgPageBase(res::IDD_ALARMHOST_SET, parent) {}
+    explicit ProbePage(ui::Dialog* parent) : DlgPageBase(res::IDD_ALARMHOST_SET, parent) {}
 
     int inits = 0;
 
@@ -32,36 +35,33 @@ class PageBaseTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_parent.resize(900, 600);
-        m_parent.show();
-        m_parent.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_parent));
+        ASSERT_TRUE(m_parent.ShowActive());
     }
 
     QLineEdit* Shown(ProbePage& page, int id)
     {
         page.CreatePage();
-        page.show();
-        return page.Item<QLineEdit>(id);
+        page.Show(true);
+        return ui::qt::Item<QLineEdit>(page, id);
     }
 
-    QWidget m_parent;
+    HostDialog m_parent{900, 600};
 };
 
 TEST_F(PageBaseTest, WindowIsCreatedOnTheFirstCallOnly)
 {
     ProbePage page(&m_parent);
     EXPECT_FALSE(page.IsCreated());
-    EXPECT_TRUE(page.Controls().empty());
-    EXPECT_FALSE(page.isVisible()) << "a page shows only when asked to";
+    EXPECT_TRUE(ui::qt::Controls(page).empty());
+    EXPECT_FALSE(page.IsVisible()) << "a page shows only when asked to";
     EXPECT_TRUE(page.CreatePage());
-    const std::vector<QWidget*> controls = page.Controls();
+    const std::vector<QWidget*> controls = ui::qt::Controls(page);
     EXPECT_FALSE(controls.empty());
     EXPECT_TRUE(page.CreatePage());
     EXPECT_EQ(page.inits, 1);
-    EXPECT_EQ(page.Controls(), controls);
-    EXPECT_FALSE(page.isWindow());
-    EXPECT_EQ(page.parentWidget(), &m_parent);
+    EXPECT_EQ(ui::qt::Controls(page), controls);
+    EXPECT_FALSE(ui::qt::Widget(page)->isWindow());
+    EXPECT_EQ(ui::qt::Widget(page)->parentWidget(), ui::qt::Widget(m_parent));
 }
 
 TEST_F(PageBaseTest, TypedTextIsCheckedAndARefusedTextSelected)
@@ -85,7 +85,7 @@ TEST_F(PageBaseTest, TypedTextIsCheckedAndARefusedTextSelected)
     EXPECT_EQ(delay->text(), QStringLiteral("12"));
     EXPECT_EQ(delay->selectedText(), QStringLiteral("12"));
 
-    QLineEdit* hostCode = page.Item<QLineEdit>(1011);
+    QLineEdit* hostCode = ui::qt::Item<QLineEdit>(page, 1011);
     hostCode->setText(QStringLiteral("01234567890123"));
     EXPECT_EQ(hostCode->text(), QStringLiteral("01234567890123")) << "digits only, no range";
 }
@@ -100,7 +100,7 @@ TEST_F(PageBaseTest, LastValidTextOutlivesThePage)
     QLineEdit* address = Shown(second, 1013);
     address->setText(QStringLiteral("1x"));
     EXPECT_EQ(address->text(), QStringLiteral("12"));
-    EXPECT_EQ(LastValidText(res::IDD_ALARMHOST_SET, 1013), QStringLiteral("12"));
+    EXPECT_EQ(LastValidText(res::IDD_ALARMHOST_SET, 1013), "12");
 }
 
 } // namespace

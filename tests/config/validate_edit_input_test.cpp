@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-
 #include "config/validateeditinput.h"
+#include "ui/dialog.h"
 
 namespace {
 
-const QString kDigits = QStringLiteral("0123456789");
+const std::string kDigits = "0123456789";
+
+const ui::DialogTemplate kProbe{910, ui::DialogStyle::Popup, "", "MS Shell Dlg", 8, 100, 40,
+                                {{1000, ui::ControlKind::Edit, "", 5, 5, 60, 12}}};
 
 struct Case {
     const char* name;
@@ -40,31 +42,37 @@ const Case kCases[] = {
 TEST(ValidateEditInputTest, TableOfChanges)
 {
     for (const Case& c : kCases) {
-        QLineEdit edit;
-        edit.setText(QString::fromUtf8(c.typed));
-        QString last = QString::fromUtf8(c.last);
-        const bool result = ValidateEditInput(&edit, kDigits, last, c.max, c.min, c.checkRange,
-                                              c.rejectLeadingZero, QStringLiteral("1"));
+        ui::Dialog dialog(kProbe, nullptr);
+        dialog.Create();
+        dialog.SetItemText(1000, c.typed);
+        std::string last = c.last;
+        const bool result =
+            ValidateEditInput(dialog, 1000, kDigits, last, c.max, c.min, c.checkRange, c.rejectLeadingZero, "1");
         EXPECT_EQ(result, c.result) << c.name;
-        EXPECT_EQ(edit.text(), QString::fromUtf8(c.shown)) << c.name;
-        EXPECT_EQ(last, QString::fromUtf8(c.lastAfter)) << c.name;
+        EXPECT_EQ(dialog.ItemText(1000), c.shown) << c.name;
+        EXPECT_EQ(last, c.lastAfter) << c.name;
     }
 }
 
 TEST(ValidateEditInputTest, ControlWithoutWindowIsAccepted)
 {
-    QString last = QStringLiteral("7");
-    EXPECT_TRUE(ValidateEditInput(nullptr, kDigits, last, 1, 0, true, true, QStringLiteral("1")));
-    EXPECT_EQ(last, QStringLiteral("7"));
+    ui::Dialog dialog(kProbe, nullptr); // not created: no window, no controls
+    std::string last = "7";
+    EXPECT_TRUE(ValidateEditInput(dialog, 1000, kDigits, last, 1, 0, true, true, "1"));
+    EXPECT_EQ(last, "7");
 }
 
 TEST(IsAllowedTextTest, EveryCharacterMustBeAllowed)
 {
-    EXPECT_TRUE(IsAllowedText(QString(), kDigits));
-    EXPECT_TRUE(IsAllowedText(QStringLiteral("0912"), kDigits));
-    EXPECT_FALSE(IsAllowedText(QStringLiteral("1-2"), kDigits));
-    EXPECT_FALSE(IsAllowedText(QStringLiteral(" 1"), kDigits));
-    EXPECT_TRUE(IsAllowedText(QStringLiteral("报警"), QStringLiteral("警报")));
+    EXPECT_TRUE(IsAllowedText("", kDigits));
+    EXPECT_TRUE(IsAllowedText("0912", kDigits));
+    EXPECT_FALSE(IsAllowedText("1-2", kDigits));
+    EXPECT_FALSE(IsAllowedText(" 1", kDigits));
+    EXPECT_TRUE(IsAllowedText("报警", "警报"));
+    // Every byte of 抦 occurs in 报警 (报's first two, 警's last): characters
+    // count, not bytes.
+    EXPECT_FALSE(IsAllowedText("抦", "报警"));
+    EXPECT_FALSE(IsAllowedText("٣", kDigits));
 }
 
 } // namespace

@@ -23,7 +23,10 @@
 #include "m360sim/simulator.h"
 #include "m360sim/status_reports.h"
 #include "message_box_recorder.h"
+#include "host_dialog.h"
 #include "qt_printers.h"
+#include "ui/qt/dialog_native.h"
+#include "ui/qt/dialog_widget.h"
 
 namespace {
 
@@ -73,9 +76,9 @@ protected:
     {
         viewer.SetDisplay(1);
         WhenModalOpensOver(nullptr, [&](QWidget*) {
-            script(*viewer.Item<QTreeWidget>(kList));
-            if (viewer.isVisible())
-                viewer.close();
+            script(*ui::qt::Item<QTreeWidget>(viewer, kList));
+            if (viewer.IsVisible())
+                ui::qt::Widget(viewer)->close();
         });
         viewer.DoModal();
     }
@@ -87,7 +90,7 @@ protected:
         return QTest::qWaitFor([&] { return list.topLevelItemCount() == rows; }, 5000);
     }
 
-    void Click(int id) { viewer.Item<QAbstractButton>(id)->click(); }
+    void Click(int id) { ui::qt::Item<QAbstractButton>(viewer, id)->click(); }
 
     m360sim::Simulator sim; // only its alarm side is used
     const std::uint16_t alarmPort = FreeUdpPort();
@@ -98,7 +101,7 @@ protected:
 TEST_F(AlarmViewerTest, OpensWithItsColumnsAndTheCentreList)
 {
     Open([&](QTreeWidget& list) {
-        EXPECT_EQ(viewer.windowTitle(), QStringLiteral("报警信息查看"));
+        EXPECT_EQ(viewer.Caption(), "报警信息查看");
         const QStringList headers{"#", "报警时间", "报警事件", "设备IP", "设备编号", "通道号/端子号"};
         const int widths[] = {35, 130, 80, 105, 60, 60};
         ASSERT_EQ(list.columnCount(), 6);
@@ -106,7 +109,7 @@ TEST_F(AlarmViewerTest, OpensWithItsColumnsAndTheCentreList)
             EXPECT_EQ(list.headerItem()->text(i), headers[i]);
             EXPECT_EQ(list.columnWidth(i), widths[i]) << i;
         }
-        auto* centres = viewer.Item<QComboBox>(kCentres);
+        auto* centres = ui::qt::Item<QComboBox>(viewer, kCentres);
         ASSERT_EQ(centres->count(), 1);
         EXPECT_EQ(centres->currentText(), QStringLiteral("报警中心"));
         Click(kBack);
@@ -120,7 +123,7 @@ TEST_F(AlarmViewerTest, ComesOutWiderThanTallAsItsTemplateIntends)
     // comes from the stand-in face's Latin letters, hence 2 px either way.
     QSize size;
     Open([&](QTreeWidget&) {
-        size = viewer.size();
+        size = ui::qt::Widget(viewer)->size();
         Click(kBack);
     });
     EXPECT_NEAR(size.width(), 524, 2);
@@ -134,7 +137,8 @@ TEST_F(AlarmViewerTest, ACutReportShowsWholeInItsTooltipAndItsDetailView)
     card.data.assign(number.begin(), number.end());
     card.data.push_back(0);
     const QString event = QStringLiteral("卡号报警6222020200112233445566778899001");
-    QString tooltip, detail;
+    QString tooltip;
+    std::string detail;
     Open([&](QTreeWidget& list) {
         Send(card);
         ASSERT_TRUE(WaitForRows(list, 1));
@@ -146,8 +150,8 @@ TEST_F(AlarmViewerTest, ACutReportShowsWholeInItsTooltipAndItsDetailView)
         QApplication::sendEvent(list.viewport(), &hover);
         tooltip = QToolTip::isVisible() ? QToolTip::text() : QString();
 
-        WhenModalOpensOver(&viewer, [&](QWidget* modal) {
-            detail = static_cast<DlgAlarmDetail*>(modal)->Text();
+        WhenModalOpensOver(ui::qt::Widget(viewer), [&](QWidget* modal) {
+            detail = static_cast<DlgAlarmDetail*>(ui::qt::DialogOf(modal))->Text();
             modal->close();
         });
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
@@ -155,8 +159,8 @@ TEST_F(AlarmViewerTest, ACutReportShowsWholeInItsTooltipAndItsDetailView)
         Click(kBack);
     });
     EXPECT_EQ(tooltip, event);
-    EXPECT_EQ(detail, QStringLiteral("#: 1\n报警时间: 2023-11-14 22:13:20\n报警事件: ") + event +
-                          QStringLiteral("\n设备IP: 127.0.0.1\n设备编号: 7\n通道号/端子号: 1"));
+    EXPECT_EQ(detail, "#: 1\n报警时间: 2023-11-14 22:13:20\n报警事件: " + event.toStdString() +
+                          "\n设备IP: 127.0.0.1\n设备编号: 7\n通道号/端子号: 1");
 }
 
 TEST_F(AlarmViewerTest, AShortRecordAfterALongOneReadsZerosPastItsData)
@@ -280,7 +284,7 @@ TEST_F(AlarmViewerTest, CounterRunsOnAfterClearingAndReopening)
         Send(Alarm(0x2105, 1, 1));
         ASSERT_TRUE(WaitForRows(list, 1));
         EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("4"));
-        viewer.close(); // the close box
+        ui::qt::Widget(viewer)->close(); // the close box
     });
 
     // While the viewer is closed nothing listens: this alarm is lost.
@@ -320,15 +324,15 @@ TEST_F(AlarmViewerTest, ReceiverFailureBoxOpensOverTheViewerPlacedOverTheMainDia
     // The box is asked for while the viewer initialises: by then the viewer
     // must sit where it will show, centred over its owner.
     HeldPort taken(SOCK_DGRAM);
-    QWidget owner;
-    owner.setGeometry(100, 80, 700, 600);
+    HostDialog owner(700, 600);
+    ui::qt::Widget(owner)->setGeometry(100, 80, 700, 600);
     DlgAlarmInfo blocked(&owner, taken.Port());
     QRect ownerOfBox;
     const ui::MessageBoxHandler previous = ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest& request) {
-        ownerOfBox = request.owner->window()->frameGeometry();
-        return ui::IDOK;
+        ownerOfBox = ui::qt::Widget(*request.owner)->window()->frameGeometry();
+        return ui::kIdOk;
     });
-    WhenModalOpensOver(&owner, [&](QWidget*) { blocked.Item<QAbstractButton>(kBack)->click(); });
+    WhenModalOpensOver(ui::qt::Widget(owner), [&](QWidget*) { ui::qt::Item<QAbstractButton>(blocked, kBack)->click(); });
     blocked.SetDisplay(1);
     blocked.DoModal();
     ui::SetMessageBoxHandler(previous);
@@ -343,14 +347,14 @@ TEST_F(AlarmViewerTest, ReceiverThatCannotStartIsReportedAndTheViewerStaysOpen)
     blocked.SetDisplay(1);
     bool open = false;
     WhenModalOpensOver(nullptr, [&](QWidget* modal) {
-        open = modal == &blocked;
-        EXPECT_EQ(blocked.Item<QTreeWidget>(kList)->topLevelItemCount(), 0);
-        blocked.Item<QAbstractButton>(kBack)->click();
+        open = modal == ui::qt::Widget(blocked);
+        EXPECT_EQ(ui::qt::Item<QTreeWidget>(blocked, kList)->topLevelItemCount(), 0);
+        ui::qt::Item<QAbstractButton>(blocked, kBack)->click();
     });
-    EXPECT_EQ(blocked.DoModal(), ui::IDOK);
+    EXPECT_EQ(blocked.DoModal(), ui::kIdOk);
     EXPECT_TRUE(open);
     ASSERT_EQ(boxes.Requests().size(), 1u);
-    EXPECT_EQ(boxes.Requests()[0].text, QStringLiteral("报警接收启动失败!"));
+    EXPECT_EQ(boxes.Requests()[0].text, "报警接收启动失败!");
     EXPECT_EQ(boxes.Requests()[0].icon, ui::MessageIcon::Error);
     // Closing released the receiver: the next opening listens again.
     Open([&](QTreeWidget& list) {

@@ -18,20 +18,21 @@
 #include "m360sim/simulator.h"
 #include "message_box_recorder.h"
 #include "qt_printers.h"
-#include "ui/qt/ipv4_address_edit.h"
+#include "ui/qt/dialog_native.h"
+#include "ui/qt/dialog_widget.h"
 
 namespace {
 
 constexpr std::uint32_t kKeepaliveCommand = 23;
 constexpr std::uint32_t kVersionCommand = 0xF3;
 constexpr int kLogin = 1000, kLogout = 1001, kConfig = 1002, kAddress = 1003, kPort = 1004, kAlarmView = 1005;
-constexpr ui::Ipv4AddressEdit::Octets kLoopback{127, 0, 0, 1};
+constexpr ui::Ipv4Octets kLoopback{127, 0, 0, 1};
 
 QStringList Texts(const std::vector<ui::MessageBoxRequest>& requests)
 {
     QStringList texts;
     for (const ui::MessageBoxRequest& r : requests)
-        texts << r.text;
+        texts << QString::fromStdString(r.text);
     return texts;
 }
 
@@ -52,19 +53,19 @@ protected:
         dlg.SetStartAddress(kLoopback);
         WhenModalOpensOver(nullptr, [&](QWidget*) {
             script(dlg);
-            dlg.close();
+            ui::qt::Widget(dlg)->close();
         });
         dlg.DoModal();
     }
 
-    static void Click(CzalAlarmHostDemoDlg& dlg, int id) { dlg.Item<QAbstractButton>(id)->click(); }
+    static void Click(CzalAlarmHostDemoDlg& dlg, int id) { ui::qt::Item<QAbstractButton>(dlg, id)->click(); }
 
     // Enabled state of log-in, configure, view alarms and log-out.
     static std::vector<bool> Buttons(CzalAlarmHostDemoDlg& dlg)
     {
         std::vector<bool> enabled;
         for (int id : {kLogin, kConfig, kAlarmView, kLogout})
-            enabled.push_back(dlg.Item<QWidget>(id)->isEnabled());
+            enabled.push_back(ui::qt::Item<QWidget>(dlg, id)->isEnabled());
         return enabled;
     }
     const std::vector<bool> kLoggedOut{true, false, false, false};
@@ -92,15 +93,20 @@ TEST_F(DemoDialogTest, OpensLoggedOutWithTheDefaultAddressAndPort)
 {
     CzalAlarmHostDemoDlg dlg;
     WhenModalOpensOver(nullptr, [&](QWidget*) {
-        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("zalAlarmHostDemo"));
-        EXPECT_EQ(dlg.Item<ui::Ipv4AddressEdit>(kAddress)->Address(), (ui::Ipv4AddressEdit::Octets{192, 168, 78, 170}));
-        auto* port = dlg.Item<QLineEdit>(kPort);
+        EXPECT_EQ(dlg.Caption(), "zalAlarmHostDemo");
+        EXPECT_EQ(dlg.Address(kAddress), (ui::Ipv4Octets{192, 168, 78, 170}));
+        auto* port = ui::qt::Item<QLineEdit>(dlg, kPort);
         EXPECT_EQ(port->text(), QStringLiteral("3721"));
         EXPECT_FALSE(port->isEnabled());
-        EXPECT_EQ(port->maxLength(), 4);
         EXPECT_EQ(Buttons(dlg), kLoggedOut);
-        EXPECT_FALSE(dlg.windowIcon().isNull());
-        dlg.close(); // never log in here: the default address is no loopback address
+        EXPECT_FALSE(ui::qt::Widget(dlg)->windowIcon().isNull());
+        // Four characters at most, whatever is typed.
+        port->setEnabled(true);
+        port->setFocus();
+        port->selectAll();
+        QTest::keyClicks(port, QStringLiteral("12345"));
+        EXPECT_EQ(port->text(), QStringLiteral("1234"));
+        ui::qt::Widget(dlg)->close(); // never log in here: the default address is no loopback address
     });
     dlg.DoModal();
     EXPECT_TRUE(boxes.Requests().empty()) << Texts(boxes.Requests()).join(u'|').toStdString();
@@ -158,7 +164,7 @@ TEST_F(DemoDialogTest, LogInToAnAbsentModuleFailsAndStaysLoggedOut)
         [&](CzalAlarmHostDemoDlg& dlg) {
             Click(dlg, kLogin);
             EXPECT_EQ(Texts(boxes.Requests()), QStringList{QStringLiteral("登陆失败")});
-            EXPECT_EQ(boxes.Requests().at(0).caption, QStringLiteral("zalAlarmHostDemo"));
+            EXPECT_EQ(boxes.Requests().at(0).caption, std::string("zalAlarmHostDemo"));
             EXPECT_EQ(boxes.Requests().at(0).icon, ui::MessageIcon::Error);
             EXPECT_EQ(boxes.Requests().at(0).buttons, ui::MessageButtons::Ok);
             EXPECT_EQ(Buttons(dlg), kLoggedOut);
@@ -171,7 +177,7 @@ TEST_F(DemoDialogTest, ConfigureShowsTheConfigurationDialogForTheModule)
     RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
         Click(dlg, kLogin);
         QString caption;
-        WhenModalOpensOver(&dlg, [&](QWidget* config) {
+        WhenModalOpensOver(ui::qt::Widget(dlg), [&](QWidget* config) {
             caption = config->windowTitle();
             config->close();
         });
@@ -211,7 +217,7 @@ TEST_F(DemoDialogTest, LogOutAndCloseReleaseTheSessionHarmlessly)
 TEST_F(DemoDialogTest, PortEditTakesBackAnythingButDigits)
 {
     RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
-        auto* port = dlg.Item<QLineEdit>(kPort);
+        auto* port = ui::qt::Item<QLineEdit>(dlg, kPort);
         port->setText(QStringLiteral("37a1"));
         EXPECT_EQ(port->text(), QStringLiteral("3721"));
         EXPECT_EQ(port->selectedText(), QStringLiteral("3721"));
@@ -232,7 +238,7 @@ TEST_F(DemoDialogTest, ViewerListsTheModulesAlarmsAtEveryOpening)
         // Leaving the viewer clears its display flag; each opening sets it again.
         for (const QString& number : {QStringLiteral("1"), QStringLiteral("2")}) {
             QStringList shown;
-            WhenModalOpensOver(&dlg, [&](QWidget* viewer) {
+            WhenModalOpensOver(ui::qt::Widget(dlg), [&](QWidget* viewer) {
                 m360sim::StandardDatagram arm;
                 arm.code = 0x2105;
                 arm.channel = 0x1;
@@ -255,20 +261,20 @@ TEST_F(DemoDialogTest, AboutBoxOpensOnF1AndFromTheContextMenu)
     RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
         QString caption;
         bool hasIcon = false;
-        WhenModalOpensOver(&dlg, [&](QWidget* about) {
+        WhenModalOpensOver(ui::qt::Widget(dlg), [&](QWidget* about) {
             caption = about->windowTitle();
             for (QLabel* label : about->findChildren<QLabel*>())
                 hasIcon = hasIcon || !label->pixmap().isNull();
             QTest::keyClick(about, Qt::Key_Return);
         });
-        QTest::keyClick(&dlg, Qt::Key_F1);
+        QTest::keyClick(ui::qt::Widget(dlg), Qt::Key_F1);
         EXPECT_EQ(caption, QStringLiteral("关于 zalAlarmHostDemo"));
         EXPECT_TRUE(hasIcon);
 
         // The context menu holds the one entry that opens the same box.
         caption.clear();
         QStringList entries;
-        WhenModalOpensOver(&dlg, [&](QWidget* about) {
+        WhenModalOpensOver(ui::qt::Widget(dlg), [&](QWidget* about) {
             caption = about->windowTitle();
             about->close();
         });
@@ -281,8 +287,9 @@ TEST_F(DemoDialogTest, AboutBoxOpensOnF1AndFromTheContextMenu)
             menu->setActiveAction(menu->actions().front());
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), dlg.mapToGlobal(QPoint(10, 10)));
-        QApplication::sendEvent(&dlg, &event);
+        QWidget* window = ui::qt::Widget(dlg);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), window->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(window, &event);
         EXPECT_EQ(entries, QStringList{QStringLiteral("&About zalAlarmHostDemo...")});
         EXPECT_EQ(caption, QStringLiteral("关于 zalAlarmHostDemo"));
     });

@@ -23,11 +23,11 @@ TEST(PortFilterTest, KeepsTheLastAcceptedTextAgainstAnyOtherCharacter)
     };
     PortFilter filter;
     for (const Step& step : steps) {
-        const std::optional<QString> restored = filter.Check(QString::fromUtf8(step.typed));
+        const std::optional<std::string> restored = filter.Check(step.typed);
         if (step.restored == nullptr)
             EXPECT_FALSE(restored.has_value()) << step.typed;
         else
-            EXPECT_EQ(restored, QString::fromUtf8(step.restored)) << step.typed;
+            EXPECT_EQ(restored, std::string(step.restored)) << step.typed;
     }
 }
 

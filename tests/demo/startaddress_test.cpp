@@ -4,7 +4,7 @@
 
 namespace {
 
-using Octets = ui::Ipv4AddressEdit::Octets;
+using Octets = ui::Ipv4Octets;
 
 TEST(StartAddressTest, DefaultIsTheFactoryAddressOfTheModule)
 {

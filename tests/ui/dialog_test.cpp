@@ -6,8 +6,12 @@
 #include <QScreen>
 #include <QTest>
 
+#include <thread>
+
 #include "modal_driver.h"
-#include "ui/qt/dialog.h"
+#include "ui/dialog.h"
+#include "ui/qt/dialog_native.h"
+#include "ui/qt/dialog_widget.h"
 
 namespace {
 
@@ -37,8 +41,8 @@ protected:
     bool OnInitDialog() override
     {
         ++inits;
-        controlsAtInit = Controls().size();
-        frameAtInit = frameGeometry();
+        controlsAtInit = ui::qt::Controls(*this).size();
+        frameAtInit = ui::qt::Widget(*this)->frameGeometry();
         return true;
     }
     void OnDestroy() override { ++destroys; }
@@ -46,25 +50,30 @@ protected:
 
 void ClickControl(QWidget* modal, int id)
 {
-    auto* dialog = qobject_cast<ui::Dialog*>(modal);
+    ui::Dialog* dialog = ui::qt::DialogOf(modal);
     ASSERT_NE(dialog, nullptr);
-    dialog->Item<QAbstractButton>(id)->click();
+    ui::qt::Item<QAbstractButton>(*dialog, id)->click();
 }
 
 TEST(DialogTest, PopupTakesCaptionAndFixedSizeFromItsTemplate)
 {
     CountingDialog dialog(kPopup, nullptr);
+    QWidget* window = ui::qt::Widget(dialog);
     EXPECT_FALSE(dialog.IsCreated());
-    EXPECT_TRUE(dialog.Controls().empty());
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("弹出"));
+    EXPECT_TRUE(ui::qt::Controls(dialog).empty());
+    EXPECT_EQ(dialog.Caption(), "弹出");
     ASSERT_TRUE(dialog.Create());
     // 200 x 100 dialog units at the base units of "MS Shell Dlg" 8, 6 x 13.
-    EXPECT_EQ(dialog.size(), QSize(300, 163));
-    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(window->size(), QSize(300, 163));
+    EXPECT_EQ(dialog.ClientRect(), (ui::Rect{0, 0, 300, 163}));
+    EXPECT_EQ(dialog.MapDialogRect({10, 10, 60, 12}), (ui::Rect{15, 16, 90, 20}));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_EQ(dialog.inits, 1);
     EXPECT_EQ(dialog.controlsAtInit, 3u);
-    EXPECT_NE(dialog.Item<QLineEdit>(1000), nullptr);
-    EXPECT_EQ(dialog.Control(4711), nullptr);
+    EXPECT_NE(ui::qt::Item<QLineEdit>(dialog, 1000), nullptr);
+    EXPECT_TRUE(dialog.HasControl(1000));
+    EXPECT_FALSE(dialog.HasControl(4711));
+    EXPECT_EQ(dialog.ItemText(4711), "");
     EXPECT_FALSE(dialog.Create()) << "the controls exist already";
     EXPECT_EQ(dialog.inits, 1);
 }
@@ -73,8 +82,10 @@ TEST(DialogTest, PopupIsCentredOverItsOwnerBeforeItsInitialisationRuns)
 {
     // A message box from OnInitDialog opens over the dialog: the dialog must
     // be where it will show by then.
-    QWidget owner;
-    owner.setGeometry(100, 80, 500, 400);
+    CountingDialog owner(kPopup, nullptr);
+    ASSERT_TRUE(owner.Create());
+    ui::qt::Widget(owner)->setFixedSize(500, 400);
+    ui::qt::Widget(owner)->setGeometry(100, 80, 500, 400);
     CountingDialog dialog(kPopup, &owner);
     ASSERT_TRUE(dialog.Create());
     EXPECT_EQ(dialog.frameAtInit, QRect(200, 198, 300, 163));
@@ -94,11 +105,11 @@ TEST(DialogTest, EveryWayOutOfTheModalLoopGivesItsEndCode)
         int expected;
     };
     const Case cases[] = {
-        {"button 1", [](QWidget* m) { ClickControl(m, 1); }, ui::IDOK},
-        {"button 2", [](QWidget* m) { ClickControl(m, 2); }, ui::IDCANCEL},
-        {"close box", [](QWidget* m) { m->close(); }, ui::IDCANCEL},
-        {"Escape", [](QWidget* m) { QTest::keyClick(m, Qt::Key_Escape); }, ui::IDCANCEL},
-        {"EndDialog", [](QWidget* m) { static_cast<ui::Dialog*>(m)->EndDialog(7); }, 7},
+        {"button 1", [](QWidget* m) { ClickControl(m, 1); }, ui::kIdOk},
+        {"button 2", [](QWidget* m) { ClickControl(m, 2); }, ui::kIdCancel},
+        {"close box", [](QWidget* m) { m->close(); }, ui::kIdCancel},
+        {"Escape", [](QWidget* m) { QTest::keyClick(m, Qt::Key_Escape); }, ui::kIdCancel},
+        {"EndDialog", [](QWidget* m) { ui::qt::DialogOf(m)->EndDialog(7); }, 7},
     };
     CountingDialog dialog(kPopup, nullptr);
     int runs = 0;
@@ -110,25 +121,27 @@ TEST(DialogTest, EveryWayOutOfTheModalLoopGivesItsEndCode)
         EXPECT_EQ(dialog.inits, runs) << c.name;
         EXPECT_EQ(dialog.destroys, runs) << c.name;
         EXPECT_EQ(dialog.controlsAtInit, 3u) << c.name;
-        EXPECT_TRUE(dialog.Controls().empty()) << c.name;
+        EXPECT_TRUE(ui::qt::Controls(dialog).empty()) << c.name;
     }
 }
 
 TEST(DialogTest, ChildStaysHiddenUntilShownAndIsCreatedOnce)
 {
-    QWidget parent;
-    parent.resize(400, 300);
+    CountingDialog parent(kPopup, nullptr);
+    parent.Create();
     CountingDialog child(kChild, &parent);
-    parent.show();
-    EXPECT_FALSE(child.isVisible());
-    EXPECT_FALSE(child.isWindow());
+    parent.Show(true);
+    EXPECT_FALSE(child.IsVisible());
+    EXPECT_FALSE(ui::qt::Widget(child)->isWindow());
     EXPECT_TRUE(child.Create());
     EXPECT_FALSE(child.Create());
     EXPECT_EQ(child.inits, 1);
-    EXPECT_FALSE(child.isVisible());
-    child.show();
-    EXPECT_TRUE(child.isVisible());
-    EXPECT_TRUE(child.Item<QLineEdit>(1000)->isVisible());
+    EXPECT_FALSE(child.IsVisible());
+    child.Show(true);
+    EXPECT_TRUE(child.IsVisible());
+    EXPECT_TRUE(child.IsItemVisible(1000));
+    child.SetWindowRect({20, 30, 150, 80});
+    EXPECT_EQ(child.WindowRect(), (ui::Rect{20, 30, 150, 80}));
 }
 
 TEST(DialogTest, EscapeInAChildClosesTheDialogAroundIt)
@@ -137,13 +150,61 @@ TEST(DialogTest, EscapeInAChildClosesTheDialogAroundIt)
     CountingDialog* inner = nullptr;
     WhenModalOpens([&inner](QWidget* modal) {
         // Should the key not reach the outer dialog, fail instead of hanging.
-        QTimer::singleShot(2000, modal, [modal] { static_cast<ui::Dialog*>(modal)->EndDialog(99); });
-        QTest::keyClick(inner->Item<QLineEdit>(1000), Qt::Key_Escape);
+        QTimer::singleShot(2000, modal, [modal] { ui::qt::DialogOf(modal)->EndDialog(99); });
+        QTest::keyClick(ui::qt::Item<QLineEdit>(*inner, 1000), Qt::Key_Escape);
     });
     inner = new CountingDialog(kChild, &outer);
     inner->Create();
-    inner->show();
-    EXPECT_EQ(outer.DoModal(), ui::IDCANCEL);
+    inner->Show(true);
+    EXPECT_EQ(outer.DoModal(), ui::kIdCancel);
+    delete inner;
+}
+
+TEST(DialogTest, HandlersRunPerControlAndKindAndALaterOneReplacesTheFirst)
+{
+    CountingDialog dialog(kPopup, nullptr);
+    dialog.Create();
+    std::vector<std::string> calls;
+    dialog.On(1000, ui::Event::Changed, [&] { calls.push_back("first"); });
+    dialog.On(1000, ui::Event::Changed, [&] { calls.push_back("changed " + dialog.ItemText(1000)); });
+    dialog.On(1000, ui::Event::Clicked, [&] { calls.push_back("never"); });
+    dialog.SetItemText(1000, "42");
+    EXPECT_EQ(calls, std::vector<std::string>{"changed 42"});
+}
+
+TEST(DialogTest, MessagesPostedFromAnotherThreadRunOnTheDialogsThread)
+{
+    CountingDialog dialog(kPopup, nullptr);
+    dialog.Create();
+    const std::thread::id mine = std::this_thread::get_id();
+    int handled = 0;
+    bool sameThread = true;
+    dialog.OnMessage(1225, [&] {
+        ++handled;
+        sameThread = sameThread && std::this_thread::get_id() == mine;
+    });
+    std::thread poster([&dialog] {
+        dialog.Post(1225);
+        dialog.Post(1226); // nobody listens: dropped
+        dialog.Post(1225);
+    });
+    poster.join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handled == 2; }, 5000));
+    EXPECT_TRUE(sameThread);
+}
+
+TEST(DialogTest, TimerTicksUntilKilled)
+{
+    CountingDialog dialog(kPopup, nullptr);
+    dialog.Create();
+    int ticks = 0;
+    dialog.SetTimer(1, 10, [&] {
+        if (++ticks == 3)
+            dialog.KillTimer(1);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks == 3; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticks, 3);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 namespace {
 
-using Octets = ui::Ipv4AddressEdit::Octets;
+using Octets = ui::Ipv4Octets;
 
 class Ipv4AddressEditTest : public testing::Test {
 protected:

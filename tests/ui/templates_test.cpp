@@ -5,7 +5,9 @@
 
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
-#include "ui/qt/dialog.h"
+#include "ui/dialog.h"
+#include "ui/qt/dialog_native.h"
+#include "ui/qt/dialog_widget.h"
 
 namespace {
 
@@ -21,17 +23,17 @@ TEST(TemplatesTest, EveryTemplateBuildsAndFindsEachControlByItsIdentifier)
         EXPECT_EQ(dialogTemplate.id, id);
         ui::Dialog dialog(dialogTemplate, nullptr);
         ASSERT_TRUE(dialog.Create()) << id;
-        ASSERT_EQ(dialog.Controls().size(), dialogTemplate.controls.size()) << id;
+        ASSERT_EQ(ui::qt::Controls(dialog).size(), dialogTemplate.controls.size()) << id;
         std::set<int> seen;
         for (const ui::ControlTemplate& row : dialogTemplate.controls) {
             if (row.id == ui::kStaticId)
                 continue;
             EXPECT_TRUE(seen.insert(row.id).second) << "template " << id << " repeats control " << row.id;
-            ASSERT_NE(dialog.Control(row.id), nullptr) << id << "/" << row.id;
+            ASSERT_TRUE(dialog.HasControl(row.id)) << id << "/" << row.id;
         }
         // Controls lie inside their dialog.
-        const QRect client = dialog.rect();
-        for (QWidget* control : dialog.Controls())
+        const QRect client = ui::qt::Widget(dialog)->rect();
+        for (QWidget* control : ui::qt::Controls(dialog))
             EXPECT_TRUE(client.intersects(control->geometry())) << id;
     }
 }

@@ -1,8 +1,14 @@
-#include "ui/qt/application_scope.h"
+#include "ui/application_scope.h"
 
 #include <QApplication>
 
 namespace ui {
+
+struct ApplicationScope::Native {
+    std::unique_ptr<QApplication> owned;
+    bool canShowWidgets = false;
+};
+
 namespace {
 
 // QApplication keeps references to its arguments for its whole life.
@@ -22,18 +28,28 @@ bool DisplayAvailable()
 #endif
 }
 
+bool WidgetsRun() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
 } // namespace
 
-ApplicationScope::ApplicationScope()
+ApplicationScope::ApplicationScope() : m_native(std::make_unique<Native>())
 {
     if (QCoreApplication::instance() == nullptr) {
         if (!DisplayAvailable())
             return;
-        m_owned = std::make_unique<QApplication>(g_argc, g_argv);
+        m_native->owned = std::make_unique<QApplication>(g_argc, g_argv);
     }
-    m_canShowWidgets = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    m_native->canShowWidgets = WidgetsRun();
+}
+
+ApplicationScope::ApplicationScope(int& argc, char** argv) : m_native(std::make_unique<Native>())
+{
+    m_native->owned = std::make_unique<QApplication>(argc, argv);
+    m_native->canShowWidgets = true;
 }
 
 ApplicationScope::~ApplicationScope() = default;
+
+bool ApplicationScope::CanShowWidgets() const { return m_native->canShowWidgets; }
 
 } // namespace ui

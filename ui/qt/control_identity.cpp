@@ -1,5 +1,7 @@
 #include "ui/qt/control_identity.h"
 
+#include "ui/control_class.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QGroupBox>
@@ -43,31 +45,7 @@ QString WindowClassName(const QWidget* control)
     const std::optional<ControlKind> kind = KindOf(control);
     if (!kind)
         return {};
-    switch (*kind) {
-    case ControlKind::StaticLeft:
-    case ControlKind::StaticRight:
-    case ControlKind::StaticCenter:
-        return QStringLiteral("Static");
-    case ControlKind::Edit:
-        return QStringLiteral("Edit");
-    case ControlKind::PushButton:
-    case ControlKind::DefPushButton:
-    case ControlKind::CheckBox:
-    case ControlKind::GroupBox:
-        return QStringLiteral("Button");
-    case ControlKind::DropDownList:
-    case ControlKind::DropDownCombo:
-        return QStringLiteral("ComboBox");
-    case ControlKind::Tree:
-        return QStringLiteral("SysTreeView32");
-    case ControlKind::ListViewReport:
-        return QStringLiteral("SysListView32");
-    case ControlKind::TabControl:
-        return QStringLiteral("SysTabControl32");
-    case ControlKind::Ipv4Address:
-        return QStringLiteral("SysIPAddress32");
-    }
-    return {};
+    return QString::fromUtf8(ui::WindowClassName(*kind));
 }
 
 QString WindowText(const QWidget* control)

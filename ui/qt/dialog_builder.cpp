@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,11 +11,11 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
-#include "ui/qt/cell_tooltips.h"
 #include "ui/qt/classic_style.h"
 #include "ui/qt/combo_box.h"
 #include "ui/qt/control_identity.h"
 #include "ui/qt/ipv4_address_edit.h"
+#include "ui/qt/list_view.h"
 #include "ui/qt/tree_view.h"
 
 namespace ui {
@@ -53,6 +52,7 @@ QComboBox* MakeComboBox(QWidget* parent, const ControlTemplate& row, const Dialo
     // closed, the box is as high as its font needs.
     auto* combo = new ComboBox(units.Y(row.cy), parent);
     combo->setEditable(row.kind == ControlKind::DropDownCombo);
+    combo->setInsertPolicy(QComboBox::NoInsert); // a Windows combo never adds what is typed
     for (const std::string& item : row.items)
         combo->addItem(QString::fromStdString(item));
     combo->setCurrentIndex(-1); // as on Windows, nothing is selected until the code selects
@@ -69,19 +69,6 @@ TreeView* MakeTree(QWidget* parent, const ControlTemplate& row)
     if (row.style & kNoScroll)
         tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return tree;
-}
-
-QTreeWidget* MakeListView(QWidget* parent)
-{
-    auto* list = new QTreeWidget(parent);
-    list->setItemDelegate(new CellToolTipDelegate(list));
-    list->setRootIsDecorated(false);
-    list->setItemsExpandable(false);
-    list->setAllColumnsShowFocus(true);
-    list->setUniformRowHeights(true);
-    list->setColumnCount(0);
-    list->header()->setStretchLastSection(false);
-    return list;
 }
 
 QWidget* MakeControl(QWidget* parent, const ControlTemplate& row, const DialogUnits& units, QRect& geometry)
@@ -107,7 +94,7 @@ QWidget* MakeControl(QWidget* parent, const ControlTemplate& row, const DialogUn
     case ControlKind::DropDownList:
     case ControlKind::DropDownCombo: return MakeComboBox(parent, row, units, geometry);
     case ControlKind::Tree: return MakeTree(parent, row);
-    case ControlKind::ListViewReport: return MakeListView(parent);
+    case ControlKind::ListViewReport: return new qt::ListView(parent);
     case ControlKind::TabControl: return new QTabBar(parent);
     case ControlKind::Ipv4Address: return new Ipv4AddressEdit(parent);
     }

@@ -5,7 +5,8 @@
 #include <QFrame>
 
 #include <array>
-#include <cstdint>
+
+#include "ui/dialog.h"
 
 class QLineEdit;
 
@@ -14,7 +15,7 @@ namespace ui {
 class Ipv4AddressEdit : public QFrame {
     Q_OBJECT
 public:
-    using Octets = std::array<std::uint8_t, 4>;
+    using Octets = Ipv4Octets;
 
     explicit Ipv4AddressEdit(QWidget* parent = nullptr);
 

@@ -6,7 +6,10 @@
 #include <QStyle>
 
 #include "ui/qt/classic_style.h"
+#include "ui/qt/dialog_native.h"
+#include "ui/qt/dialog_widget.h"
 #include "ui/qt/placement.h"
+#include "ui/toolkit_message_box.h"
 
 namespace ui {
 namespace {
@@ -41,11 +44,13 @@ private:
     QWidget* m_owner;
 };
 
-int ShowQtMessageBox(const MessageBoxRequest& request)
+} // namespace
+
+int ShowToolkitMessageBox(const MessageBoxRequest& request)
 {
-    CentredMessageBox box(request.owner);
-    box.setText(request.text);
-    box.setWindowTitle(request.caption);
+    CentredMessageBox box(request.owner != nullptr ? qt::Widget(*request.owner) : nullptr);
+    box.setText(QString::fromStdString(request.text));
+    box.setWindowTitle(QString::fromStdString(request.caption));
     switch (request.icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
@@ -70,20 +75,12 @@ int ShowQtMessageBox(const MessageBoxRequest& request)
     KeepCaptionWhole(box);
     box.exec();
     switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Yes: return IDYES;
-    case QMessageBox::No: return IDNO;
-    case QMessageBox::Cancel: return IDCANCEL;
-    default: return request.buttons == MessageButtons::YesNo ? IDNO : IDOK;
+    case QMessageBox::Yes: return kIdYes;
+    case QMessageBox::No: return kIdNo;
+    case QMessageBox::Cancel: return kIdCancel;
+    default: return request.buttons == MessageButtons::YesNo ? kIdNo : kIdOk;
     }
 }
-
-MessageBoxHandler& CurrentHandler()
-{
-    static MessageBoxHandler handler;
-    return handler;
-}
-
-} // namespace
 
 int MessageBoxCaptionWidth(const QString& caption, const QFont& font, const QStyle& style)
 {
@@ -94,21 +91,6 @@ int MessageBoxCaptionWidth(const QString& caption, const QFont& font, const QSty
     bold.setBold(true);
     const int titleBarHeight = style.pixelMetric(QStyle::PM_TitleBarHeight);
     return QFontMetrics(bold).horizontalAdvance(caption) + 6 * titleBarHeight;
-}
-
-int MessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon,
-               MessageButtons buttons)
-{
-    const MessageBoxRequest request{owner, text, caption, icon, buttons};
-    const MessageBoxHandler& handler = CurrentHandler();
-    return handler ? handler(request) : ShowQtMessageBox(request);
-}
-
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
-{
-    MessageBoxHandler previous = std::move(CurrentHandler());
-    CurrentHandler() = std::move(handler);
-    return previous;
 }
 
 } // namespace ui

@@ -1,14 +1,13 @@
 // The "网络" page against the simulated module.
 #include "config/dlgalarmhostnet.h"
 #include "page_fixture.h"
-#include "ui/qt/ipv4_address_edit.h"
 
 namespace {
 
 using pagetest::Bytes;
 using pagetest::BytesOf;
 using pagetest::Shown;
-using Octets = ui::Ipv4AddressEdit::Octets;
+using Octets = ui::Ipv4Octets;
 
 constexpr std::uint32_t kSetNetwork = 9;
 constexpr std::uint32_t kGetNetwork = 12;
@@ -27,7 +26,6 @@ protected:
         m_sim.SetNetwork(Sample());
     }
 
-    ui::Ipv4AddressEdit* Address(int id) const { return m_page->Item<ui::Ipv4AddressEdit>(id); }
 
     Bytes Saved()
     {
@@ -43,10 +41,10 @@ TEST_F(AlarmHostNetPage, ShowsTheModulesRecord)
     Open();
     EXPECT_EQ(Sent(kGetNetwork), std::vector<Bytes>{Bytes{}});
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(Address(1172)->Address(), (Octets{192, 168, 1, 100}));
-    EXPECT_EQ(Address(1173)->Address(), (Octets{255, 255, 255, 0}));
-    EXPECT_EQ(Address(1174)->Address(), (Octets{192, 168, 1, 1}));
-    EXPECT_EQ(Address(1175)->Address(), (Octets{10, 0, 0, 7}));
+    EXPECT_EQ(m_page->Address(1172), (Octets{192, 168, 1, 100}));
+    EXPECT_EQ(m_page->Address(1173), (Octets{255, 255, 255, 0}));
+    EXPECT_EQ(m_page->Address(1174), (Octets{192, 168, 1, 1}));
+    EXPECT_EQ(m_page->Address(1175), (Octets{10, 0, 0, 7}));
     EXPECT_EQ(Edit(1011)->text(), "3721");
     EXPECT_FALSE(Edit(1011)->isEnabled()) << "the module's own port is shown, not edited";
     EXPECT_EQ(Edit(1012)->text(), "50000") << "ports are unsigned";
@@ -72,10 +70,10 @@ TEST_F(AlarmHostNetPage, SavingUnchangedSendsTheRecordAsRead)
 TEST_F(AlarmHostNetPage, EditsReachTheModuleWithTheMacAsRead)
 {
     Open();
-    Address(1172)->SetAddress({172, 16, 0, 9});
-    Address(1173)->SetAddress({255, 255, 0, 0});
-    Address(1174)->SetAddress({172, 16, 0, 1});
-    Address(1175)->SetAddress({127, 0, 0, 1});
+    m_page->SetAddress(1172, {172, 16, 0, 9});
+    m_page->SetAddress(1173, {255, 255, 0, 0});
+    m_page->SetAddress(1174, {172, 16, 0, 1});
+    m_page->SetAddress(1175, {127, 0, 0, 1});
     Type(1012, "2134");
 
     const NetworkPara expected{{172, 16, 0, 9}, {255, 255, 0, 0}, {172, 16, 0, 1}, 3721,

@@ -60,7 +60,7 @@ protected:
         m_sim.SetAlarmHost(Sample());
     }
 
-    QCheckBox* Check(int id) const { return m_page->Item<QCheckBox>(id); }
+    QCheckBox* Check(int id) const { return ui::qt::Item<QCheckBox>(*m_page, id); }
 
     // The record the next save sends.
     Bytes Saved()

@@ -16,11 +16,15 @@
 #include <vector>
 
 #include "m360sim/simulator.h"
+#include "host_dialog.h"
 #include "message_box_recorder.h"
+#include "ui/qt/dialog_native.h"
 #include "zalAlarmHost.h"
 
 // Readable QString values in failure messages.
+QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
 
 namespace pagetest {
 
@@ -42,15 +46,15 @@ Record RecordOf(const Bytes& bytes)
 }
 
 struct Shown {
-    QString text;
-    QString caption;
+    std::string text;
+    std::string caption;
     ui::MessageIcon icon;
     bool operator==(const Shown&) const = default;
 };
 
 inline void PrintTo(const Shown& s, std::ostream* os)
 {
-    *os << '"' << s.text.toStdString() << "\" / \"" << s.caption.toStdString() << "\" / icon "
+    *os << '"' << s.text << "\" / \"" << s.caption << "\" / icon "
         << static_cast<int>(s.icon);
 }
 
@@ -62,10 +66,7 @@ protected:
         ASSERT_EQ(0, zalSdkInit());
         ASSERT_TRUE(m_sim.Start(0));
         ASSERT_EQ(0, qmrCreate("127.0.0.1", m_sim.Port(), &m_handle));
-        m_parent.resize(900, 700);
-        m_parent.show();
-        m_parent.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_parent));
+        ASSERT_TRUE(m_parent.ShowActive());
     }
 
     void TearDown() override
@@ -81,13 +82,13 @@ protected:
     {
         m_page = std::make_unique<Page>(m_handle, &m_parent);
         m_page->CreatePage();
-        m_page->show();
+        m_page->Show(true);
         return *m_page;
     }
 
-    QLineEdit* Edit(int id) const { return m_page->template Item<QLineEdit>(id); }
-    QComboBox* List(int id) const { return m_page->template Item<QComboBox>(id); }
-    void Click(int id) const { m_page->template Item<QPushButton>(id)->click(); }
+    QLineEdit* Edit(int id) const { return ui::qt::Item<QLineEdit>(*m_page, id); }
+    QComboBox* List(int id) const { return ui::qt::Item<QComboBox>(*m_page, id); }
+    void Click(int id) const { ui::qt::Item<QPushButton>(*m_page, id)->click(); }
 
     // Replaces the box's text by typing, as a user does.
     void Type(int id, const QString& text) const
@@ -134,7 +135,7 @@ protected:
     m360sim::Simulator m_sim;
     DeviceHandle m_handle = 0;
     MessageBoxRecorder m_boxes;
-    QWidget m_parent;
+    HostDialog m_parent{900, 700};
     std::unique_ptr<Page> m_page;
 };
 

@@ -1,6 +1,7 @@
 // The "命令" page against the simulated module: the records every button
 // sends, the refusals it reports and the bypass zone list.
 #include <QCheckBox>
+#include <QTest>
 
 #include "config/dlgalarmhostcmd.h"
 #include "page_fixture.h"
@@ -37,7 +38,16 @@ protected:
         Open();
     }
 
-    void Select(int list, int position) { List(*m_page, list)->setCurrentIndex(position); }
+    // Steps a list to `position` with the arrow keys, as a user does.
+    void Select(int list, int position)
+    {
+        QComboBox* box = List(*m_page, list);
+        box->setFocus();
+        while (box->currentIndex() < position)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() > position)
+            QTest::keyClick(box, Qt::Key_Up);
+    }
 };
 
 const QStringList kTargets{QStringLiteral("报警主机"), QStringLiteral("M360")};
@@ -113,7 +123,7 @@ TEST_F(DlgAlarmHostCmdTest, EveryButtonSendsItsRecord)
         {"clear the alarm host's alarms", [] {}, kClearButton, kAlarmClear, {0, 0, 0, 0}},
         {"clear the module's alarms", [this] { Select(kClearTarget, 1); }, kClearButton, kAlarmClear, {1, 0, 0, 0}},
         {"factory reset without network", [] {}, kFactoryButton, kFactoryReset, {1, 0, 0, 0}},
-        {"factory reset with network", [this] { m_page->Item<QCheckBox>(kResetNetwork)->setChecked(true); },
+        {"factory reset with network", [this] { ui::qt::Item<QCheckBox>(*m_page, kResetNetwork)->setChecked(true); },
          kFactoryButton, kFactoryReset, {0, 0, 0, 0}},
         {"output 1 off", [] {}, kOutputButton, kAlarmOutput, {0x01, 0x00}},
         {"output 16 on",
@@ -160,9 +170,9 @@ TEST_F(DlgAlarmHostCmdTest, ARefusedCommandIsReportedAndThePageKeepsItsChoices)
     Select(kBypassZone, 6);
     Select(kOutputChannel, 9);
     Select(kOutputAction, 1);
-    m_page->Item<QCheckBox>(kResetNetwork)->setChecked(true);
+    ui::qt::Item<QCheckBox>(*m_page, kResetNetwork)->setChecked(true);
     // A refused "编程" must open no programming dialog; should one open, close it.
-    ModalAction unexpected([](ui::Dialog* dialog) { dialog->reject(); });
+    ModalAction unexpected([](ui::Dialog* dialog) { ui::qt::Widget(*dialog)->reject(); });
 
     for (const Case& c : cases) {
         m_sim.ClearRequests();
@@ -173,8 +183,8 @@ TEST_F(DlgAlarmHostCmdTest, ARefusedCommandIsReportedAndThePageKeepsItsChoices)
 
         ASSERT_EQ(m_messages.Requests().size(), before + 1) << c.text;
         const ui::MessageBoxRequest& shown = m_messages.Requests().back();
-        EXPECT_EQ(shown.text, QString::fromUtf8(c.text));
-        EXPECT_EQ(shown.caption, QStringLiteral("命令")) << c.text;
+        EXPECT_EQ(shown.text, std::string(c.text));
+        EXPECT_EQ(shown.caption, "命令") << c.text;
         EXPECT_EQ(shown.icon, ui::MessageIcon::Error) << c.text;
         EXPECT_EQ(shown.buttons, ui::MessageButtons::Ok) << c.text;
         EXPECT_EQ(Commands(), std::vector<std::uint32_t>{c.command}) << c.text << ": no retry, nothing else";

@@ -42,7 +42,7 @@ protected:
         }
         return ticked;
     }
-    QString VersionLine() const { return m_page->Item<QLabel>(kVersion)->text(); }
+    QString VersionLine() const { return ui::qt::Item<QLabel>(*m_page, kVersion)->text(); }
     std::size_t Count(std::uint32_t command) const { return PayloadsOf(command).size(); }
 };
 
@@ -68,7 +68,7 @@ TEST_F(DlgAlarmHostStateTest, OpeningShowsTheModulesStateAndVersion)
     EXPECT_EQ(Entries(List(*m_page, kCommState)),
               (QStringList{QStringLiteral("正常"), QStringLiteral("无通信"), QStringLiteral("主机未识别M360")}));
     for (int id : StateBoxes())
-        EXPECT_FALSE(m_page->Item<QCheckBox>(id)->isEnabled()) << id;
+        EXPECT_FALSE(ui::qt::Item<QCheckBox>(*m_page, id)->isEnabled()) << id;
     EXPECT_FALSE(List(*m_page, kCommState)->isEnabled());
 }
 
@@ -148,12 +148,12 @@ TEST_F(DlgAlarmHostStateTest, AFailedStateReadIsReportedOnceAndShowsAllClear)
     Click(*m_page, kRefresh);
     ASSERT_EQ(m_messages.Requests().size(), 1u);
     const ui::MessageBoxRequest& shown = m_messages.Requests()[0];
-    EXPECT_EQ(shown.text, QStringLiteral("获取报警主机状态失败"));
-    EXPECT_EQ(shown.caption, QStringLiteral("报警主机"));
+    EXPECT_EQ(shown.text, "获取报警主机状态失败");
+    EXPECT_EQ(shown.caption, "报警主机");
     EXPECT_EQ(shown.icon, ui::MessageIcon::Error);
     EXPECT_EQ(TickedBoxes(), std::set<int>{});
     EXPECT_EQ(List(*m_page, kCommState)->currentText(), QStringLiteral("正常"));
-    EXPECT_TRUE(m_page->isVisible());
+    EXPECT_TRUE(m_page->IsVisible());
 }
 
 TEST_F(DlgAlarmHostStateTest, AFailedReadWhenOpeningStillShowsTheVersion)

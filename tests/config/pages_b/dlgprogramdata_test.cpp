@@ -35,7 +35,7 @@ protected:
     }
 };
 
-QLineEdit* Box(ui::Dialog* dialog, int n) { return dialog->Item<QLineEdit>(kFirstByteBox + n); }
+QLineEdit* Box(ui::Dialog* dialog, int n) { return ui::qt::Item<QLineEdit>(*dialog, kFirstByteBox + n); }
 
 TEST_F(DlgProgramDataTest, ProgrammingModeIsLeftExactlyOnceHoweverTheDialogCloses)
 {
@@ -46,8 +46,8 @@ TEST_F(DlgProgramDataTest, ProgrammingModeIsLeftExactlyOnceHoweverTheDialogClose
     const Case cases[] = {
         {"确定", [](ui::Dialog* dialog) { Click(*dialog, 1); }},
         {"取消", [](ui::Dialog* dialog) { Click(*dialog, 2); }},
-        {"close box", [](ui::Dialog* dialog) { dialog->close(); }},
-        {"Escape", [](ui::Dialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
+        {"close box", [](ui::Dialog* dialog) { ui::qt::Widget(*dialog)->close(); }},
+        {"Escape", [](ui::Dialog* dialog) { QTest::keyClick(ui::qt::Widget(*dialog), Qt::Key_Escape); }},
         {"Enter in a box", [](ui::Dialog* dialog) { QTest::keyClick(Box(dialog, 0), Qt::Key_Return); }},
     };
     for (const Case& c : cases) {
@@ -64,14 +64,14 @@ TEST_F(DlgProgramDataTest, ProgrammingModeIsLeftExactlyOnceHoweverTheDialogClose
 TEST_F(DlgProgramDataTest, EachSendIsOneBlockOfTheEightBoxes)
 {
     Program([](ui::Dialog* dialog) {
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Dialog"));
+        EXPECT_EQ(dialog->Caption(), "Dialog");
         const char* const texts[] = {"1", "", "255", "0", "16", "128", "9", "42"};
         for (int n = 0; n < 8; ++n)
             Box(dialog, n)->setText(QString::fromUtf8(texts[n]));
         Click(*dialog, kSendButton);
         Box(dialog, 1)->setText(QStringLiteral("7"));
         Click(*dialog, kSendButton);
-        dialog->reject();
+        ui::qt::Widget(*dialog)->reject();
     });
     EXPECT_EQ(Commands(), (std::vector<std::uint32_t>{kProgramEnter, kProgramData, kProgramData, kProgramExit}));
     EXPECT_EQ(PayloadsOf(kProgramData),
@@ -93,10 +93,11 @@ TEST_F(DlgProgramDataTest, BoxesTakeDecimalBytesOnly)
         QTest::keyClicks(box, QStringLiteral("300"));
         afterTooLarge = box->text();
 
-        Box(dialog, 4)->setText(QStringLiteral("1234"));
+        Box(dialog, 4)->setFocus();
+        QTest::keyClicks(Box(dialog, 4), QStringLiteral("1234"));
         afterFourDigits = Box(dialog, 4)->text();
         Click(*dialog, kSendButton);
-        dialog->accept();
+        ui::qt::Widget(*dialog)->accept();
     });
     EXPECT_EQ(afterLetter, QStringLiteral("12")) << "a letter restores the last valid text";
     EXPECT_EQ(selectedAfterLetter, QStringLiteral("12"));
@@ -112,15 +113,15 @@ TEST_F(DlgProgramDataTest, RefusedDataAndExitAreReportedAsProgrammingFailures)
     Program([](ui::Dialog* dialog) {
         Click(*dialog, kSendButton);
         Click(*dialog, kSendButton);
-        EXPECT_TRUE(dialog->isVisible()) << "a refused block leaves the dialog open";
-        dialog->close();
+        EXPECT_TRUE(dialog->IsVisible()) << "a refused block leaves the dialog open";
+        ui::qt::Widget(*dialog)->close();
     });
     EXPECT_EQ(Commands(),
               (std::vector<std::uint32_t>{kProgramEnter, kProgramData, kProgramData, kProgramExit}));
     ASSERT_EQ(m_messages.Requests().size(), 3u);
     for (const ui::MessageBoxRequest& shown : m_messages.Requests()) {
-        EXPECT_EQ(shown.text, QStringLiteral("进入编程失败"));
-        EXPECT_EQ(shown.caption, QStringLiteral("命令"));
+        EXPECT_EQ(shown.text, "进入编程失败");
+        EXPECT_EQ(shown.caption, "命令");
         EXPECT_EQ(shown.icon, ui::MessageIcon::Error);
     }
 }

@@ -30,8 +30,8 @@ protected:
             }
             if (alsoInside)
                 alsoInside(dialog);
-            if (dialog->isVisible())
-                dialog->reject();
+            if (dialog->IsVisible())
+                ui::qt::Widget(*dialog)->reject();
         });
         Click(*m_page, kRelayButton);
         EXPECT_EQ(inside.Runs(), 1) << "the relay dialog did not open";
@@ -67,7 +67,7 @@ TEST_F(DlgSelChnnelTest, DialogShowsTheChannelsAndSendsNothingWhenClosedWithOk)
 {
     m_sim.SetRelays(RelayStatePara{{0x01, 0x02}});
     ShowRelays([](ui::Dialog* dialog) {
-        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("通道"));
+        EXPECT_EQ(dialog->Caption(), "通道");
         Click(*dialog, 1);
     });
     EXPECT_EQ(Commands(), std::vector<std::uint32_t>{kGetRelayState});
@@ -79,8 +79,8 @@ TEST_F(DlgSelChnnelTest, AFailedReadIsReportedAndTheDialogOpensAllClear)
     RefuseCommand(kGetRelayState);
     EXPECT_EQ(ShowRelays(), std::set<int>{});
     ASSERT_EQ(m_messages.Requests().size(), 1u);
-    EXPECT_EQ(m_messages.Requests()[0].text, QStringLiteral("获取继电器状态失败"));
-    EXPECT_EQ(m_messages.Requests()[0].caption, QStringLiteral("命令"));
+    EXPECT_EQ(m_messages.Requests()[0].text, std::string("获取继电器状态失败"));
+    EXPECT_EQ(m_messages.Requests()[0].caption, std::string("命令"));
     EXPECT_EQ(m_messages.Requests()[0].icon, ui::MessageIcon::Error);
 }
 

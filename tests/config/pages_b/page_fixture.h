@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "m360sim/simulator.h"
+#include "host_dialog.h"
 #include "message_box_recorder.h"
-#include "ui/qt/dialog.h"
+#include "ui/dialog.h"
+#include "ui/qt/dialog_native.h"
+#include "ui/qt/dialog_widget.h"
 #include "zalAlarmHost.h"
 
 namespace pagesb {
@@ -52,7 +55,7 @@ public:
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* modal = qobject_cast<ui::Dialog*>(QApplication::activeModalWidget());
+            ui::Dialog* modal = ui::qt::DialogOf(QApplication::activeModalWidget());
             if (modal == nullptr)
                 return;
             m_timer.stop();
@@ -76,7 +79,6 @@ protected:
         ASSERT_EQ(zalSdkInit(), 0);
         ASSERT_TRUE(m_sim.Start(0));
         ASSERT_EQ(qmrCreate("127.0.0.1", m_sim.Port(), &m_device), 0);
-        m_parent.resize(760, 560);
     }
     void TearDown() override
     {
@@ -106,7 +108,7 @@ protected:
     m360sim::Simulator m_sim;
     DeviceHandle m_device = 0;
     MessageBoxRecorder m_messages;
-    QWidget m_parent;
+    HostDialog m_parent{760, 560};
 };
 
 // `Open` creates the page's window the way the main dialog does, so that a
@@ -123,9 +125,9 @@ protected:
     Page& Open()
     {
         m_page = std::make_unique<Page>(m_device, &m_parent);
-        m_parent.show();
+        m_parent.Show(true);
         EXPECT_TRUE(m_page->CreatePage());
-        m_page->show();
+        m_page->Show(true);
         return *m_page;
     }
 
@@ -134,16 +136,16 @@ protected:
 
 inline void Click(const ui::Dialog& dialog, int id)
 {
-    auto* button = dialog.Item<QPushButton>(id);
+    auto* button = ui::qt::Item<QPushButton>(dialog, id);
     ASSERT_NE(button, nullptr) << id;
     button->click();
 }
 
-inline QComboBox* List(const ui::Dialog& dialog, int id) { return dialog.Item<QComboBox>(id); }
+inline QComboBox* List(const ui::Dialog& dialog, int id) { return ui::qt::Item<QComboBox>(dialog, id); }
 
 inline bool Ticked(const ui::Dialog& dialog, int id)
 {
-    auto* box = dialog.Item<QCheckBox>(id);
+    auto* box = ui::qt::Item<QCheckBox>(dialog, id);
     return box != nullptr && box->isChecked();
 }
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "ui/qt/message_box.h"
+#include "ui/message_box.h"
 
 class MessageBoxRecorder {
 public:
-    explicit MessageBoxRecorder(int answer = ui::IDOK)
+    explicit MessageBoxRecorder(int answer = ui::kIdOk)
         : m_previous(ui::SetMessageBoxHandler([this, answer](const ui::MessageBoxRequest& request) {
               m_requests.push_back(request);
               return answer;

@@ -164,22 +164,20 @@ TEST_F(ConfigDialog, SavesWriteTheRecordsTheSimulatorThenHolds)
     EXPECT_EQ(std::memcmp(&heldHost, &host, sizeof host), 0);
 }
 
-TEST_F(ConfigDialog, ASaveTheUserWasToldIsInvalidSendsNothing)
+TEST_F(ConfigDialog, AnEmptyPortIsReportedWithTheFocusOnIt)
 {
-    const NetworkPara before = Held<NetworkPara>(PARA_NETWORK);
     wintest::MessageBoxSeen seen;
     Configure([&](HWND dialog) {
         HWND page = Open(dialog, kNetworkPage);
         ASSERT_NE(page, nullptr);
         wintest::Type(page, 1012, "");
-        wintest::TypeAddress(page, 1175, {127, 0, 0, 77});
         wintest::ModalScript().OnMessageBox(seen).Run([&] { wintest::Click(page, kSave); });
+        EXPECT_EQ(GetFocus(), GetDlgItem(page, 1012));
     });
     EXPECT_EQ(seen.text, "请输入一个整数。");
     EXPECT_EQ(seen.caption, "qmrConfig");
     EXPECT_EQ(seen.icon, "warning");
-    const NetworkPara after = Held<NetworkPara>(PARA_NETWORK);
-    EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
+    EXPECT_EQ(seen.buttons, "ok");
 }
 
 // A handle the kit never gave out: every exchange of the pages fails.

@@ -1,10 +1,11 @@
-#include "config/typinglimit.h"
+#include "ui/qt/typing_limit.h"
 
 #include <QLineEdit>
 #include <QValidator>
 
 #include <algorithm>
 
+namespace ui {
 namespace {
 
 // Accepts a text up to the limit, or up to the length of the last text the
@@ -42,3 +43,5 @@ void SetTextWhole(QLineEdit* edit, const QString& text)
         limit->Allow(text.size());
     edit->setText(text);
 }
+
+} // namespace ui

@@ -7,7 +7,11 @@
 class QLineEdit;
 class QString;
 
+namespace ui {
+
 void LimitTyping(QLineEdit* edit, int limit);
 
 // Puts `text` into an edit box limited by LimitTyping, whole.
 void SetTextWhole(QLineEdit* edit, const QString& text);
+
+} // namespace ui

@@ -21,7 +21,10 @@
 
 #include "demo/zalalarmhostdemodlg.h"
 #include "demo_test_support.h"
-#include "ui/qt/message_box.h"
+#include "ui/message_box.h"
+#include "ui/qt/dialog_native.h"
+#include "ui/qt/dialog_widget.h"
+#include "ui/qt/list_view.h"
 #include "zalAlarmHost.h"
 
 namespace {
@@ -196,7 +199,7 @@ void WatchAlarms(QWidget* viewer, std::uint16_t modulePort)
             Save(detail, "viewer_detail");
             detail->close();
         });
-        emit list->itemDoubleClicked(report, 2);
+        emit static_cast<ui::qt::ListView*>(list)->RowDoubleClicked(list->indexOfTopLevelItem(report));
     }
     viewer->close();
 }
@@ -217,8 +220,8 @@ int main(int argc, char** argv)
     // A message box means the session went wrong: say so instead of
     // waiting for someone to press OK. Nothing here may hang a script.
     ui::SetMessageBoxHandler([](const ui::MessageBoxRequest& request) {
-        Fail(qPrintable(QStringLiteral("message box: ") + request.text));
-        return ui::IDOK;
+        Fail(("message box: " + request.text).c_str());
+        return ui::kIdOk;
     });
     QTimer::singleShot(120000, [] {
         std::fprintf(stderr, "zalDemoScreenshots: no progress within 120 s\n");
@@ -227,14 +230,15 @@ int main(int argc, char** argv)
 
     CzalAlarmHostDemoDlg demo(nullptr, modulePort, alarmPort);
     demo.SetStartAddress({127, 0, 0, 1});
+    QWidget* window = ui::qt::Widget(demo);
     WhenModalOpensOver(nullptr, [&](QWidget*) {
-        Click(&demo, kLogin);
-        Save(&demo, "demo_logged_in");
-        WhenModalOpensOver(&demo, ShowEveryPage);
-        Click(&demo, kConfig);
-        WhenModalOpensOver(&demo, [modulePort](QWidget* viewer) { WatchAlarms(viewer, modulePort); });
-        Click(&demo, kAlarmView);
-        demo.close();
+        Click(window, kLogin);
+        Save(window, "demo_logged_in");
+        WhenModalOpensOver(window, ShowEveryPage);
+        Click(window, kConfig);
+        WhenModalOpensOver(window, [modulePort](QWidget* viewer) { WatchAlarms(viewer, modulePort); });
+        Click(window, kAlarmView);
+        window->close();
     });
     demo.DoModal();
     return g_failed ? 1 : 0;
