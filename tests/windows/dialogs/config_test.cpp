@@ -102,6 +102,10 @@ TEST_F(ConfigDialog, ListsItsFivePagesAndShowsNoneUntilOneIsPicked)
         EXPECT_EQ(names, (std::vector<std::string>{"串口", "报警", "网络", "命令", "报警主机状态"}));
         EXPECT_EQ(wintest::ShownPage(dialog), nullptr);
         EXPECT_EQ(wintest::ItemText(dialog, 1002), "");
+        // Only the buttons of the common controls 6 know their ideal size.
+        SIZE ideal{};
+        EXPECT_TRUE(SendDlgItemMessageW(dialog, IDOK, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
+            << "qmrConfig.dll shows its dialogs with the common controls 6 in a program without a manifest";
     });
 }
 

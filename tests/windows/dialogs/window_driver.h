@@ -28,7 +28,7 @@ struct MessageBoxSeen {
     std::string icon;    // "error", "warning", "information", "question" or ""
     std::string buttons; // "ok", "okcancel", "yesno"
 };
-// Null when `window` is not a message box.
+// False when `window` is not a message box.
 bool ReadMessageBox(HWND window, MessageBoxSeen& seen);
 
 std::string WindowText(HWND window);
