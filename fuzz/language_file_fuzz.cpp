@@ -8,8 +8,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "config/inifile.h"
-#include "config/textdecoding.h"
+#include "config/language/inifile.h"
+#include "config/language/textdecoding.h"
 #include "fuzz_check.h"
 
 namespace {

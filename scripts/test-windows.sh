@@ -66,7 +66,7 @@ for arch in "${architectures[@]}"; do
               lib/qmrConfig.lib include/zalAlarmHost.h include/qmrConfig.h; do
     [ -f "$dir/install/$file" ] || fail "the installed folder of $arch lacks $file"
   done
-  for file in config/lang/ZALConfig*.txt; do
+  for file in config/Lang/ZALConfig*.txt; do
     [ -e "$file" ] || continue
     cmp -s "$file" "$dir/install/bin/Lang/$(basename "$file")" || fail "the installed folder of $arch lacks Lang/$(basename "$file")"
   done

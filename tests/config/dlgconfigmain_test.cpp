@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "config/dlgconfigmain.h"
-#include "config/dlgpagebase.h"
-#include "config/dlgserial.h"
+#include "config/main/dlgconfigmain.h"
+#include "config/pagebase/dlgpagebase.h"
+#include "config/serial/dlgserial.h"
 #include "message_box_recorder.h"
 #include "resources/resource_ids.h"
 #include "ui/qt/control_identity.h"

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "config/inifile.h"
+#include "config/language/inifile.h"
 #include "temp_dir.h"
 
 namespace {

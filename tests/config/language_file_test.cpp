@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <set>
 
-#include "config/dlgconfigmain.h"
-#include "config/mutilanguage.h"
+#include "config/command/dlgselchnnel.h"
+#include "config/main/dlgconfigmain.h"
+#include "config/main/qmrconfigapp.h"
+#include "config/language/mutilanguage.h"
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
 #include "temp_dir.h"
@@ -168,6 +171,46 @@ TEST_F(LanguageFileTest, ConfigDialogKeepsAddressCaptionAndEmptyHintWhateverTheF
     EXPECT_EQ(dialog.Caption(), "10.1.1.1");
     EXPECT_EQ(dialog.ItemText(res::IDC_HINT), "");
     EXPECT_EQ(dialog.ItemText(1), "确定");
+}
+
+TEST_F(LanguageFileTest, ShippedEnglishFileHasEveryTextOfTheTranslatedDialogs)
+{
+    fs::copy_file(ZAL_ENGLISH_LANGUAGE_FILE, m_langDir / "ZALConfig2.txt");
+    CMutiLanguage& language = TheApp().m_language;
+
+    // Language 0 on an English system, as the demo calls qmrConfig.
+    DlgConfigMain main(0, "10.1.1.1", 0, nullptr);
+    ASSERT_TRUE(main.Create());
+    ASSERT_EQ(language.Language(), 2);
+    EXPECT_EQ(language.FilePath(), (m_langDir / "ZALConfig2.txt").string());
+    DlgSelChnnel channels(16, RelayStatePara{}, &main);
+    ASSERT_TRUE(channels.Create());
+    EXPECT_EQ(channels.Caption(), "Channels");
+    EXPECT_EQ(channels.ItemText(1), "OK");
+    EXPECT_EQ(channels.ItemText(2), "Cancel");
+
+    // Every text the table can give (the caption, and each control with an
+    // identifier), in English: no character outside ASCII.
+    const struct {
+        const char* section;
+        int templateId;
+    } dialogs[] = {{"DlgConfigMain", res::IDD_CONFIG_MAIN}, {"DlgSelChnnel", res::IDD_SEL_CHANNEL}};
+    const auto english = [](const std::string& text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+    };
+    for (const auto& dialog : dialogs) {
+        std::string text;
+        EXPECT_TRUE(language.LookupText(dialog.section, "0", text)) << dialog.section;
+        EXPECT_TRUE(english(text)) << dialog.section << " caption: " << text;
+        for (const ui::ControlTemplate& row : res::DialogTemplate(dialog.templateId).controls) {
+            if (row.id < 1 || row.text.empty())
+                continue;
+            text.clear();
+            EXPECT_TRUE(language.LookupText(dialog.section, std::to_string(row.id), text))
+                << dialog.section << " " << row.id;
+            EXPECT_TRUE(english(text)) << dialog.section << " " << row.id << ": " << text;
+        }
+    }
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "config/digitseditcheck.h"
-#include "config/dlgpagebase.h"
+#include "config/pagebase/digitseditcheck.h"
+#include "config/pagebase/dlgpagebase.h"
 #include "host_dialog.h"
 #include "resources/resource_ids.h"
 #include "ui/qt/dialog_native.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "config/systemlanguage.h"
+#include "config/language/systemlanguage.h"
 
 namespace {
 

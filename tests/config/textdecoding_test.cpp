@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/textdecoding.h"
+#include "config/language/textdecoding.h"
 
 namespace {
 

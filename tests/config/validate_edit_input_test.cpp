@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "config/validateeditinput.h"
+#include "config/pagebase/validateeditinput.h"
 #include "ui/dialog.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -161,6 +162,41 @@ TEST_F(AlarmViewerTest, ACutReportShowsWholeInItsTooltipAndItsDetailView)
     EXPECT_EQ(tooltip, event);
     EXPECT_EQ(detail, "#: 1\n报警时间: 2023-11-14 22:13:20\n报警事件: " + event.toStdString() +
                           "\n设备IP: 127.0.0.1\n设备编号: 7\n通道号/端子号: 1");
+}
+
+TEST_F(AlarmViewerTest, ADoubleClickOpensTheRowItBeganOnThoughARowArrivesBetweenItsClicks)
+{
+    std::string detail;
+    Open([&](QTreeWidget& list) {
+        Send(Alarm(0x2105, 1, 1));
+        ASSERT_TRUE(WaitForRows(list, 1));
+        Send(Alarm(0x2131, 1, 1));
+        ASSERT_TRUE(WaitForRows(list, 2));
+        ASSERT_EQ(list.topLevelItem(0)->text(2), QStringLiteral("警报清除"));
+        const QPoint at = list.visualItemRect(list.topLevelItem(0)).center();
+        QWidget* viewport = list.viewport();
+        const auto mouse = [&](QEvent::Type type) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton, held, {});
+            QApplication::sendEvent(viewport, &event);
+        };
+        // What the window system delivers: press, release, press, double
+        // click, release. A new row slides in on top between the two clicks.
+        mouse(QEvent::MouseButtonPress);
+        mouse(QEvent::MouseButtonRelease);
+        Send(Alarm(0x2106, 1, 1));
+        ASSERT_TRUE(WaitForRows(list, 3));
+        WhenModalOpensOver(ui::qt::Widget(viewer), [&](QWidget* modal) {
+            detail = static_cast<DlgAlarmDetail*>(ui::qt::DialogOf(modal))->Text();
+            modal->close();
+        });
+        mouse(QEvent::MouseButtonPress);
+        mouse(QEvent::MouseButtonDblClick);
+        mouse(QEvent::MouseButtonRelease);
+        EXPECT_EQ(viewer.SelectedRow(kList), 1) << "the row opened is the row highlighted";
+        Click(kBack);
+    });
+    EXPECT_NE(detail.find("报警事件: 警报清除"), std::string::npos) << detail;
 }
 
 TEST_F(AlarmViewerTest, AShortRecordAfterALongOneReadsZerosPastItsData)

@@ -66,4 +66,36 @@ TEST_F(Ipv4AddressEditTest, BackspaceAtTheStartOfAFieldGoesBack)
     EXPECT_EQ(m_edit.Address(), (Octets{1, 0, 3, 4}));
 }
 
+TEST(Ipv4AddressEditTabTest, TheControlIsOneTabStopEitherWay)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* edit = new ui::Ipv4AddressEdit(&window);
+    auto* after = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QList<QLineEdit*> fields = edit->findChildren<QLineEdit*>();
+    ASSERT_EQ(fields.size(), 4);
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+
+    before->setFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), fields[0]) << "Tab enters the first field";
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "the next Tab leaves the control";
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), fields[0]);
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+
+    // From a field reached by typing or by click, Tab leaves too.
+    fields[2]->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    fields[2]->setFocus(Qt::MouseFocusReason);
+    press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
 } // namespace

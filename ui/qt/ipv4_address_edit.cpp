@@ -29,6 +29,9 @@ Ipv4AddressEdit::Ipv4AddressEdit(QWidget* parent) : QFrame(parent)
         field->setMaxLength(3);
         field->setValidator(digits);
         field->installEventFilter(this);
+        // The first field is the control's one tab stop; the others take
+        // focus by click, by typing on, or by the dot.
+        field->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
         connect(field, &QLineEdit::textEdited, this, [this, i] { OnFieldEdited(i); });
         layout->addWidget(field, 1);
         m_fields[static_cast<std::size_t>(i)] = field;
@@ -83,6 +86,23 @@ void Ipv4AddressEdit::FocusField(int index, bool cursorAtEnd)
         field->end(false);
     else
         field->selectAll();
+}
+
+bool Ipv4AddressEdit::focusNextPrevChild(bool next)
+{
+    // The fields ask their parent where Tab goes: to the next tab stop
+    // outside this control, searched from its last field on or from the
+    // control back.
+    QWidget* candidate = next ? m_fields[3]->nextInFocusChain() : previousInFocusChain();
+    while (candidate != nullptr && candidate != this && !isAncestorOf(candidate)) {
+        if (candidate->window() == window() && (candidate->focusPolicy() & Qt::TabFocus) != 0 &&
+            candidate->isEnabled() && candidate->isVisibleTo(window()) && candidate->focusProxy() == nullptr) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+    }
+    return QFrame::focusNextPrevChild(next);
 }
 
 bool Ipv4AddressEdit::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,7 @@
 // An IPv4 address control: four octet fields with dots between them, read
-// and written as four numbers, first octet first.
+// and written as four numbers, first octet first. Like the Windows control
+// it is one tab stop: Tab enters its first field, and Tab or Shift+Tab in
+// any field leaves the control.
 #pragma once
 
 #include <QFrame>
@@ -27,6 +29,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void OnFieldEdited(int index);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "config/alarmhostset_convert.h"
+#include "config/alarmhost/alarmhostset_convert.h"
 
 namespace {
 

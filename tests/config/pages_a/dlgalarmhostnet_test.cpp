@@ -1,5 +1,9 @@
 // The "网络" page against the simulated module.
-#include "config/dlgalarmhostnet.h"
+#include <QApplication>
+
+#include <map>
+
+#include "config/network/dlgalarmhostnet.h"
 #include "page_fixture.h"
 
 namespace {
@@ -55,6 +59,27 @@ TEST_F(AlarmHostNetPage, ShowsTheModulesRecord)
     }
 }
 
+TEST_F(AlarmHostNetPage, TabVisitsEachAddressControlOnce)
+{
+    Open();
+    m_page->FocusItem(1012);
+    QWidget* start = QApplication::focusWidget();
+    ASSERT_NE(start, nullptr);
+    std::map<int, int> visits; // address control -> stops in one round of Tab
+    for (int presses = 0; presses < 40; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == start)
+            break;
+        for (int id : {1172, 1173, 1174, 1175}) {
+            if (ui::qt::Control(*m_page, id)->isAncestorOf(focus))
+                ++visits[id];
+        }
+    }
+    EXPECT_EQ(QApplication::focusWidget(), start) << "Tab comes round";
+    EXPECT_EQ(visits, (std::map<int, int>{{1172, 1}, {1173, 1}, {1174, 1}, {1175, 1}}));
+}
+
 TEST_F(AlarmHostNetPage, SavingUnchangedSendsTheRecordAsRead)
 {
     Open();
@@ -108,14 +133,23 @@ TEST_F(AlarmHostNetPage, RemotePortBoxKeepsSixteenBits)
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(AlarmHostNetPage, EmptyRemotePortIsReportedAndTheValueHeldIsSent)
+TEST_F(AlarmHostNetPage, EmptyRemotePortIsReportedAndNothingIsSent)
 {
     Open();
+    m_page->SetAddress(1172, {172, 16, 0, 9}); // edited too, and not to be written
     Type(1012, "");
-    const Bytes sent = Saved();
+    m_sim.ClearRequests();
+    Click(1128);
     EXPECT_EQ(Boxes(), std::vector<Shown>({{"请输入一个整数。", "qmrConfig", ui::MessageIcon::Warning}}));
     EXPECT_TRUE(Edit(1012)->hasFocus());
-    EXPECT_EQ(sent, BytesOf(Sample()));
+    EXPECT_TRUE(Sent(kSetNetwork).empty()) << "a save the user was told is invalid sends nothing";
+    EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(Sample()));
+
+    // Once the box holds a number again the save goes through.
+    Type(1012, "2134");
+    const NetworkPara expected{{172, 16, 0, 9}, {255, 255, 255, 0}, {192, 168, 1, 1}, 3721,
+                               {0x00, 0x1A, 0x2B, 0x0D, 0x4D, 0x5E}, {10, 0, 0, 7}, 2134};
+    EXPECT_EQ(Saved(), BytesOf(expected));
 }
 
 TEST_F(AlarmHostNetPage, ReadAndWriteFailuresAreReported)

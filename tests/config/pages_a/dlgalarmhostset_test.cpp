@@ -1,7 +1,7 @@
 // The "报警" page against the simulated module.
 #include <QCheckBox>
 
-#include "config/dlgalarmhostset.h"
+#include "config/alarmhost/dlgalarmhostset.h"
 #include "page_fixture.h"
 
 namespace {

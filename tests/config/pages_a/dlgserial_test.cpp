@@ -1,5 +1,5 @@
 // The "串口" page against the simulated module.
-#include "config/dlgserial.h"
+#include "config/serial/dlgserial.h"
 #include "page_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "config/network_convert.h"
+#include "config/network/network_convert.h"
 
 namespace {
 

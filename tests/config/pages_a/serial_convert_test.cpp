@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "config/serial_convert.h"
+#include "config/serial/serial_convert.h"
 
 namespace {
 

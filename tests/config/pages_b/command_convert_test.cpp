@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "config/command_convert.h"
+#include "config/command/command_convert.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QTest>
 
-#include "config/dlgalarmhostcmd.h"
+#include "config/command/dlgalarmhostcmd.h"
 #include "page_fixture.h"
 
 namespace pagesb {

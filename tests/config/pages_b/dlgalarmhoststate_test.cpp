@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "config/dlgalarmhoststate.h"
+#include "config/state/dlgalarmhoststate.h"
 #include "page_fixture.h"
 
 namespace pagesb {

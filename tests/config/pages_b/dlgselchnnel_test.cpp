@@ -1,7 +1,7 @@
 // "继电器状态" on the command page: the relay mask read and shown as ticks.
 #include <set>
 
-#include "config/dlgalarmhostcmd.h"
+#include "config/command/dlgalarmhostcmd.h"
 #include "page_fixture.h"
 
 namespace pagesb {

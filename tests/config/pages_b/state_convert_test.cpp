@@ -3,7 +3,7 @@
 #include <cstring>
 #include <set>
 
-#include "config/state_convert.h"
+#include "config/state/state_convert.h"
 
 namespace {
 

@@ -168,13 +168,15 @@ TEST_F(ConfigDialog, SavesWriteTheRecordsTheSimulatorThenHolds)
     EXPECT_EQ(std::memcmp(&heldHost, &host, sizeof host), 0);
 }
 
-TEST_F(ConfigDialog, AnEmptyPortIsReportedWithTheFocusOnIt)
+TEST_F(ConfigDialog, ASaveTheUserWasToldIsInvalidSendsNothing)
 {
+    const NetworkPara before = Held<NetworkPara>(PARA_NETWORK);
     wintest::MessageBoxSeen seen;
     Configure([&](HWND dialog) {
         HWND page = Open(dialog, kNetworkPage);
         ASSERT_NE(page, nullptr);
         wintest::Type(page, 1012, "");
+        wintest::TypeAddress(page, 1175, {127, 0, 0, 77});
         wintest::ModalScript().OnMessageBox(seen).Run([&] { wintest::Click(page, kSave); });
         EXPECT_EQ(GetFocus(), GetDlgItem(page, 1012));
     });
@@ -182,6 +184,8 @@ TEST_F(ConfigDialog, AnEmptyPortIsReportedWithTheFocusOnIt)
     EXPECT_EQ(seen.caption, "qmrConfig");
     EXPECT_EQ(seen.icon, "warning");
     EXPECT_EQ(seen.buttons, "ok");
+    const NetworkPara after = Held<NetworkPara>(PARA_NETWORK);
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0) << "the simulator's record changed";
 }
 
 // A handle the kit never gave out: every exchange of the pages fails.

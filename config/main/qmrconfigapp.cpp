@@ -1,0 +1,7 @@
+#include "config/main/qmrconfigapp.h"
+
+CqmrConfigApp& TheApp()
+{
+    static CqmrConfigApp app;
+    return app;
+}

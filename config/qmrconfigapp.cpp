@@ -1,7 +1,0 @@
-#include "config/qmrconfigapp.h"
-
-CqmrConfigApp& TheApp()
-{
-    static CqmrConfigApp app;
-    return app;
-}

@@ -1,0 +1,46 @@
+#include "config/state/state_convert.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "config/command/channel_mask.h"
+
+namespace {
+
+template <std::size_t N>
+std::array<bool, N> Channels(std::uint32_t mask)
+{
+    std::array<bool, N> on{};
+    for (std::size_t n = 0; n < N; ++n)
+        on[n] = ChannelOn(mask, static_cast<int>(n) + 1);
+    return on;
+}
+
+// The state record's two-byte masks are low byte first (channels 1-8).
+std::uint32_t LowByteFirst(const std::uint8_t (&bytes)[2])
+{
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8;
+}
+
+} // namespace
+
+StateView ViewOfState(const AlarmHostStatePara& state)
+{
+    StateView view;
+    view.hostArmed = state.hostArmed != 0;
+    view.moduleArmed = state.moduleArmed != 0;
+    view.programming = state.programming != 0;
+    view.commStatePosition = state.commState < std::size(kCommStateTexts) ? state.commState : -1;
+    view.hostBypass = Channels<16>(LowByteFirst(state.hostBypass));
+    view.moduleBypass = Channels<8>(state.moduleBypass);
+    view.hostAlarm = Channels<16>(LowByteFirst(state.hostAlarm));
+    view.moduleAlarm = Channels<8>(state.moduleAlarm);
+    view.hostFault = Channels<16>(LowByteFirst(state.hostFault));
+    return view;
+}
+
+std::string VersionText(const VersionPara& version)
+{
+    const auto* end = static_cast<const char*>(std::memchr(version.text, 0, sizeof version.text));
+    return std::string(version.text, end != nullptr ? end : std::end(version.text));
+}
