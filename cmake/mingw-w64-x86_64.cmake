@@ -1,15 +1,4 @@
 # Cross-compiling for 64-bit Windows with Debian's mingw-w64.
-# The POSIX thread variant of the compilers: the default one has no std::thread.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(ZAL_MINGW_TRIPLET x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${ZAL_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${ZAL_MINGW_TRIPLET}-g++-posix)
-set(CMAKE_RC_COMPILER ${ZAL_MINGW_TRIPLET}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${ZAL_MINGW_TRIPLET})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)

@@ -4,7 +4,8 @@
 #   gateway  run's packages and zalgate's: libmosquitto, toml++, and the
 #            Mosquitto broker with its clients (scripts/gateway.sh)
 #   test     gateway's packages and what the test command needs: GoogleTest,
-#            clang with its sanitizer runtimes, lld, ccache, mingw-w64 and wine
+#            clang with its sanitizer runtimes, lld, ccache, mingw-w64, wine
+#            (64- and 32-bit) and Xvfb for the Windows dialogs
 # Only the gateway and test sets bring the mosquitto package, which starts
 # Debian's system-wide broker service; the kit's scripts start their own.
 # Usage: install-deps.sh [run|gateway|test]     (default: run)
@@ -18,7 +19,7 @@ case $what in
     packages+=(libtomlplusplus-dev libmosquitto-dev mosquitto mosquitto-clients)
     if [ "$what" = test ]; then
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev ccache clang libclang-rt-dev lld
-                 mingw-w64 wine wine64)
+                 mingw-w64 wine wine64 wine32:i386 xvfb xauth)
     fi
     ;;
   *) echo "install-deps.sh: unknown set '$what' (run, gateway or test)" >&2; exit 2 ;;
@@ -27,6 +28,10 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# wine32 runs the 32-bit Windows builds; its packages are those of i386.
+if [[ " ${missing[*]} " == *":i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive

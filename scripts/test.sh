@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs the whole test suite:
 # the normal build, the suites without a GUI again under the address and
 # undefined-behaviour sanitizers (clang) and the thread sanitizer (GCC), the
-# Windows DLL under wine, and the fuzz targets.
+# Windows deliverables (x86-64 and i686) with their tests under wine, and the
+# fuzz targets.
 #
 # Every build goes through ccache, whose cache lives outside the clone
 # (~/.cache/ccache unless CCACHE_DIR says otherwise), with the same compile
@@ -77,7 +78,8 @@ start_suite build-tsan -E install_and_consume
 bash scripts/fuzz.sh build
 finish_suite
 
-# The SDK as a Windows DLL, its tests under wine against the native simulator.
+# The Windows DLLs and the demo for both architectures, their tests (dialogs
+# included, on a virtual display) under wine against the native simulator.
 # CI=true only makes its warnings errors, as everywhere here.
 CI=true bash scripts/test-windows.sh build/tools/m360sim/m360sim
 

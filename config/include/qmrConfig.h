@@ -8,12 +8,14 @@
 
 #if defined(_WIN32)
 #  if defined(QMR_BUILDING_LIBRARY)
-#    define QMR_API __declspec(dllexport)
+#    define QMR_API /* config/qmrConfig.def alone names the DLL's export */
 #  else
 #    define QMR_API __declspec(dllimport)
 #  endif
+#  define QMR_CALL __cdecl /* the caller removes the arguments, whatever its compiler's default */
 #else
 #  define QMR_API __attribute__((visibility("default")))
+#  define QMR_CALL
 #endif
 
 #ifdef __cplusplus
@@ -31,7 +33,7 @@ extern "C" {
  * Works in a program that runs a Qt application and in one that does not
  * (one is created for the call). Always returns 0.
  */
-QMR_API int qmrConfig(DeviceHandle handle, const char *address, int language);
+QMR_API int QMR_CALL qmrConfig(DeviceHandle handle, const char *address, int language);
 
 #ifdef __cplusplus
 }

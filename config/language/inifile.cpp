@@ -1,10 +1,8 @@
 #include "config/language/inifile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <string_view>
 
+#include "config/language/platform.h"
 #include "config/language/textdecoding.h"
 
 namespace {
@@ -20,23 +18,6 @@ std::string_view TrimLeft(std::string_view line)
 }
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
-// Created when missing, never truncated. A file that cannot be opened for
-// writing (an installed, read-only one) is still read.
-bool ReadOrCreate(const std::string& path, std::string& bytes)
-{
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    ::close(fd);
-    return got == 0;
-}
 
 // Lines end at a line feed; a carriage return before it is dropped.
 std::vector<std::string> SplitLines(std::string_view text)
@@ -63,7 +44,7 @@ bool CIniFile::Load(const std::string& path)
     m_bLoaded = false;
     m_strPath = path;
     std::string bytes;
-    if (!ReadOrCreate(path, bytes))
+    if (!cfg::ReadOrCreateFile(path, bytes))
         return false;
     m_lines = SplitLines(cfg::DecodeLanguageFile(bytes));
     m_bLoaded = true;

@@ -1,9 +1,8 @@
 #include "config/language/mutilanguage.h"
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
+#include "config/language/platform.h"
 #include "config/language/systemlanguage.h"
 #include "ui/control_class.h"
 #include "ui/dialog.h"
@@ -111,12 +110,7 @@ bool CMutiLanguage::LookupText(const std::string& section, const std::string& ke
     return m_pTable->GetString(section, key, text);
 }
 
-std::string CMutiLanguage::GetModuleDir()
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : program.parent_path().string();
-}
+std::string CMutiLanguage::GetModuleDir() { return cfg::ProgramFolder(); }
 
 void CMutiLanguage::ApplyComboBox(int id, const std::string& value)
 {

@@ -1,7 +1,6 @@
 #include "config/language/systemlanguage.h"
 
 #include <array>
-#include <cstdlib>
 #include <utility>
 
 namespace cfg {
@@ -25,16 +24,6 @@ std::uint16_t LangIdFromLocaleName(std::string_view name)
             return id;
     }
     return kLangEnglishUs;
-}
-
-std::uint16_t SystemDefaultLangId()
-{
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && *value != '\0')
-            return LangIdFromLocaleName(value);
-    }
-    return LangIdFromLocaleName("C");
 }
 
 int ResolveLanguage(int selector, std::uint16_t systemLangId)

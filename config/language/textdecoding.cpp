@@ -1,42 +1,13 @@
 #include "config/language/textdecoding.h"
 
-#include <iconv.h>
-
-#include <cerrno>
-#include <memory>
+#include "config/language/platform.h"
 
 namespace cfg {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-std::string GbkToUtf8(std::string_view bytes)
-{
-    iconv_t cd = iconv_open("UTF-8", "GBK");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::string(bytes);
-    const std::unique_ptr<void, int (*)(iconv_t)> closer(cd, iconv_close);
-    std::string out;
-    char buffer[256];
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t done = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-        if (done != static_cast<std::size_t>(-1) || errno == E2BIG)
-            continue;
-        // EILSEQ or a sequence cut off at the end: replace one byte, go on.
-        out.append(kReplacement);
-        ++in;
-        --inLeft;
-    }
-    return out;
-}
 
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "config/main/dlgconfigmain.h"
 #include "ui/application_scope.h"
 
-extern "C" QMR_API int qmrConfig(DeviceHandle handle, const char* address, int language)
+extern "C" QMR_API int QMR_CALL qmrConfig(DeviceHandle handle, const char* address, int language)
 {
     try {
         const ui::ApplicationScope application;

@@ -1,0 +1,4 @@
+# Cross-compiling for 32-bit Windows with Debian's mingw-w64.
+set(CMAKE_SYSTEM_PROCESSOR x86)
+set(ZAL_MINGW_TRIPLET i686-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)

@@ -1,0 +1,215 @@
+// qmrConfig.dll as an alarm centre calls it: the export runs the dialog
+// modally against the simulator on 127.0.0.1, and the test drives the pages
+// by control identifier. What a save wrote is read back from the simulator.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../test_environment.h"
+#include "qmrConfig.h"
+#include "window_driver.h"
+#include "zalAlarmHost.h"
+
+namespace {
+
+constexpr int kTree = 1000;
+constexpr int kSave = 1128;
+constexpr char kAddress[] = "127.0.0.1";
+
+enum Page { kSerialPage, kAlarmPage, kNetworkPage, kCommandPage, kStatePage };
+
+struct Failure {
+    std::string text, caption, icon;
+};
+
+class ConfigDialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(wintest::SimulatorPort(), 0) << "ZAL_SIM_PORT names the simulator's port";
+        ASSERT_EQ(zalSdkInit(), 0);
+        ASSERT_EQ(qmrCreate(kAddress, wintest::SimulatorPort(), &m_device), 0);
+    }
+    void TearDown() override
+    {
+        qmrDestory(m_device);
+        zalSdkDeInit();
+    }
+
+    // Runs qmrConfig with `steps` acting on its dialog, then closes it.
+    void Configure(const std::function<void(HWND)>& steps, DeviceHandle device = 0)
+    {
+        int result = -1;
+        wintest::ModalScript()
+            .OnDialog(kAddress, [&](HWND dialog) {
+                steps(dialog);
+                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            })
+            .Run([&] { result = qmrConfig(device ? device : m_device, kAddress, 1); });
+        EXPECT_EQ(result, 0);
+    }
+
+    // The page shown after the user picks tree item `page`.
+    static HWND Open(HWND dialog, Page page)
+    {
+        wintest::SelectTreeItem(dialog, kTree, wintest::TreeRoots(dialog, kTree).at(page));
+        return wintest::ShownPage(dialog);
+    }
+
+    template <class Record>
+    Record Held(int type)
+    {
+        Record record{};
+        EXPECT_EQ(zalAlarmHostGetPara(m_device, type, nullptr, 0, &record, sizeof record), 0);
+        return record;
+    }
+    DeviceHandle m_device = 0;
+};
+
+TEST_F(ConfigDialog, ReturnsZeroHoweverItIsClosed)
+{
+    const struct {
+        const char* how;
+        std::function<void(HWND)> close;
+    } cases[] = {
+        {"OK", [](HWND dialog) { wintest::Click(dialog, IDOK); }},
+        {"Escape", [](HWND dialog) { PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0); }},
+        {"close box", [](HWND dialog) { PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        int result = -1;
+        wintest::ModalScript().OnDialog(kAddress, c.close).Run([&] { result = qmrConfig(m_device, kAddress, 1); });
+        EXPECT_EQ(result, 0);
+    }
+}
+
+TEST_F(ConfigDialog, ListsItsFivePagesAndShowsNoneUntilOneIsPicked)
+{
+    Configure([](HWND dialog) {
+        EXPECT_EQ(wintest::WindowText(dialog), kAddress);
+        std::vector<std::string> names;
+        for (HTREEITEM item : wintest::TreeRoots(dialog, kTree)) {
+            names.push_back(wintest::TreeItemText(dialog, kTree, item));
+            EXPECT_EQ(wintest::TreeItemImage(dialog, kTree, item), 16);
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"串口", "报警", "网络", "命令", "报警主机状态"}));
+        EXPECT_EQ(wintest::ShownPage(dialog), nullptr);
+        EXPECT_EQ(wintest::ItemText(dialog, 1002), "");
+        // Only the buttons of the common controls 6 know their ideal size.
+        SIZE ideal{};
+        EXPECT_TRUE(SendDlgItemMessageW(dialog, IDOK, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
+            << "qmrConfig.dll shows its dialogs with the common controls 6 in a program without a manifest";
+    });
+}
+
+TEST_F(ConfigDialog, ThePagesShowTheRecordsTheSimulatorHolds)
+{
+    const NetworkPara network = Held<NetworkPara>(PARA_NETWORK);
+    const SerialPara serial = Held<SerialPara>(PARA_SERIAL);
+    const AlarmHostPara host = Held<AlarmHostPara>(PARA_ALARMHOST);
+    Configure([&](HWND dialog) {
+        HWND page = Open(dialog, kNetworkPage);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(wintest::Address(page, 1172),
+                  (std::array<int, 4>{network.ip[0], network.ip[1], network.ip[2], network.ip[3]}));
+        EXPECT_EQ(wintest::ItemText(page, 1011), std::to_string(network.port));
+        EXPECT_EQ(wintest::ItemText(page, 1012), std::to_string(network.remotePort));
+
+        page = Open(dialog, kSerialPage);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(SendDlgItemMessageW(page, 1164, CB_GETCURSEL, 0, 0), serial.baudIndex);
+
+        page = Open(dialog, kAlarmPage);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(wintest::ItemText(page, 1013), std::to_string(host.hostAddress));
+        EXPECT_EQ(wintest::ItemText(page, 1014), std::to_string(host.moduleAddress));
+    });
+}
+
+TEST_F(ConfigDialog, SavesWriteTheRecordsTheSimulatorThenHolds)
+{
+    NetworkPara network = Held<NetworkPara>(PARA_NETWORK);
+    SerialPara serial = Held<SerialPara>(PARA_SERIAL);
+    AlarmHostPara host = Held<AlarmHostPara>(PARA_ALARMHOST);
+    Configure([](HWND dialog) {
+        HWND page = Open(dialog, kNetworkPage);
+        ASSERT_NE(page, nullptr);
+        wintest::Type(page, 1012, "2134");
+        wintest::TypeAddress(page, 1175, {127, 0, 0, 9});
+        wintest::Click(page, kSave);
+
+        page = Open(dialog, kSerialPage);
+        ASSERT_NE(page, nullptr);
+        wintest::Pick(page, 1164, 5);
+        wintest::Click(page, kSave);
+
+        page = Open(dialog, kAlarmPage);
+        ASSERT_NE(page, nullptr);
+        wintest::Type(page, 1013, "7");
+        wintest::Click(page, kSave);
+    });
+    network.remotePort = 2134;
+    const std::uint8_t remote[4] = {127, 0, 0, 9};
+    std::copy(std::begin(remote), std::end(remote), network.remoteIp);
+    const NetworkPara heldNetwork = Held<NetworkPara>(PARA_NETWORK);
+    EXPECT_EQ(std::memcmp(&heldNetwork, &network, sizeof network), 0);
+    serial.baudIndex = 5;
+    const SerialPara heldSerial = Held<SerialPara>(PARA_SERIAL);
+    EXPECT_EQ(std::memcmp(&heldSerial, &serial, sizeof serial), 0);
+    host.hostAddress = 7;
+    const AlarmHostPara heldHost = Held<AlarmHostPara>(PARA_ALARMHOST);
+    EXPECT_EQ(std::memcmp(&heldHost, &host, sizeof host), 0);
+}
+
+TEST_F(ConfigDialog, ASaveTheUserWasToldIsInvalidSendsNothing)
+{
+    const NetworkPara before = Held<NetworkPara>(PARA_NETWORK);
+    wintest::MessageBoxSeen seen;
+    Configure([&](HWND dialog) {
+        HWND page = Open(dialog, kNetworkPage);
+        ASSERT_NE(page, nullptr);
+        wintest::Type(page, 1012, "");
+        wintest::TypeAddress(page, 1175, {127, 0, 0, 77});
+        wintest::ModalScript().OnMessageBox(seen).Run([&] { wintest::Click(page, kSave); });
+        EXPECT_EQ(GetFocus(), GetDlgItem(page, 1012));
+    });
+    EXPECT_EQ(seen.text, "请输入一个整数。");
+    EXPECT_EQ(seen.caption, "qmrConfig");
+    EXPECT_EQ(seen.icon, "warning");
+    EXPECT_EQ(seen.buttons, "ok");
+    const NetworkPara after = Held<NetworkPara>(PARA_NETWORK);
+    EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0) << "the simulator's record changed";
+}
+
+// A handle the kit never gave out: every exchange of the pages fails.
+TEST_F(ConfigDialog, EveryFailedLoadShowsItsFixedText)
+{
+    const struct {
+        Page page;
+        Failure shown;
+    } cases[] = {
+        {kSerialPage, {"获取串口数据失败", "串口", "error"}},
+        {kAlarmPage, {"获取报警数据失败", "串口", "error"}},
+        {kNetworkPage, {"获取报警主机状态失败", "报警主机", "error"}},
+    };
+    for (const auto& c : cases) {
+        wintest::MessageBoxSeen seen;
+        Configure(
+            [&](HWND dialog) {
+                wintest::ModalScript().OnMessageBox(seen).Run([&] { Open(dialog, c.page); });
+            },
+            DeviceHandle{0x5EED});
+        EXPECT_EQ(seen.text, c.shown.text);
+        EXPECT_EQ(seen.caption, c.shown.caption) << c.shown.text;
+        EXPECT_EQ(seen.icon, c.shown.icon) << c.shown.text;
+    }
+}
+
+} // namespace

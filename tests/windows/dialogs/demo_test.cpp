@@ -1,0 +1,166 @@
+// The demo's dialogs on Windows, linked as the program links them (the SDK
+// and qmrConfig.dll), against the simulator on 127.0.0.1: log-in, log-out,
+// the configuration dialog and the alarm viewer, driven by control id.
+#include <winsock2.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../test_environment.h"
+#include "demo/zalalarmhostdemodlg.h"
+#include "ui/application_scope.h"
+#include "window_driver.h"
+#include "zalAlarmHost.h"
+
+namespace {
+
+enum : int { kLogin = 1000, kLogout = 1001, kConfig = 1002, kAlarmView = 1005, kAlarmList = 1006, kBack = 1010 };
+constexpr char kCaption[] = "zalAlarmHostDemo";
+
+// Enabled state of log-in, configure, view alarms and log-out.
+std::vector<bool> Buttons(HWND dialog)
+{
+    std::vector<bool> enabled;
+    for (int id : {kLogin, kConfig, kAlarmView, kLogout})
+        enabled.push_back(IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE);
+    return enabled;
+}
+const std::vector<bool> kLoggedOut{true, false, false, false};
+const std::vector<bool> kLoggedIn{false, true, true, true};
+
+std::string Cell(HWND list, int row, int column)
+{
+    wchar_t text[256] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    char utf8[1024] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+    return utf8;
+}
+
+class DemoDialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(wintest::SimulatorPort(), 0) << "ZAL_SIM_PORT names the simulator's port";
+        ASSERT_NE(wintest::SimulatorAlarmPort(), 0) << "ZAL_SIM_ALARM_PORT names where it sends alarms";
+    }
+
+    // Opens the main dialog on the simulator at 127.0.0.1 and runs `script`
+    // on its window inside the modal loop, then closes it with the close box.
+    void RunDemo(const std::function<void(HWND)>& script, std::int32_t modulePort = 0)
+    {
+        CzalAlarmHostDemoDlg dialog(nullptr, modulePort ? modulePort : wintest::SimulatorPort(),
+                                    wintest::SimulatorAlarmPort());
+        dialog.SetStartAddress({127, 0, 0, 1});
+        wintest::ModalScript()
+            .OnDialog(kCaption, [&](HWND window) {
+                script(window);
+                PostMessageW(window, WM_CLOSE, 0, 0);
+            })
+            .Run([&] { dialog.DoModal(); });
+    }
+
+    ui::ApplicationScope m_scope;
+};
+
+TEST_F(DemoDialog, LogsInAndOutAndInAgain)
+{
+    RunDemo([](HWND dialog) {
+        EXPECT_EQ(wintest::Address(dialog, 1003), (std::array<int, 4>{127, 0, 0, 1}));
+        EXPECT_EQ(wintest::ItemText(dialog, 1004), "3721");
+        EXPECT_EQ(Buttons(dialog), kLoggedOut);
+        EXPECT_NE(SendMessageW(dialog, WM_GETICON, ICON_BIG, 0), 0) << "the program icon";
+        wintest::Click(dialog, kLogin);
+        EXPECT_EQ(Buttons(dialog), kLoggedIn);
+        wintest::Click(dialog, kLogout);
+        EXPECT_EQ(Buttons(dialog), kLoggedOut);
+        wintest::Click(dialog, kLogin);
+        EXPECT_EQ(Buttons(dialog), kLoggedIn);
+    });
+}
+
+TEST_F(DemoDialog, ALogInNobodyAnswersIsReported)
+{
+    // A port of this host where nothing listens: the connect is refused at once.
+    SOCKET held = INVALID_SOCKET;
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+    held = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int length = sizeof address;
+    getsockname(held, reinterpret_cast<sockaddr*>(&address), &length);
+
+    wintest::MessageBoxSeen seen;
+    RunDemo(
+        [&](HWND dialog) {
+            wintest::ModalScript().OnMessageBox(seen).Run([&] { wintest::Click(dialog, kLogin); });
+            EXPECT_EQ(Buttons(dialog), kLoggedOut);
+        },
+        ntohs(address.sin_port));
+    closesocket(held);
+    WSACleanup();
+    EXPECT_EQ(seen.text, "登陆失败");
+    EXPECT_EQ(seen.caption, kCaption);
+    EXPECT_EQ(seen.icon, "error");
+    EXPECT_EQ(seen.buttons, "ok");
+}
+
+TEST_F(DemoDialog, ConfigureOpensTheConfigurationDialogOfTheModule)
+{
+    std::string caption;
+    RunDemo([&](HWND dialog) {
+        wintest::Click(dialog, kLogin);
+        wintest::ModalScript()
+            .OnDialog("127.0.0.1", [&](HWND config) {
+                caption = wintest::WindowText(config);
+                wintest::Click(config, IDOK);
+            })
+            .Run([&] { wintest::Click(dialog, kConfig); });
+        EXPECT_EQ(Buttons(dialog), kLoggedIn);
+    });
+    EXPECT_EQ(caption, "127.0.0.1");
+}
+
+TEST_F(DemoDialog, TheViewerListsTheAlarmsOfTheModule)
+{
+    std::vector<std::string> shown;
+    RunDemo([&](HWND dialog) {
+        wintest::Click(dialog, kLogin);
+        // The simulator reports the arming it is told of as an alarm.
+        DeviceHandle arming = 0;
+        ASSERT_EQ(qmrCreate("127.0.0.1", wintest::SimulatorPort(), &arming), 0);
+        wintest::ModalScript()
+            .OnDialog("报警信息查看",
+                      [&](HWND) {
+                          TargetPara host{};
+                          EXPECT_EQ(zalAlarmHostSetPara(arming, PARA_ARM, &host, sizeof host), 0);
+                      })
+            .When(
+                [] {
+                    HWND viewer = wintest::ActiveDialog("报警信息查看");
+                    return viewer && SendDlgItemMessageW(viewer, kAlarmList, LVM_GETITEMCOUNT, 0, 0) > 0 ? viewer
+                                                                                                         : nullptr;
+                },
+                [&](HWND viewer) {
+                    HWND list = GetDlgItem(viewer, kAlarmList);
+                    shown = {Cell(list, 0, 0), Cell(list, 0, 2)};
+                    wintest::Click(viewer, kBack);
+                })
+            .Run([&] { wintest::Click(dialog, kAlarmView); });
+        qmrDestory(arming);
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"1", "布防事件"}));
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+#include "window_driver.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/win32/utf16.h"
+
+namespace wintest {
+namespace {
+
+constexpr wchar_t kDialogClass[] = L"#32770";
+constexpr int kMessageBoxText = 0xFFFF; // the message box's text label
+
+bool IsDialog(HWND window)
+{
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    return std::wstring_view(name) == kDialogClass;
+}
+
+struct Search {
+    std::string caption;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK Consider(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<Search*>(data);
+    if (!IsDialog(window) || !IsWindowVisible(window) || !IsWindowEnabled(window))
+        return TRUE;
+    if (!search->caption.empty() && WindowText(window) != search->caption)
+        return TRUE;
+    search->found = window;
+    return FALSE; // top-level windows come topmost first
+}
+
+BOOL CALLBACK CloseOne(HWND window, LPARAM)
+{
+    if (IsDialog(window))
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return TRUE;
+}
+
+thread_local ModalScript* g_running = nullptr;
+
+} // namespace
+
+std::string WindowText(HWND window)
+{
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), length + 1)));
+    return ui::win32::Utf8(text);
+}
+
+std::string ItemText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
+
+HWND ActiveDialog(const std::string& caption)
+{
+    Search search{caption};
+    EnumThreadWindows(GetCurrentThreadId(), Consider, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND ShownPage(HWND dialog)
+{
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsDialog(child) && IsWindowVisible(child))
+            return child;
+    }
+    return nullptr;
+}
+
+bool ReadMessageBox(HWND window, MessageBoxSeen& seen)
+{
+    HWND text = GetDlgItem(window, kMessageBoxText);
+    if (!window || !text)
+        return false;
+    seen.text = WindowText(text);
+    seen.caption = WindowText(window);
+    seen.icon.clear();
+    for (HWND icon = GetWindow(window, GW_CHILD); icon; icon = GetWindow(icon, GW_HWNDNEXT)) {
+        if ((GetWindowLongPtrW(icon, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+            continue;
+        auto shown = reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0));
+        const std::pair<WORD, const char*> icons[] = {
+            {32513, "error"}, {32515, "warning"}, {32516, "information"}, {32514, "question"}}; // IDI_HAND...
+        for (const auto& [name, label] : icons) {
+            if (shown && shown == LoadIconW(nullptr, MAKEINTRESOURCEW(name)))
+                seen.icon = label;
+        }
+    }
+    if (GetDlgItem(window, IDYES))
+        seen.buttons = "yesno";
+    else if (GetDlgItem(window, IDCANCEL))
+        seen.buttons = "okcancel";
+    else
+        seen.buttons = "ok";
+    return true;
+}
+
+void Type(HWND dialog, int id, const std::string& text)
+{
+    SendDlgItemMessageW(dialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(ui::win32::Utf16(text).c_str()));
+}
+
+void Click(HWND dialog, int id) { SendDlgItemMessageW(dialog, id, BM_CLICK, 0, 0); }
+
+void Pick(HWND dialog, int id, int position)
+{
+    SendDlgItemMessageW(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+std::vector<HTREEITEM> TreeRoots(HWND dialog, int id)
+{
+    std::vector<HTREEITEM> roots;
+    HWND tree = GetDlgItem(dialog, id);
+    for (auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)); item;
+         item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item))))
+        roots.push_back(item);
+    return roots;
+}
+
+std::string TreeItemText(HWND dialog, int id, HTREEITEM item)
+{
+    wchar_t text[256] = {};
+    TVITEMW query{};
+    query.mask = TVIF_TEXT;
+    query.hItem = item;
+    query.pszText = text;
+    query.cchTextMax = 256;
+    SendDlgItemMessageW(dialog, id, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
+    return ui::win32::Utf8(text);
+}
+
+int TreeItemImage(HWND dialog, int id, HTREEITEM item)
+{
+    TVITEMW query{};
+    query.mask = TVIF_IMAGE;
+    query.hItem = item;
+    SendDlgItemMessageW(dialog, id, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query));
+    return query.iImage;
+}
+
+void SelectTreeItem(HWND dialog, int id, HTREEITEM item)
+{
+    SendDlgItemMessageW(dialog, id, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+}
+
+std::array<int, 4> Address(HWND dialog, int id)
+{
+    DWORD address = 0;
+    SendDlgItemMessageW(dialog, id, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&address));
+    return {FIRST_IPADDRESS(address), SECOND_IPADDRESS(address), THIRD_IPADDRESS(address), FOURTH_IPADDRESS(address)};
+}
+
+void TypeAddress(HWND dialog, int id, const std::array<int, 4>& octets)
+{
+    SendDlgItemMessageW(dialog, id, IPM_SETADDRESS, 0,
+                        static_cast<LPARAM>(MAKEIPADDRESS(octets[0], octets[1], octets[2], octets[3])));
+}
+
+ModalScript& ModalScript::When(std::function<HWND()> find, std::function<void(HWND)> act)
+{
+    m_steps.push_back({std::move(find), std::move(act)});
+    return *this;
+}
+
+ModalScript& ModalScript::OnDialog(const std::string& caption, std::function<void(HWND)> act)
+{
+    return When([caption] { return ActiveDialog(caption); }, std::move(act));
+}
+
+ModalScript& ModalScript::OnMessageBox(MessageBoxSeen& seen, int button)
+{
+    return When(
+        [] {
+            HWND active = ActiveDialog();
+            return active && GetDlgItem(active, kMessageBoxText) ? active : nullptr;
+        },
+        [&seen, button](HWND box) {
+            ReadMessageBox(box, seen);
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        });
+}
+
+void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD)
+{
+    ModalScript* script = g_running;
+    if (!script || script->m_timedOut)
+        return;
+    if (static_cast<LONG>(GetTickCount() - script->m_deadline) > 0) {
+        script->m_timedOut = true;
+        EnumThreadWindows(GetCurrentThreadId(), CloseOne, 0);
+        return;
+    }
+    if (script->m_steps.empty())
+        return;
+    HWND window = script->m_steps.front().find();
+    if (!window)
+        return;
+    const Step step = std::move(script->m_steps.front());
+    script->m_steps.pop_front();
+    step.act(window);
+}
+
+void ModalScript::Run(const std::function<void()>& call, int timeoutMs)
+{
+    m_deadline = GetTickCount() + static_cast<DWORD>(timeoutMs);
+    m_timedOut = false;
+    ModalScript* outer = g_running;
+    g_running = this;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 15, Tick);
+    call();
+    KillTimer(nullptr, timer);
+    g_running = outer;
+    EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " steps never found their window";
+    EXPECT_FALSE(m_timedOut) << "the dialogs were closed after " << timeoutMs << " ms";
+}
+
+} // namespace wintest
