@@ -1,5 +1,7 @@
 #include "broker_session.h"
 
+#include <set>
+
 #include "discovery.h"
 #include "stored_alarm_output.h"
 
@@ -16,17 +18,24 @@ constexpr const char *kOffline = "offline";
 BrokerSession::BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, Outbox &outbox,
                              CommandSink commands, Logger &logger)
     : settings_(settings), topics_(topics), log_(log), outbox_(outbox), commands_(std::move(commands)),
-      logger_(logger) {}
+      logger_(logger) {
+    for (const ModuleSettings &m : settings_.modules) byVersionTopic_[topics_.Version(m.id)] = &m;
+}
 
 void BrokerSession::OnConnected(MqttLink &link) {
     link.Subscribe(topics_.AllCommands(), kAtLeastOnce);
     link.Publish(topics_.Gateway(), kOnline, kAtLeastOnce, true);
-    for (const ModuleSettings &m : settings_.modules) {
-        for (const DiscoveryMessage &d : DiscoveryMessages(m, settings_.broker, topics_)) {
-            link.Publish(d.topic, d.payload, kAtLeastOnce, true);
-        }
+    const std::vector<OutMessage> waiting = outbox_.TakeAll();
+    // A module whose version is known is announced with it as it goes out.
+    std::set<const ModuleSettings *> versioned;
+    for (const OutMessage &o : waiting) {
+        const auto module = byVersionTopic_.find(o.topic);
+        if (o.retain && module != byVersionTopic_.end()) versioned.insert(module->second);
     }
-    PublishWaiting(link, outbox_.AllRetained());
+    for (const ModuleSettings &m : settings_.modules) {
+        if (versioned.count(&m) == 0) PublishDiscovery(link, m, "");
+    }
+    PublishWaiting(link, waiting);
     // Whatever the last connection had in flight goes again, in order.
     inflight_.clear();
     lastPublished_ = 0;
@@ -66,6 +75,11 @@ void BrokerSession::Service(MqttLink &link) {
 
 void BrokerSession::OnStopping(MqttLink &link) {
     MarkAcknowledged();
+    PublishWaiting(link, outbox_.TakeNew());
+    // Home Assistant sees the gateway's will only after an unclean end.
+    for (const ModuleSettings &m : settings_.modules) {
+        link.Publish(topics_.Availability(m.id), kOffline, kAtLeastOnce, true);
+    }
     link.Publish(topics_.Gateway(), kOffline, kAtLeastOnce, true);
 }
 
@@ -84,7 +98,18 @@ void BrokerSession::PublishAlarms(MqttLink &link) {
 }
 
 void BrokerSession::PublishWaiting(MqttLink &link, const std::vector<OutMessage> &messages) {
-    for (const OutMessage &m : messages) link.Publish(m.topic, m.payload, kAtLeastOnce, m.retain);
+    for (const OutMessage &m : messages) {
+        link.Publish(m.topic, m.payload, kAtLeastOnce, m.retain);
+        // The outbox passes a retained message on only when it changed.
+        const auto module = byVersionTopic_.find(m.topic);
+        if (m.retain && module != byVersionTopic_.end()) PublishDiscovery(link, *module->second, m.payload);
+    }
+}
+
+void BrokerSession::PublishDiscovery(MqttLink &link, const ModuleSettings &module, const std::string &version) {
+    for (const DiscoveryMessage &d : DiscoveryMessages(module, settings_, topics_, version)) {
+        link.Publish(d.topic, d.payload, kAtLeastOnce, true);
+    }
 }
 
 void BrokerSession::MarkAcknowledged() {

@@ -1,8 +1,9 @@
 // What the gateway does on the MQTT thread: on each connection it announces
 // itself, sends discovery and every retained message, and publishes the
 // log's unacknowledged alarms again in order; while connected it publishes
-// new alarms and outbox messages, marks acknowledged rows and hands commands
-// on.
+// new alarms and outbox messages (a module's new version announces its
+// device again), marks acknowledged rows and hands commands on; on a clean
+// stop every module and the gateway go offline.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,7 @@ public:
 private:
     void PublishAlarms(MqttLink &link);
     void PublishWaiting(MqttLink &link, const std::vector<OutMessage> &messages);
+    void PublishDiscovery(MqttLink &link, const ModuleSettings &module, const std::string &version);
     void MarkAcknowledged();
 
     const Settings &settings_;
@@ -51,6 +53,7 @@ private:
     std::map<int, std::int64_t> inflight_;  // message id → row id
     std::vector<std::int64_t> acknowledged_;
     std::int64_t lastPublished_ = 0;        // row id
+    std::map<std::string, const ModuleSettings *> byVersionTopic_;
 };
 
 }  // namespace zalgate
