@@ -155,13 +155,14 @@ void MqttLink::Run() {
 
 void MqttLink::ReportFailure(const std::string &where, Milliseconds wait) {
     if (failure_.empty()) failure_ = "the connection closed";
-    log_.Debug("no connection to the broker " + where + ": " + failure_ + "; next attempt in " +
-               std::to_string(wait.count()) + " ms");
-    if (failure_ == reported_) return;
+    const std::string line = "no connection to the broker " + where + ": " + failure_;
+    if (failure_ == reported_) {
+        log_.Debug(line + "; next attempt in " + std::to_string(wait.count()) + " ms");
+        return;
+    }
     reported_ = failure_;
-    const std::string line = "no connection to the broker " + where + ": " + failure_ + " (trying again)";
-    if (refused_) log_.Error(line);
-    else log_.Warning(line);
+    if (refused_) log_.Error(line + " (trying again)");
+    else log_.Warning(line + " (trying again)");
 }
 
 void MqttLink::Fail(int rc) {
