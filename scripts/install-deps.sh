@@ -7,7 +7,8 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev
           libcli11-dev nlohmann-json3-dev qt6-base-dev fonts-wqy-zenhei xauth xvfb
           libtomlplusplus-dev libmosquitto-dev libsqlite3-dev mosquitto mosquitto-clients)
 if [ "$what" = test ]; then
-  packages+=(ccache libbenchmark-dev clang libclang-rt-dev mingw-w64 wine wine64)
+  packages+=(ccache libbenchmark-dev clang libclang-rt-dev mingw-w64 wine wine64
+             python3-jinja2 openssl)  # the gateway's Home Assistant and TLS tests
 fi
 missing=()
 for p in "${packages[@]}"; do

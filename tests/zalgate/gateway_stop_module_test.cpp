@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <future>
 #include <pthread.h>
+#include <sstream>
 #include <thread>
 
 #include "gateway_rig.h"
@@ -17,20 +17,16 @@
 namespace zalgate::test {
 namespace {
 
-class Stop : public GatewayRig, public ::testing::WithParamInterface<bool> {};
+class ModuleStop : public GatewayRig, public ::testing::WithParamInterface<bool> {};
 
-INSTANTIATE_TEST_SUITE_P(Connects, Stop, ::testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(Connects, ModuleStop, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "KitConnectHangs" : "CheckHangs"; });
 
-TEST_P(Stop, SigtermEndsTheGatewayWithinTwoSecondsWhileAModuleConnectHangs) {
+TEST_P(ModuleStop, SigtermEndsTheGatewayWithinTwoSecondsWhileAModuleConnectHangs) {
     NeverAccepting module(GetParam());
-    const std::string config = dir.File("gate.toml");
-    std::ofstream(config) << "[gateway]\nalarm_port = " << alarmPort << "\ndatabase = \"" << database
-                          << "\"\npoll_interval = 0.1\ndisarm_code = \"2468\"\n"
-                             "[broker]\nport = "
-                          << broker.Port()
-                          << "\n[[module]]\nid = \"hung\"\naddress = \"127.0.0.1\"\nport = " << module.Port()
-                          << "\n";
+    ModuleSettings hung = Module("hung", sim);
+    hung.port = module.Port();
+    const std::string config = WriteConfig(broker.Port(), {hung});
     std::promise<int> status;
     auto stopped = status.get_future();
     std::thread runner([&] {
