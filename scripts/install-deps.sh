@@ -19,7 +19,8 @@ case $what in
     packages+=(libtomlplusplus-dev libmosquitto-dev mosquitto mosquitto-clients)
     if [ "$what" = test ]; then
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev ccache clang libclang-rt-dev lld
-                 mingw-w64 wine wine64 wine32:i386 xvfb xauth)
+                 mingw-w64 wine wine64 wine32:i386 xvfb xauth
+                 python3-jinja2 openssl)  # the gateway's Home Assistant and TLS tests
     fi
     ;;
   *) echo "install-deps.sh: unknown set '$what' (run, gateway or test)" >&2; exit 2 ;;

@@ -157,7 +157,7 @@ TEST(ConfigReader, AFileThatCannotBeReadIsAnError) {
         ReadConfigFile("/nonexistent/zalgate.toml");
         ADD_FAILURE() << "accepted";
     } catch (const ConfigError &e) {
-        EXPECT_EQ(std::string(e.what()), "/nonexistent/zalgate.toml:0: cannot be read");
+        EXPECT_EQ(std::string(e.what()), "/nonexistent/zalgate.toml: cannot be read: No such file or directory");
     }
 }
 

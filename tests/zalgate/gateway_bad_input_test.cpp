@@ -141,6 +141,7 @@ TEST(CommandLine, CheckHelpAndBrokenConfigurations) {
                                        "[gateway]\ndisarm_code = \"1234\"\n[[module]]\nid = \"a\"\n"
                                        "address = \"127.0.0.1\"\n");
     const std::string broken = WriteFile(dir, "broken.toml", "[gateway]\ndisarm_code = \"1234\"\nalarm_port = \"x\"\n");
+    const std::string missing = dir.File("missing.toml");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -152,6 +153,7 @@ TEST(CommandLine, CheckHelpAndBrokenConfigurations) {
         {{"--check", "--config", broken}, 2, "",
          "zalgate: " + broken + ":3: [gateway] `alarm_port` must be a whole number\n"},
         {{"--config", broken}, 2, "", "zalgate: " + broken + ":3: [gateway] `alarm_port` must be a whole number\n"},
+        {{"--check", "--config", missing}, 2, "", "zalgate: " + missing + ": cannot be read: No such file or directory\n"},
         {{"--check"}, 2, "", "zalgate: --config FILE is required (see --help)\n"},
         {{"--config"}, 2, "", "zalgate: --config needs a file (see --help)\n"},
         {{"--config", good, "--verbose"}, 2, "", "zalgate: unknown argument \"--verbose\" (see --help)\n"},
@@ -168,6 +170,9 @@ TEST(CommandLine, CheckHelpAndBrokenConfigurations) {
     const char *help[] = {"zalgate", "--help"};
     EXPECT_EQ(RunZalgate(2, help, out, err), 0);
     EXPECT_NE(out.str().find("Usage: zalgate --config FILE [--check]"), std::string::npos);
+    // The installed document, not a path in the sources.
+    EXPECT_NE(out.str().find("Documentation: /"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("/share/doc/zalgate/gateway.md\n"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -55,6 +56,21 @@ protected:
         s.disarmCode = kCode;
         s.logLevel = LogLevel::Debug;
         return s;
+    }
+
+    // A configuration file for the program itself.
+    std::string WriteConfig(int brokerPort, const std::vector<ModuleSettings> &modules) const {
+        const std::string path = dir.File("zalgate.toml");
+        std::ofstream toml(path);
+        toml << "[gateway]\nalarm_port = " << alarmPort << "\ndatabase = \"" << database
+             << "\"\npoll_interval = 0.1\ndisarm_code = \"" << kCode << "\"\nlog_level = \"debug\"\n"
+             << "[broker]\nport = " << brokerPort << "\nclient_id = \"gate\"\ntopic_prefix = \"" << kPrefix
+             << "\"\n";
+        for (const ModuleSettings &m : modules) {
+            toml << "[[module]]\nid = \"" << m.id << "\"\naddress = \"" << m.address << "\"\nport = " << m.port
+                 << "\n";
+        }
+        return path;
     }
 
     void StartGateway(Settings settings) {

@@ -98,7 +98,9 @@ TEST_F(Scale, DiscoveryOfManyModulesReachesTheBrokerWhole) {
     Settings settings = MakeSettings();
     settings.modules = FarmModules(80, FreePort(SOCK_STREAM), "d");  // nobody there: offline
     std::size_t expected = 1;  // the log's health sensor
-    for (const ModuleSettings &m : settings.modules) expected += DiscoveryMessages(m, settings.broker, Topics(kPrefix)).size();
+    for (const ModuleSettings &m : settings.modules) {
+        expected += DiscoveryMessages(m, settings, Topics(kPrefix), "").size();
+    }
     ASSERT_GT(expected, 2 * BrokerSession::kDiscoveryWindow);
     MqttClient watcher(broker.Port(), "discovery-watcher");
     watcher.Subscribe("homeassistant/#");

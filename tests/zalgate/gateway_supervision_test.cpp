@@ -35,12 +35,16 @@ TEST_F(Supervision, OfflineAfterFailedPollsOnlineAgainAfterBackoffOthersUnaffect
     ASSERT_TRUE(other.WaitForRequests(3, 5000));
     EXPECT_EQ(StatePolls(other), other.Requests().size());
 
+    // Armed meanwhile: the state read once the module is back is published.
+    AlarmHostStatePara armed = sim.State();
+    armed.hostArmed = 1;
+    sim.SetState(armed);
     ASSERT_TRUE(sim.Start(port));
     const std::size_t restartedAt = watcher->Messages().size();
     watcher->WaitFor("zt/shop/availability", "online", restartedAt);
-    // The state goes out again once the module is back.
     const Received state = watcher->WaitFor(
         [](const Received &r) { return r.topic == "zt/shop/state"; }, restartedAt);
+    EXPECT_EQ(Json(state)["host-armed"], "yes");
     EXPECT_EQ(Json(state)["comm-state"], "normal");
     // "back" never went offline.
     for (const Received &r : watcher->Messages()) {

@@ -22,6 +22,7 @@ TEST(LogHealthDiscovery, ASensorOfTheGatewayReadsTheHealthTopic) {
     EXPECT_EQ(config["value_template"], "{{ value_json.state }}");
     EXPECT_EQ(config["unique_id"], "site-a_gateway_log");
     EXPECT_EQ(config["device"]["identifiers"], nlohmann::json::array({"site-a_gateway"}));
+    EXPECT_EQ(config["qos"], 1);
     EXPECT_EQ(config["availability"], nlohmann::json::parse(R"([{"topic": "alarms/availability"}])"));
 }
 

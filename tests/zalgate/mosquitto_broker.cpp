@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,15 +34,24 @@ int FreePort(int type) {
     return ntohs(a.sin_port);
 }
 
-MosquittoBroker::MosquittoBroker(const std::string &dir, const std::string &user, const std::string &password)
-    : config_(dir + "/mosquitto.conf"), port_(FreePort(SOCK_STREAM)) {
-    std::ofstream conf(config_);
-    conf << "listener " << port_ << " 127.0.0.1\n"
+namespace {
+
+// The listener and what every broker of the tests shares.
+void WriteCommon(std::ofstream &conf, int port, const std::string &dir) {
+    conf << "listener " << port << " 127.0.0.1\n"
          << "persistence true\npersistence_location " << dir << "/\n"
          << "log_dest stderr\n"
          // Run as whoever runs the test (as root it would switch to "mosquitto",
          // who cannot write the test's folder).
          << "user " << getpwuid(getuid())->pw_name << "\n";
+}
+
+}  // namespace
+
+MosquittoBroker::MosquittoBroker(const std::string &dir, const std::string &user, const std::string &password)
+    : config_(dir + "/mosquitto.conf"), port_(FreePort(SOCK_STREAM)) {
+    std::ofstream conf(config_);
+    WriteCommon(conf, port_, dir);
     if (user.empty()) {
         conf << "allow_anonymous true\n";
     } else {
@@ -50,6 +61,14 @@ MosquittoBroker::MosquittoBroker(const std::string &dir, const std::string &user
         const std::string command = "mosquitto_passwd -b -c '" + passwords + "' '" + user + "' '" + password + "'";
         if (std::system(command.c_str()) != 0) throw std::runtime_error("mosquitto_passwd failed");
     }
+}
+
+MosquittoBroker::MosquittoBroker(const std::string &dir, const BrokerTls &tls)
+    : config_(dir + "/mosquitto.conf"), port_(FreePort(SOCK_STREAM)) {
+    std::ofstream conf(config_);
+    WriteCommon(conf, port_, dir);
+    conf << "allow_anonymous true\ncafile " << tls.caFile << "\ncertfile " << tls.certFile << "\nkeyfile "
+         << tls.keyFile << "\n";
 }
 
 MosquittoBroker::~MosquittoBroker() { Stop(); }
@@ -96,7 +115,15 @@ void MosquittoBroker::Start() {
 
 void MosquittoBroker::Stop() {
     if (pid_ > 0) {
-        kill(pid_, SIGTERM);
+        // A SIGTERM that comes between the "running" line and the start of
+        // the broker's loop is forgotten: ask again until it ends.
+        const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            kill(pid_, SIGTERM);
+            pollfd fd{exited, POLLIN, 0};
+            if (exited < 0 || poll(&fd, 1, 500) > 0) break;
+        }
+        if (exited >= 0) close(exited);
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }

@@ -1,5 +1,5 @@
 // A real Mosquitto on a free loopback port with a generated configuration,
-// optionally with a password file. Start waits for the broker's "running"
+// optionally with a password file or TLS. Start waits for the broker's "running"
 // line; Stop ends it with SIGTERM. Messages persist across Stop and Start.
 #pragma once
 
@@ -10,11 +10,20 @@
 
 namespace zalgate::test {
 
+// The broker's certificate, its key and the CA that signed it.
+struct BrokerTls {
+    std::string caFile;
+    std::string certFile;
+    std::string keyFile;
+};
+
 class MosquittoBroker {
 public:
     // Files go into `dir`. With a user, anonymous clients are refused.
     explicit MosquittoBroker(const std::string &dir, const std::string &user = "",
                              const std::string &password = "");
+    // Only TLS connections, anonymous ones allowed.
+    MosquittoBroker(const std::string &dir, const BrokerTls &tls);
     ~MosquittoBroker();
     MosquittoBroker(const MosquittoBroker &) = delete;
     MosquittoBroker &operator=(const MosquittoBroker &) = delete;

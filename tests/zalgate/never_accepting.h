@@ -1,8 +1,9 @@
 // A loopback listener that never accepts: backlog 0, so that once one
 // connection waits in its queue the kernel drops the SYN of the next
 // connect, which then never completes. With `takeOne` the first connect
-// still completes (and fills the queue). And how many connects to a port
-// still wait.
+// still completes (and fills the queue). On `port`, or on one the kernel
+// picks: a given port is one a broker just left. And how many connects to a
+// port still wait.
 #pragma once
 
 #include <arpa/inet.h>
@@ -10,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -19,30 +21,37 @@ namespace zalgate::test {
 
 class NeverAccepting {
 public:
-    explicit NeverAccepting(bool takeOne = false) {
+    explicit NeverAccepting(bool takeOne = false, int port = 0) {
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<std::uint16_t>(port));
         socklen_t len = sizeof a;
         listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         pending_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        if (listen_ >= 0) setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         if (listen_ < 0 || pending_ < 0 || bind(listen_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
             listen(listen_, 0) != 0 || getsockname(listen_, reinterpret_cast<sockaddr *>(&a), &len) != 0 ||
             (!takeOne && connect(pending_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0)) {
+            Close();
             throw std::runtime_error("cannot set up a listener that never accepts");
         }
         port_ = ntohs(a.sin_port);
     }
-    ~NeverAccepting() {
-        close(pending_);
-        close(listen_);
-    }
+    ~NeverAccepting() { Close(); }
     NeverAccepting(const NeverAccepting &) = delete;
     NeverAccepting &operator=(const NeverAccepting &) = delete;
 
     int Port() const { return port_; }
 
 private:
+    void Close() {
+        if (pending_ >= 0) close(pending_);
+        if (listen_ >= 0) close(listen_);
+        pending_ = listen_ = -1;
+    }
+
     int listen_ = -1;
     int pending_ = -1;
     int port_ = 0;

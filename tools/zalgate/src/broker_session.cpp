@@ -18,17 +18,22 @@ constexpr const char *kOffline = "offline";
 BrokerSession::BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, HeldAlarms &held,
                              Outbox &outbox, CommandSink commands, Logger &logger)
     : settings_(settings), topics_(topics), log_(log), held_(held), outbox_(outbox), commands_(std::move(commands)),
-      logger_(logger) {}
+      logger_(logger), versions_(settings.modules.size()) {
+    for (std::size_t i = 0; i < settings_.modules.size(); ++i) {
+        byVersionTopic_[topics_.Version(settings_.modules[i].id)] = i;
+    }
+}
 
 void BrokerSession::OnConnected(MqttLink &link) {
     link.Subscribe(topics_.AllCommands(), kAtLeastOnce);
     link.Publish(topics_.Gateway(), kOnline, kAtLeastOnce, true);
     discoveryNext_ = 0;
     discoveryInflight_.clear();
+    // First, so that the versions they carry go out with the discovery.
+    PublishWaiting(link, outbox_.TakeAll());
     PublishDiscovery(link);
     const DiscoveryMessage log = LogHealthDiscovery(settings_.broker, topics_);
     link.Publish(log.topic, log.payload, kAtLeastOnce, true);
-    PublishWaiting(link, outbox_.AllRetained());
     // Whatever the last connection had in flight goes again, in order.
     inflight_.clear();
     lastPublished_ = 0;
@@ -83,16 +88,26 @@ void BrokerSession::Service(MqttLink &link) {
 // hold in memory all at once, with alarms queued behind them.
 void BrokerSession::PublishDiscovery(MqttLink &link) {
     while (discoveryNext_ < settings_.modules.size() && discoveryInflight_.size() < kDiscoveryWindow) {
-        for (const DiscoveryMessage &d : DiscoveryMessages(settings_.modules[discoveryNext_], settings_.broker, topics_)) {
-            const int mid = link.Publish(d.topic, d.payload, kAtLeastOnce, true);
-            if (mid >= 0) discoveryInflight_.insert(mid);
-        }
+        PublishDiscovery(link, discoveryNext_);
         ++discoveryNext_;
+    }
+}
+
+void BrokerSession::PublishDiscovery(MqttLink &link, std::size_t module) {
+    for (const DiscoveryMessage &d :
+         DiscoveryMessages(settings_.modules[module], settings_, topics_, versions_[module])) {
+        const int mid = link.Publish(d.topic, d.payload, kAtLeastOnce, true);
+        if (mid >= 0) discoveryInflight_.insert(mid);
     }
 }
 
 void BrokerSession::OnStopping(MqttLink &link) {
     MarkAcknowledged();
+    PublishWaiting(link, outbox_.TakeNew());
+    // Home Assistant sees the gateway's will only after an unclean end.
+    for (const ModuleSettings &m : settings_.modules) {
+        link.Publish(topics_.Availability(m.id), kOffline, kAtLeastOnce, true);
+    }
     link.Publish(topics_.Gateway(), kOffline, kAtLeastOnce, true);
 }
 
@@ -146,7 +161,15 @@ void BrokerSession::PublishHeld(MqttLink &link) {
 }
 
 void BrokerSession::PublishWaiting(MqttLink &link, const std::vector<OutMessage> &messages) {
-    for (const OutMessage &m : messages) link.Publish(m.topic, m.payload, kAtLeastOnce, m.retain);
+    for (const OutMessage &m : messages) {
+        link.Publish(m.topic, m.payload, kAtLeastOnce, m.retain);
+        // The outbox passes a retained message on only when it changed: a
+        // module already announced is announced again with its new version.
+        const auto module = byVersionTopic_.find(m.topic);
+        if (!m.retain || module == byVersionTopic_.end()) continue;
+        versions_[module->second] = m.payload;
+        if (module->second < discoveryNext_) PublishDiscovery(link, module->second);
+    }
 }
 
 void BrokerSession::MarkAcknowledged() {

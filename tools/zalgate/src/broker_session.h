@@ -1,8 +1,11 @@
 // What the gateway does on the MQTT thread: on each connection it announces
-// itself, sends discovery and every retained message, and publishes the
-// log's unacknowledged alarms again in order; while connected it publishes
-// new alarms and outbox messages, marks acknowledged rows and hands commands
-// on.
+// itself, sends every retained message and discovery (paced, a module at a
+// time; a module's known version goes with its device; the gateway's own
+// log-health sensor), and publishes the log's unacknowledged alarms again in
+// order, then the alarms held while the log fails; while connected it
+// publishes new alarms and outbox messages (a module's new version announces
+// its device again), marks acknowledged rows and hands commands on; on a
+// clean stop every module and the gateway go offline.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +49,7 @@ private:
     void PublishAlarms(MqttLink &link);
     void PublishHeld(MqttLink &link);
     void PublishDiscovery(MqttLink &link);
+    void PublishDiscovery(MqttLink &link, std::size_t module);  // index in the settings
     int Room() const;
     void PublishWaiting(MqttLink &link, const std::vector<OutMessage> &messages);
     void MarkAcknowledged();
@@ -64,6 +68,8 @@ private:
     std::size_t discoveryNext_ = 0;  // the next module whose discovery goes out
     std::set<int> discoveryInflight_;  // message ids
     std::int64_t lastPublished_ = 0;        // row id
+    std::vector<std::string> versions_;  // per module, empty while unknown
+    std::map<std::string, std::size_t> byVersionTopic_;  // → module
 };
 
 }  // namespace zalgate

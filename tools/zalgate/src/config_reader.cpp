@@ -2,7 +2,9 @@
 
 #include <toml++/toml.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -246,7 +248,7 @@ Settings ParseConfig(std::string_view text, const std::string &fileName) {
 
 Settings ReadConfigFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ConfigError(path, 0, "cannot be read");
+    if (!in) throw ConfigError(path, std::string("cannot be read: ") + std::strerror(errno));
     std::ostringstream text;
     text << in.rdbuf();
     return ParseConfig(text.str(), path);

@@ -14,6 +14,8 @@ class ConfigError : public std::runtime_error {
 public:
     ConfigError(const std::string &file, long line, const std::string &problem)
         : std::runtime_error(file + ":" + std::to_string(line) + ": " + problem) {}
+    // The file as a whole: it is missing or cannot be read.
+    ConfigError(const std::string &file, const std::string &problem) : std::runtime_error(file + ": " + problem) {}
 };
 
 // `fileName` only names the text in errors.

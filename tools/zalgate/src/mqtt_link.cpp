@@ -2,10 +2,12 @@
 
 #include <mosquitto.h>
 #include <poll.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 
 #include "backoff.h"
@@ -14,14 +16,22 @@ namespace zalgate {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int kServiceTimeoutMs = 1000;  // keepalive pings are due at most this late
-constexpr int kFarewellRounds = 20;      // writes of the last words, 100 ms each at most
+// The last words may take this long in all: a stop ends within two seconds.
+constexpr Milliseconds kFarewellTime{1000};
 // Each connection is rebuilt from scratch, so this only bounds one connection.
 constexpr int kMaxInflight = 1000;
 
 void InitLibraryOnce() {
     static std::once_flag once;
     std::call_once(once, [] { mosquitto_lib_init(); });
+}
+
+int MillisecondsLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<Milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, kServiceTimeoutMs));
 }
 
 }  // namespace
@@ -43,22 +53,27 @@ void MqttLink::Stop() {
     thread_.join();
 }
 
-void MqttLink::ConnectCallback(mosquitto *, void *self, int code) {
+void MqttLink::ConnectCallback(mosquitto *m, void *self, int code) {
     auto *link = static_cast<MqttLink *>(self);
+    // Its lines are wanted only for a failed connect; each costs a format.
+    mosquitto_log_callback_set(m, nullptr);
     if (code != 0) {
-        link->log_.Error("the broker refused the connection: " + std::string(mosquitto_connack_string(code)));
+        link->failure_ = "the broker refused the connection: " + std::string(mosquitto_connack_string(code));
         link->refused_ = true;
         return;
     }
     link->log_.Info("connected to the broker " + link->broker_.host + ":" + std::to_string(link->broker_.port));
     link->connected_ = true;
+    link->reported_.clear();
     // Announced from Serve: publishing from inside a libmosquitto callback
     // takes its locks in another order than publishing outside one.
     link->announce_ = true;
 }
 
 void MqttLink::PublishCallback(mosquitto *, void *self, int messageId) {
-    static_cast<MqttLink *>(self)->handler_.OnPublished(messageId);
+    auto *link = static_cast<MqttLink *>(self);
+    link->unacknowledged_.erase(messageId);
+    link->handler_.OnPublished(messageId);
 }
 
 void MqttLink::MessageCallback(mosquitto *, void *self, const mosquitto_message *m) {
@@ -69,12 +84,22 @@ void MqttLink::MessageCallback(mosquitto *, void *self, const mosquitto_message 
                              m->retain);
 }
 
+void MqttLink::LogCallback(mosquitto *, void *self, int level, const char *text) {
+    // A failed TLS handshake says why only here ("certificate verify failed").
+    auto *link = static_cast<MqttLink *>(self);
+    if ((level & MOSQ_LOG_ERR) != 0 && link->libraryError_.empty()) link->libraryError_ = text;
+}
+
 mosquitto *MqttLink::NewClient() {
     mosquitto *m = mosquitto_new(broker_.clientId.c_str(), true, this);
-    if (m == nullptr) return nullptr;
+    if (m == nullptr) {
+        failure_ = "out of memory";
+        return nullptr;
+    }
     mosquitto_connect_callback_set(m, ConnectCallback);
     mosquitto_publish_callback_set(m, PublishCallback);
     mosquitto_message_callback_set(m, MessageCallback);
+    mosquitto_log_callback_set(m, LogCallback);
     mosquitto_max_inflight_messages_set(m, kMaxInflight);
     if (!broker_.username.empty()) {
         mosquitto_username_pw_set(m, broker_.username.c_str(),
@@ -85,7 +110,7 @@ mosquitto *MqttLink::NewClient() {
         const char *key = broker_.tls.keyFile.empty() ? nullptr : broker_.tls.keyFile.c_str();
         const int rc = mosquitto_tls_set(m, broker_.tls.caFile.c_str(), nullptr, cert, key, nullptr);
         if (rc != MOSQ_ERR_SUCCESS) {
-            log_.Error("TLS files not usable: " + std::string(mosquitto_strerror(rc)));
+            failure_ = "TLS files not usable: " + std::string(mosquitto_strerror(rc));
             mosquitto_destroy(m);
             return nullptr;
         }
@@ -97,50 +122,98 @@ mosquitto *MqttLink::NewClient() {
 
 void MqttLink::Run() {
     Backoff backoff(timings_.backoffFirst, timings_.backoffMax);
-    bool reported = false;  // one line per outage, not one per attempt
+    const std::string where = broker_.host + ":" + std::to_string(broker_.port);
     while (!stop_) {
-        client_ = NewClient();
         connected_ = false;
         announce_ = false;
         refused_ = false;
-        int rc = client_ == nullptr ? MOSQ_ERR_NOMEM
-                                    : mosquitto_connect(client_, broker_.host.c_str(), broker_.port,
-                                                        broker_.keepaliveSeconds);
-        if (rc == MOSQ_ERR_SUCCESS) {
-            Serve();
-            if (connected_) {
-                backoff.Reset();
-                reported = false;
-                if (stop_) Farewell();
-                else log_.Warning("lost the broker; alarms wait in the log");
-                handler_.OnDisconnected();
-            }
-        } else if (!reported) {
-            log_.Warning("cannot reach the broker " + broker_.host + ":" + std::to_string(broker_.port) + ": " +
-                         (rc == MOSQ_ERR_ERRNO ? std::string(strerror(errno)) : mosquitto_strerror(rc)) +
-                         "; trying again");
-            reported = true;
+        failure_.clear();
+        libraryError_.clear();
+        client_ = NewClient();
+        if (client_ != nullptr) {
+            const int rc = mosquitto_connect_async(client_, broker_.host.c_str(), broker_.port,
+                                                   broker_.keepaliveSeconds);
+            if (rc == MOSQ_ERR_SUCCESS) Serve();
+            else Fail(rc);
+        }
+        if (connected_) {
+            backoff.Reset();
+            if (stop_) Farewell();
+            else log_.Warning("lost the broker; alarms wait in the log");
+            handler_.OnDisconnected();
         }
         if (client_ != nullptr) mosquitto_destroy(client_);
         client_ = nullptr;
+        unacknowledged_.clear();
+        if (stop_) break;
+        const Milliseconds wait = backoff.Next();
+        if (!connected_) ReportFailure(where, wait);
         connected_ = false;
-        if (!stop_) Pause(backoff.Next());
+        Pause(wait);
+    }
+}
+
+void MqttLink::ReportFailure(const std::string &where, Milliseconds wait) {
+    if (failure_.empty()) failure_ = "the connection closed";
+    const std::string line = "no connection to the broker " + where + ": " + failure_;
+    if (failure_ == reported_) {
+        log_.Debug(line + "; next attempt in " + std::to_string(wait.count()) + " ms");
+        return;
+    }
+    reported_ = failure_;
+    if (refused_) log_.Error(line + " (trying again)");
+    else log_.Warning(line + " (trying again)");
+}
+
+void MqttLink::Fail(int rc) {
+    if (!failure_.empty()) return;
+    if (rc == MOSQ_ERR_ERRNO) {
+        failure_ = strerror(errno);
+    } else if (rc == MOSQ_ERR_TLS && !libraryError_.empty()) {
+        failure_ = "TLS: " + libraryError_;
+    } else {
+        failure_ = mosquitto_strerror(rc);
     }
 }
 
 void MqttLink::Serve() {
+    const auto deadline = Clock::now() + timings_.brokerConnectTimeout;
     while (!stop_ && !refused_) {
         const int sock = mosquitto_socket(client_);
         if (sock < 0) return;
+        int timeout = kServiceTimeoutMs;
+        if (!connected_) {
+            timeout = MillisecondsLeft(deadline);
+            if (timeout == 0) {
+                failure_ = "no answer within " + std::to_string(timings_.brokerConnectTimeout.count()) + " ms";
+                return;
+            }
+        }
         pollfd fds[2] = {{sock, static_cast<short>(POLLIN | (mosquitto_want_write(client_) ? POLLOUT : 0)), 0},
                          {wake_.ReadFd(), POLLIN, 0}};
-        if (poll(fds, 2, kServiceTimeoutMs) < 0 && errno != EINTR) return;
+        if (poll(fds, 2, timeout) < 0 && errno != EINTR) {
+            Fail(MOSQ_ERR_ERRNO);
+            return;
+        }
         if (fds[1].revents != 0) wake_.Drain();
+        const short events = fds[0].revents;
         int rc = MOSQ_ERR_SUCCESS;
-        if (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) rc = mosquitto_loop_read(client_, 1);
-        if (rc == MOSQ_ERR_SUCCESS && (fds[0].revents & POLLOUT)) rc = mosquitto_loop_write(client_, 1);
-        if (rc == MOSQ_ERR_SUCCESS) rc = mosquitto_loop_misc(client_);
-        if (rc != MOSQ_ERR_SUCCESS) return;
+        if (events & (POLLIN | POLLERR | POLLHUP)) rc = mosquitto_loop_read(client_, 1);
+        if (rc == MOSQ_ERR_SUCCESS && (events & POLLOUT)) rc = mosquitto_loop_write(client_, 1);
+        if (rc == MOSQ_ERR_SUCCESS && connected_) rc = mosquitto_loop_misc(client_);
+        if (rc != MOSQ_ERR_SUCCESS) {
+            Fail(rc);
+            return;
+        }
+        if (!connected_ && !refused_ && (events & (POLLERR | POLLHUP))) {
+            // Before the broker's answer libmosquitto may read a refused or
+            // closed TLS connection as "try again" for ever.
+            int error = 0;
+            socklen_t size = sizeof error;
+            getsockopt(sock, SOL_SOCKET, SO_ERROR, &error, &size);
+            failure_ = error != 0 ? strerror(error) : "the broker closed the connection";
+            return;
+        }
         if (announce_) {
             announce_ = false;
             handler_.OnConnected(*this);
@@ -151,17 +224,34 @@ void MqttLink::Serve() {
 
 void MqttLink::Farewell() {
     handler_.OnStopping(*this);
-    for (int i = 0; i < kFarewellRounds && mosquitto_want_write(client_); ++i) {
-        pollfd fd{mosquitto_socket(client_), POLLOUT, 0};
-        if (poll(&fd, 1, 100) <= 0 || mosquitto_loop_write(client_, 1) != MOSQ_ERR_SUCCESS) break;
+    const auto deadline = Clock::now() + kFarewellTime;
+    // The last words are the broker's once it acknowledged them: closing with
+    // its acknowledgements unread resets the connection, and the broker
+    // drops what it had not read yet.
+    while (!unacknowledged_.empty() && FarewellRound(deadline)) {
     }
     mosquitto_disconnect(client_);
+    // The broker closes after DISCONNECT; reading until then leaves nothing unread.
+    while (FarewellRound(deadline)) {
+    }
+}
+
+bool MqttLink::FarewellRound(Clock::time_point deadline) {
+    const int sock = mosquitto_socket(client_);
+    const int left = MillisecondsLeft(deadline);
+    if (sock < 0 || left == 0) return false;
+    pollfd fd{sock, static_cast<short>(POLLIN | (mosquitto_want_write(client_) ? POLLOUT : 0)), 0};
+    if (poll(&fd, 1, left) < 0 && errno != EINTR) return false;
+    int rc = MOSQ_ERR_SUCCESS;
+    if (fd.revents & (POLLIN | POLLERR | POLLHUP)) rc = mosquitto_loop_read(client_, 1);
+    if (rc == MOSQ_ERR_SUCCESS && (fd.revents & POLLOUT)) rc = mosquitto_loop_write(client_, 1);
+    return rc == MOSQ_ERR_SUCCESS;
 }
 
 void MqttLink::Pause(Milliseconds ms) {
-    const auto deadline = std::chrono::steady_clock::now() + ms;
+    const auto deadline = Clock::now() + ms;
     while (!stop_) {
-        const auto left = std::chrono::duration_cast<Milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<Milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return;
         pollfd fd{wake_.ReadFd(), POLLIN, 0};
         if (poll(&fd, 1, static_cast<int>(left.count())) > 0) wake_.Drain();
@@ -176,6 +266,7 @@ int MqttLink::Publish(const std::string &topic, std::string_view payload, int qo
         log_.Warning("publishing on " + topic + " failed: " + mosquitto_strerror(rc));
         return -1;
     }
+    if (qos > 0) unacknowledged_.insert(mid);
     return mid;
 }
 

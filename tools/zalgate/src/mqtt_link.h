@@ -1,11 +1,16 @@
 // One MQTT connection, kept up by one thread of our own: libmosquitto runs
 // without threads of its own, driven by poll() on its socket and a wake-up
 // pipe. Every libmosquitto call and every Handler call happens on that
-// thread. A lost connection is rebuilt from scratch with back-off, so
-// nothing of the old connection's queue is sent twice behind our back.
+// thread. The connect does not block: a broker that never answers is given
+// up after the connect time-out, and Stop ends any wait at once. A lost or
+// failed connection is rebuilt from scratch with back-off, so nothing of the
+// old connection's queue is sent twice behind our back. A failure is logged
+// when it differs from the last one logged, each attempt at debug level.
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -60,12 +65,19 @@ private:
     static void ConnectCallback(mosquitto *, void *self, int code);
     static void PublishCallback(mosquitto *, void *self, int messageId);
     static void MessageCallback(mosquitto *, void *self, const mosquitto_message *message);
+    static void LogCallback(mosquitto *, void *self, int level, const char *text);
 
     void Run();
     mosquitto *NewClient();
-    // True while connected; returns when the connection is lost or on stop.
+    // Returns when the connection is lost, failed or given up, or on stop.
     void Serve();
+    // Why a libmosquitto call failed, into failure_.
+    void Fail(int rc);
+    void ReportFailure(const std::string &where, Milliseconds wait);
     void Farewell();
+    // One round of reading and writing for the farewell; false once the
+    // deadline passed or the connection ended.
+    bool FarewellRound(std::chrono::steady_clock::time_point deadline);
     // Sleeps until `ms` passed or Stop; wake-ups in between are drained.
     void Pause(Milliseconds ms);
 
@@ -82,6 +94,10 @@ private:
     bool connected_ = false;
     bool announce_ = false;  // connected, OnConnected not called yet
     bool refused_ = false;
+    std::string failure_;       // why this attempt failed
+    std::string libraryError_;  // libmosquitto's first error line of this attempt (OpenSSL's reason)
+    std::string reported_;      // the failure logged last; empty once connected
+    std::set<int> unacknowledged_;  // message ids of this connection
 };
 
 }  // namespace zalgate

@@ -5,20 +5,27 @@ namespace zalgate {
 void Outbox::Retain(const std::string &topic, const std::string &payload) {
     {
         std::lock_guard lock(mutex_);
-        retained_[topic] = payload;
-    }
-    Push({topic, payload, true});
-}
-
-void Outbox::Send(const std::string &topic, const std::string &payload) { Push({topic, payload, false}); }
-
-void Outbox::Push(OutMessage message) {
-    {
-        std::lock_guard lock(mutex_);
-        waiting_.push_back(std::move(message));
-        if (waiting_.size() > kMaxWaiting) waiting_.pop_front();
+        const auto [it, added] = retained_.try_emplace(topic, payload);
+        if (!added) {
+            if (it->second == payload) return;
+            it->second = payload;
+        }
+        PushLocked({topic, payload, true});
     }
     wake_();
+}
+
+void Outbox::Send(const std::string &topic, const std::string &payload) {
+    {
+        std::lock_guard lock(mutex_);
+        PushLocked({topic, payload, false});
+    }
+    wake_();
+}
+
+void Outbox::PushLocked(OutMessage message) {
+    waiting_.push_back(std::move(message));
+    if (waiting_.size() > kMaxWaiting) waiting_.pop_front();
 }
 
 std::vector<OutMessage> Outbox::TakeNew() {
@@ -29,11 +36,15 @@ std::vector<OutMessage> Outbox::TakeNew() {
     return taken;
 }
 
-std::vector<OutMessage> Outbox::AllRetained() const {
+std::vector<OutMessage> Outbox::TakeAll() {
     std::lock_guard lock(mutex_);
     std::vector<OutMessage> all;
-    all.reserve(retained_.size());
+    all.reserve(retained_.size() + waiting_.size());
     for (const auto &[topic, payload] : retained_) all.push_back({topic, payload, true});
+    for (OutMessage &m : waiting_) {
+        if (!m.retain) all.push_back(std::move(m));
+    }
+    waiting_.clear();
     return all;
 }
 

@@ -23,23 +23,27 @@ public:
     // `wake` tells the MQTT thread that something is waiting; it must not block.
     explicit Outbox(std::function<void()> wake) : wake_(std::move(wake)) {}
 
+    // Nothing is sent when the topic already holds this payload: the broker
+    // has it, or gets it with the next connection's TakeAll.
     void Retain(const std::string &topic, const std::string &payload);
     void Send(const std::string &topic, const std::string &payload);
 
     // What came since the last take, in order. While the broker is away at
     // most kMaxWaiting wait and the oldest go: retained ones come back with
-    // AllRetained, results of old commands are worth less than new ones.
+    // TakeAll, results of old commands are worth less than new ones.
     std::vector<OutMessage> TakeNew();
-    // Every retained message, for a new connection.
-    std::vector<OutMessage> AllRetained() const;
+    // For a new connection: every retained message and the messages waiting
+    // to be sent once, in one step, so that a retained message that arrives
+    // meanwhile goes out once, not again with the next TakeNew.
+    std::vector<OutMessage> TakeAll();
 
     static constexpr std::size_t kMaxWaiting = 10000;
 
 private:
-    void Push(OutMessage message);
+    void PushLocked(OutMessage message);
 
     const std::function<void()> wake_;
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::map<std::string, std::string> retained_;
     std::deque<OutMessage> waiting_;
 };

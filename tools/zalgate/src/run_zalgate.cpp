@@ -10,6 +10,7 @@
 
 #include "config_reader.h"
 #include "gateway.h"
+#include "install_paths.h"
 #include "wake_pipe.h"
 
 namespace zalgate {
@@ -24,12 +25,14 @@ constexpr const char *kHelp =
     "\n"
     "Usage: zalgate --config FILE [--check]\n"
     "\n"
-    "  -c, --config FILE  the configuration (TOML); see docs/gateway.md\n"
+    "  -c, --config FILE  the configuration (TOML)\n"
     "      --check        read and check the configuration, then exit\n"
     "  -h, --help         this text\n"
     "\n"
     "Runs until SIGTERM or SIGINT. Exit status: 0 stopped cleanly or the check\n"
-    "passed, 1 the gateway could not run, 2 bad command line or configuration.\n";
+    "passed, 1 the gateway could not run, 2 bad command line or configuration.\n"
+    "\n"
+    "Documentation: " ZALGATE_INSTALLED_DOC "\n";
 
 struct Options {
     std::string config;

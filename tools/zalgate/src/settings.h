@@ -48,6 +48,9 @@ struct SupervisionTimings {
     int offlineAfterPolls = 3;
     Milliseconds backoffFirst{1000};
     Milliseconds backoffMax{60000};
+    // A broker connection not accepted by then (TCP, TLS and the broker's
+    // answer) is given up and tried again after the back-off.
+    Milliseconds brokerConnectTimeout{10000};
 };
 
 struct Settings {

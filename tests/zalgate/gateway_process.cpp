@@ -1,0 +1,68 @@
+#include "gateway_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+extern char **environ;
+
+namespace zalgate::test {
+
+GatewayProcess::GatewayProcess(const std::string &configFile) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const char *argv[] = {ZALGATE_PROGRAM, "--config", configFile.c_str(), nullptr};
+    const int rc = posix_spawn(&pid_, ZALGATE_PROGRAM, &actions, nullptr, const_cast<char **>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        pid_ = -1;
+        throw std::runtime_error("cannot start " + std::string(ZALGATE_PROGRAM));
+    }
+    reader_ = std::thread([this, fd = fds[0]] {
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0) log_.write(buffer, n).flush();
+        close(fd);
+        std::lock_guard lock(mutex_);
+        eof_ = true;
+        closed_.notify_all();
+    });
+}
+
+GatewayProcess::~GatewayProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (reader_.joinable()) reader_.join();
+}
+
+std::optional<GatewayProcess::Exit> GatewayProcess::Terminate(std::chrono::milliseconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    kill(pid_, SIGTERM);
+    {
+        std::unique_lock lock(mutex_);
+        if (!closed_.wait_for(lock, limit, [this] { return eof_; })) return std::nullopt;
+    }
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    Exit exit;
+    exit.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    exit.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return exit;
+}
+
+}  // namespace zalgate::test
