@@ -2,6 +2,7 @@
 // Winsock peer: the codes a caller then gets come from real Winsock.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -55,10 +56,16 @@ TEST_F(BrokenLink, AClosedConnectionFailsTheExchangeAndTheNextConnectsAnew) {
     ExpectTheNextCallToConnectAnew();
 }
 
+// The socket's own time-out ends on a tick of the system clock; the call
+// still ends within a few milliseconds of its 5 s.
 TEST_F(BrokenLink, ASilentModuleFailsTheReadAfterItsTimeOut) {
     VersionPara version;
     std::memset(&version, 0xEE, sizeof version);
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(-1, zalAlarmHostGetPara(handle, PARA_VERSION, nullptr, 0, &version, sizeof version));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_GE(ms.count(), 5000);
+    EXPECT_LE(ms.count(), 5100);
     EXPECT_EQ('\xEE', version.text[0]);
 
     // The request did go out, as a plain frame: header, then the body head.
