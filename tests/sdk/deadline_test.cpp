@@ -93,18 +93,13 @@ TEST_F(SdkSession, AReplyWaitAfterASendThatUsedAlmostAllTheTimeStillEnds) {
     EXPECT_EQ(-1, g_slowSocket.load()) << "the slowed send was not reached";
 }
 
-void OnSignal(int) {}
-
 // Programs with timers or children get signals at any time; one that comes
 // while a reply is awaited ends nothing, whether or not calls restart.
 TEST_F(SdkSession, ASignalDuringTheReplyWaitIsNotAFailure) {
     for (int flags : {0, SA_RESTART}) {
         SCOPED_TRACE(flags);
-        struct sigaction action {}, previous{};
-        action.sa_handler = OnSignal;
-        action.sa_flags = flags;
-        sigemptyset(&action.sa_mask);
-        ASSERT_EQ(0, sigaction(SIGALRM, &action, &previous));
+        sdktest::ScopedAlarmSignal alarms(flags);
+        ASSERT_TRUE(alarms.Installed());
         const pthread_t caller = pthread_self();
         sim.ClearRequests();
         sim.FailNext(Fault{FaultKind::Late, 0, 400});
@@ -115,7 +110,6 @@ TEST_F(SdkSession, ASignalDuringTheReplyWaitIsNotAFailure) {
         NetworkPara net{};
         EXPECT_EQ(0, zalAlarmHostGetPara(handle, PARA_NETWORK, nullptr, 0, &net, sizeof net));
         signaller.join();
-        sigaction(SIGALRM, &previous, nullptr);
     }
 }
 

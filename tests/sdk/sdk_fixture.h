@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,6 +31,29 @@ public:
 
 private:
     zal::SessionTiming saved_;
+};
+
+// SIGALRM caught, and nothing done, while in scope: a signal that interrupts
+// blocking calls, as a program's timers or children send them.
+class ScopedAlarmSignal {
+public:
+    explicit ScopedAlarmSignal(int flags) {
+        struct sigaction action {};
+        action.sa_handler = [](int) {};
+        action.sa_flags = flags;
+        sigemptyset(&action.sa_mask);
+        installed_ = sigaction(SIGALRM, &action, &previous_) == 0;
+    }
+    ~ScopedAlarmSignal() {
+        if (installed_) sigaction(SIGALRM, &previous_, nullptr);
+    }
+    ScopedAlarmSignal(const ScopedAlarmSignal &) = delete;
+    ScopedAlarmSignal &operator=(const ScopedAlarmSignal &) = delete;
+    bool Installed() const { return installed_; }
+
+private:
+    struct sigaction previous_ {};
+    bool installed_ = false;
 };
 
 inline zal::SessionTiming FastTiming() {

@@ -313,18 +313,13 @@ TEST_F(SdkSession, ProductTimingExchangeFiveSecondsKeepaliveEverySix) {
     EXPECT_EQ(23u, sim.Requests()[2].command);
 }
 
-void OnSignal(int) {}
-
 // A signal during the connect wait (any program with timers or children
 // gets them) must not end the wait: the module accepts a moment later.
 TEST(SessionConnect, ASignalDuringTheConnectWaitIsNotAFailure) {
     for (int flags : {0, SA_RESTART}) {
         SCOPED_TRACE(flags);
-        struct sigaction action {}, previous{};
-        action.sa_handler = OnSignal;
-        action.sa_flags = flags;
-        sigemptyset(&action.sa_mask);
-        ASSERT_EQ(0, sigaction(SIGALRM, &action, &previous));
+        sdktest::ScopedAlarmSignal alarms(flags);
+        ASSERT_TRUE(alarms.Installed());
         ASSERT_EQ(0, zalSdkInit());
         // Backlog 0 with one connection pending: the next connect waits until
         // that one is accepted and its SYN is sent again, about 1 s in.
@@ -347,7 +342,6 @@ TEST(SessionConnect, ASignalDuringTheConnectWaitIsNotAFailure) {
         zalSdkDeInit();
         close(filler);
         close(listener);
-        sigaction(SIGALRM, &previous, nullptr);
     }
 }
 

@@ -121,15 +121,6 @@ TEST_F(BrokerTlsLink, AnUntrustedCertificateIsLoggedOnceTheRightCaConnects) {
     logText.WaitFor("info: connected to the broker 127.0.0.1:" + std::to_string(tlsBroker->Port()));
 }
 
-std::vector<std::uint8_t> Numbered(std::uint32_t n) {
-    m360sim::StandardDatagram d;
-    d.code = 0x2105;
-    d.kind = 13;
-    d.extra = n;
-    d.time = 1765706400;
-    return m360sim::BuildDatagram(d);
-}
-
 // Waits until the broker acknowledged every row of the log.
 void AwaitAllMarked(const std::string &database) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -75,16 +75,6 @@ TEST_F(EndToEnd, HomeAssistantArmsTheModuleAndTheAlarmReachesBrokerAndLog) {
     EXPECT_EQ(out.str(), "1\t" + UtcText(time) + "\t布防事件\t127.0.0.1\t1\t0\tshop\n");
 }
 
-// A kind-13 alarm whose `extra` carries its number.
-std::vector<std::uint8_t> Numbered(std::uint32_t n) {
-    m360sim::StandardDatagram d;
-    d.code = 0x2105;
-    d.kind = 13;
-    d.extra = n;
-    d.time = 1765706400;
-    return m360sim::BuildDatagram(d);
-}
-
 // Waits until the log holds `count` rows: the gateway gives no other sign
 // while the broker is away.
 void AwaitRows(const std::string &database, std::size_t count) {

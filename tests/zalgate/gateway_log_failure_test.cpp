@@ -19,16 +19,6 @@
 namespace zalgate::test {
 namespace {
 
-// A kind-13 alarm whose `extra` carries its number.
-std::vector<std::uint8_t> Numbered(std::uint32_t n) {
-    m360sim::StandardDatagram d;
-    d.code = 0x2105;
-    d.kind = 13;
-    d.extra = n;
-    d.time = 1765706400;
-    return m360sim::BuildDatagram(d);
-}
-
 // Root can write any file, so read-only means immutable (the flag holds for
 // descriptors already open too). False when this process may not set it.
 bool SetImmutable(const std::string &path, bool on) {

@@ -11,15 +11,6 @@
 namespace zalgate::test {
 namespace {
 
-std::vector<std::uint8_t> Numbered(std::uint32_t n) {
-    m360sim::StandardDatagram d;
-    d.code = 0x2105;
-    d.kind = 13;
-    d.extra = n;
-    d.time = 1765706400;
-    return m360sim::BuildDatagram(d);
-}
-
 // Another writer's transaction on the log: the gateway's writes wait.
 class WriteLock {
 public:

@@ -7,11 +7,13 @@
 
 #include <fstream>
 #include <memory>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "alarm_log.h"
 #include "gateway.h"
 #include "log_capture.h"
+#include "m360sim/datagram.h"
 #include "m360sim/simulator.h"
 #include "mosquitto_broker.h"
 #include "mqtt_client.h"
@@ -21,6 +23,16 @@ namespace zalgate::test {
 
 constexpr const char *kPrefix = "zt";
 constexpr const char *kCode = "2468";
+
+// A kind-13 alarm whose `extra` carries its number.
+inline std::vector<std::uint8_t> Numbered(std::uint32_t n) {
+    m360sim::StandardDatagram d;
+    d.code = 0x2105;
+    d.kind = 13;
+    d.extra = n;
+    d.time = 1765706400;
+    return m360sim::BuildDatagram(d);
+}
 
 class GatewayRig : public ::testing::Test {
 protected:

@@ -41,6 +41,10 @@ void WriteCommon(std::ofstream &conf, int port, const std::string &dir) {
     conf << "listener " << port << " 127.0.0.1\n"
          << "persistence true\npersistence_location " << dir << "/\n"
          << "log_dest stderr\n"
+         // A test's subscriber must get every message of a burst however slowly
+         // it reads (a sanitizer build, a loaded machine): the broker would
+         // otherwise drop what passes its default queue of 1 000 per client.
+         << "max_queued_messages 0\n"
          // Run as whoever runs the test (as root it would switch to "mosquitto",
          // who cannot write the test's folder).
          << "user " << getpwuid(getuid())->pw_name << "\n";
