@@ -5,9 +5,15 @@
 # alarm log with zalctl. Stops everything after about 20 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh run
+bash scripts/install-deps.sh gateway
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# About 140 s of compiler time from a fresh clone.
+echo "== Building the module simulator, zalgate and zalctl in build/: the first time takes one to"
+echo "   two minutes on an idle 2-core machine (longer on a busy one), later runs only what changed"
+# Neither the dialogs nor the tests, nor their packages.
+export CMAKE_GENERATOR=${CMAKE_GENERATOR:-Ninja}   # for a new build folder only
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZAL_BUILD_GUI=OFF -DZAL_BUILD_GATEWAY=ON -DZAL_BUILD_TESTS=OFF -DZAL_BUILD_BENCH=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target m360sim zalgate zalctl
 
 broker_port=${BROKER_PORT:-18830}   # not 1883: Debian's own mosquitto service may hold it
