@@ -1,36 +1,21 @@
 #include "gateway_process.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
 
-extern char **environ;
+#include "child_process.h"
 
 namespace zalgate::test {
 
 GatewayProcess::GatewayProcess(const std::string &configFile) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
     const char *argv[] = {ZALGATE_PROGRAM, "--config", configFile.c_str(), nullptr};
-    const int rc = posix_spawn(&pid_, ZALGATE_PROGRAM, &actions, nullptr, const_cast<char **>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        pid_ = -1;
-        throw std::runtime_error("cannot start " + std::string(ZALGATE_PROGRAM));
-    }
-    reader_ = std::thread([this, fd = fds[0]] {
+    int stderrRead = -1;
+    pid_ = SpawnWithStderrPipe(argv, stderrRead);
+    if (pid_ < 0) throw std::runtime_error("cannot start " + std::string(ZALGATE_PROGRAM));
+    reader_ = std::thread([this, fd = stderrRead] {
         char buffer[4096];
         ssize_t n = 0;
         while ((n = read(fd, buffer, sizeof buffer)) > 0) log_.write(buffer, n).flush();

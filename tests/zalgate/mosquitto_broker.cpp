@@ -1,11 +1,9 @@
 #include "mosquitto_broker.h"
 
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -15,7 +13,7 @@
 #include <fstream>
 #include <stdexcept>
 
-extern char **environ;
+#include "child_process.h"
 
 namespace zalgate::test {
 
@@ -78,26 +76,11 @@ MosquittoBroker::MosquittoBroker(const std::string &dir, const BrokerTls &tls)
 MosquittoBroker::~MosquittoBroker() { Stop(); }
 
 void MosquittoBroker::Start() {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    // Not the test's own output: a broker outliving a test that crashed would
-    // hold it open, and CTest waits for it to close.
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
     const char *argv[] = {"mosquitto", "-c", config_.c_str(), nullptr};
-    const int rc = posix_spawnp(&pid_, "mosquitto", &actions, nullptr, const_cast<char **>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        pid_ = -1;
-        throw std::runtime_error("cannot start mosquitto (is it installed?)");
-    }
-    FILE *log = fdopen(fds[0], "r");
+    int stderrRead = -1;
+    pid_ = SpawnWithStderrPipe(argv, stderrRead);
+    if (pid_ < 0) throw std::runtime_error("cannot start mosquitto (is it installed?)");
+    FILE *log = fdopen(stderrRead, "r");
     char line[512];
     bool running = false;
     std::string seen;
