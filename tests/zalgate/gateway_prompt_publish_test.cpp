@@ -15,7 +15,8 @@ namespace {
 class WriteLock {
 public:
     explicit WriteLock(const std::string &database) {
-        if (sqlite3_open(database.c_str(), &db_) != SQLITE_OK ||
+        // The gateway may be writing when the lock is asked for: wait for it.
+        if (sqlite3_open(database.c_str(), &db_) != SQLITE_OK || sqlite3_busy_timeout(db_, 10000) != SQLITE_OK ||
             sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             throw std::runtime_error("cannot lock the log");
         }
