@@ -14,4 +14,8 @@ void SessionsBench(int repetitions);
 // Stops the run with a message: a benchmark that failed measures nothing.
 [[noreturn]] void Fail(const char *what);
 
+// Lets the process hold `wanted` file descriptors (sockets of many sessions),
+// or stops the run when the hard limit is lower.
+void RaiseFileLimit(unsigned long wanted);
+
 } // namespace bench

@@ -66,14 +66,6 @@ double CpuSecondsOf(pid_t pid) {
     return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
-void RaiseFileLimit(rlim_t wanted) {
-    rlimit files{};
-    getrlimit(RLIMIT_NOFILE, &files);
-    if (files.rlim_max < wanted) Fail("too few file descriptors allowed (ulimit -Hn)");
-    files.rlim_cur = wanted;
-    setrlimit(RLIMIT_NOFILE, &files);
-}
-
 struct ChildFigures {
     long residentKiB = 0;  // added by the gateway (or the baseline)
     long threads = 0;      // of the whole child

@@ -1,5 +1,7 @@
 // zal_bench [exchange] [parallel] [ingest] [memory] [gateway] [scale] [sessions] [--repetitions N]
 // Runs the named groups (all when none is named) and prints the results table.
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,14 @@ namespace bench {
 void Fail(const char *what) {
     std::fprintf(stderr, "zal_bench: %s\n", what);
     std::exit(1);
+}
+
+void RaiseFileLimit(unsigned long wanted) {
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_max < wanted) Fail("too few file descriptors allowed (ulimit -Hn)");
+    files.rlim_cur = wanted;
+    setrlimit(RLIMIT_NOFILE, &files);
 }
 
 } // namespace bench

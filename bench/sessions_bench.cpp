@@ -42,14 +42,6 @@ long StatusField(const char *name) {
     return -1;
 }
 
-void RaiseFileLimit(rlim_t wanted) {
-    rlimit files{};
-    getrlimit(RLIMIT_NOFILE, &files);
-    if (files.rlim_max < wanted) Fail("too few file descriptors allowed");
-    files.rlim_cur = wanted;
-    setrlimit(RLIMIT_NOFILE, &files);
-}
-
 // The child: answers every frame with status 0 and counts keepalives; a byte
 // on `control` asks for the count (8 bytes back on `report`).
 [[noreturn]] void Modules(int listener, int control, int report) {
