@@ -5,7 +5,9 @@
 #            Mosquitto broker with its clients (scripts/gateway.sh)
 #   test     gateway's packages and what the test command needs: GoogleTest,
 #            clang with its sanitizer runtimes, lld, ccache, mingw-w64, wine
-#            (64- and 32-bit) and Xvfb for the Windows dialogs
+#            (64- and 32-bit) and Xvfb for the Windows dialogs, netpbm and
+#            the CJK font WenQuanYi Micro Hei for their pictures
+#            (scripts/screenshots.sh)
 # Only the gateway and test sets bring the mosquitto package, which starts
 # Debian's system-wide broker service; the kit's scripts start their own.
 # Usage: install-deps.sh [run|gateway|test]     (default: run)
@@ -19,7 +21,7 @@ case $what in
     packages+=(libtomlplusplus-dev libmosquitto-dev mosquitto mosquitto-clients)
     if [ "$what" = test ]; then
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev ccache clang libclang-rt-dev lld
-                 mingw-w64 wine wine64 wine32:i386 xvfb xauth
+                 mingw-w64 wine wine64 wine32:i386 xvfb xauth netpbm fonts-wqy-microhei
                  python3-jinja2 openssl)  # the gateway's Home Assistant and TLS tests
     fi
     ;;

@@ -21,21 +21,17 @@
 
 #include "demo/zalalarmhostdemodlg.h"
 #include "demo_test_support.h"
+#include "picture_session.h"
 #include "ui/message_box.h"
 #include "ui/qt/dialog_native.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/list_view.h"
-#include "zalAlarmHost.h"
 
 namespace {
 
 constexpr int kLogin = 1000, kConfig = 1002, kAlarmView = 1005;
 constexpr int kPageTree = 1000, kOutputList = 1168;
 constexpr int kAlarmList = 1006;
-constexpr int kAlarmsWanted = 8;
-
-const char* const kPageFiles[] = {"config_serial", "config_alarmhost", "config_network", "config_command",
-                                  "config_state"};
 
 QDir g_out;
 bool g_failed = false;
@@ -116,36 +112,16 @@ void ShowEveryPage(QWidget* config)
     }
     for (int row = 0; row < 5; ++row) {
         tree->setCurrentItem(tree->topLevelItem(row));
-        Save(config, kPageFiles[row]);
+        Save(config, shots::kPageFiles[row]);
     }
     // The command page's alarm-output list, dropped down.
-    tree->setCurrentItem(tree->topLevelItem(3));
+    tree->setCurrentItem(tree->topLevelItem(shots::kCommandPage));
     if (auto* outputs = Control<QComboBox>(config, kOutputList); outputs != nullptr) {
         outputs->showPopup();
         Save(config, "config_command_list", {outputs->view()->window()});
         outputs->hidePopup();
     }
     config->close();
-}
-
-// Commands whose answers the simulated module reports as alarms, so that
-// the list shows events beside the periodic status reports.
-void CauseAlarms(std::uint16_t modulePort)
-{
-    DeviceHandle handle = 0;
-    if (qmrCreate("127.0.0.1", static_cast<std::int32_t>(modulePort), &handle) != 0) {
-        Fail("cannot reach the module simulator");
-        return;
-    }
-    TargetPara host{0};
-    BypassPara zone{0, 3};
-    AlarmOutputPara output{2, 1};
-    zalAlarmHostSetPara(handle, PARA_ARM, &host, sizeof host);
-    zalAlarmHostSetPara(handle, PARA_BYPASS, &zone, sizeof zone);
-    zalAlarmHostSetPara(handle, PARA_ALARM_OUTPUT, &output, sizeof output);
-    zalAlarmHostSetPara(handle, PARA_DISARM, &host, sizeof host);
-    zalAlarmHostSetPara(handle, PARA_ALARM_CLEAR, &host, sizeof host);
-    qmrDestory(handle);
 }
 
 QWidget* ShownToolTip()
@@ -178,8 +154,9 @@ void WatchAlarms(QWidget* viewer, std::uint16_t modulePort)
         viewer->close();
         return;
     }
-    CauseAlarms(modulePort);
-    if (!WaitFor([list] { return list->topLevelItemCount() >= kAlarmsWanted; }, 20000))
+    if (!shots::CauseAlarms(modulePort))
+        Fail("cannot reach the module simulator");
+    if (!WaitFor([list] { return list->topLevelItemCount() >= shots::kAlarmsWanted; }, 20000))
         Fail("too few alarms arrived");
     list->setCurrentItem(list->topLevelItem(0));
     Save(viewer, "viewer");

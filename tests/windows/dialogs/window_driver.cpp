@@ -1,7 +1,5 @@
 #include "window_driver.h"
 
-#include <gtest/gtest.h>
-
 #include "ui/win32/utf16.h"
 
 namespace wintest {
@@ -111,6 +109,16 @@ void Pick(HWND dialog, int id, int position)
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
 }
 
+HWND DropDown(HWND dialog, int id, bool open)
+{
+    SendDlgItemMessageW(dialog, id, CB_SHOWDROPDOWN, open ? TRUE : FALSE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (!open || !GetComboBoxInfo(GetDlgItem(dialog, id), &info) || !IsWindowVisible(info.hwndList))
+        return nullptr;
+    return info.hwndList;
+}
+
 std::vector<HTREEITEM> TreeRoots(HWND dialog, int id)
 {
     std::vector<HTREEITEM> roots;
@@ -160,6 +168,36 @@ void TypeAddress(HWND dialog, int id, const std::array<int, 4>& octets)
                         static_cast<LPARAM>(MAKEIPADDRESS(octets[0], octets[1], octets[2], octets[3])));
 }
 
+namespace {
+
+// Where a user points at a row: a little inside its first cell.
+LPARAM RowPoint(HWND list, int row)
+{
+    RECT bounds{};
+    bounds.left = LVIR_BOUNDS;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&bounds));
+    return MAKELPARAM(bounds.left + 5, (bounds.top + bounds.bottom) / 2);
+}
+
+} // namespace
+
+void ClickRow(HWND dialog, int id, int row)
+{
+    HWND list = GetDlgItem(dialog, id);
+    const LPARAM at = RowPoint(list, row);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
+void DoubleClickRow(HWND dialog, int id, int row)
+{
+    ClickRow(dialog, id, row);
+    HWND list = GetDlgItem(dialog, id);
+    const LPARAM at = RowPoint(list, row);
+    SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
 ModalScript& ModalScript::When(std::function<HWND()> find, std::function<void(HWND)> act)
 {
     m_steps.push_back({std::move(find), std::move(act)});
@@ -204,7 +242,7 @@ void CALLBACK ModalScript::Tick(HWND, UINT, UINT_PTR, DWORD)
     step.act(window);
 }
 
-void ModalScript::Run(const std::function<void()>& call, int timeoutMs)
+bool ModalScript::Run(const std::function<void()>& call, int timeoutMs)
 {
     m_deadline = GetTickCount() + static_cast<DWORD>(timeoutMs);
     m_timedOut = false;
@@ -214,8 +252,11 @@ void ModalScript::Run(const std::function<void()>& call, int timeoutMs)
     call();
     KillTimer(nullptr, timer);
     g_running = outer;
-    EXPECT_TRUE(m_steps.empty()) << m_steps.size() << " steps never found their window";
-    EXPECT_FALSE(m_timedOut) << "the dialogs were closed after " << timeoutMs << " ms";
+    if (!m_steps.empty())
+        ReportScriptFailure(std::to_string(m_steps.size()) + " steps never found their window");
+    if (m_timedOut)
+        ReportScriptFailure("the dialogs were closed after " + std::to_string(timeoutMs) + " ms");
+    return m_steps.empty() && !m_timedOut;
 }
 
 } // namespace wintest

@@ -1,5 +1,6 @@
 // Drives the dialogs of this thread as a user would, by the messages their
-// clicks and typing send, while the code under test runs a modal loop.
+// clicks and typing send, while the code under test runs a modal loop. The
+// Windows dialog tests and the Windows pictures (tools/screenshots) use it.
 #pragma once
 
 #include <windows.h>
@@ -39,6 +40,8 @@ void Type(HWND dialog, int id, const std::string& text);
 void Click(HWND dialog, int id);
 // The user picks entry `position` of a combo box (CBN_SELCHANGE follows).
 void Pick(HWND dialog, int id, int position);
+// The user opens (or closes) a drop-down list; the open list's window, or null.
+HWND DropDown(HWND dialog, int id, bool open);
 
 // The root items of a tree control, first to last, and their texts and images.
 std::vector<HTREEITEM> TreeRoots(HWND dialog, int id);
@@ -50,11 +53,19 @@ void SelectTreeItem(HWND dialog, int id, HTREEITEM item);
 std::array<int, 4> Address(HWND dialog, int id);
 // The user types an address into the control (EN_CHANGE follows).
 void TypeAddress(HWND dialog, int id, const std::array<int, 4>& octets);
+// The user clicks a list view's row, or double-clicks it.
+void ClickRow(HWND dialog, int id, int row);
+void DoubleClickRow(HWND dialog, int id, int row);
+
+// How a script whose steps did not all run in time is told: each program
+// that links the driver defines it (the tests fail the running test).
+void ReportScriptFailure(const std::string& what);
 
 // Steps run one after another from a timer of this thread while Run's call
 // blocks in a modal loop: each waits until `find` gives a window, then acts
-// on it. Steps still waiting when the time runs out fail the test, and every
-// dialog of the thread is then closed so that the call returns.
+// on it. Steps still waiting when the time runs out are reported through
+// ReportScriptFailure, and every dialog of the thread is then closed so that
+// the call returns.
 class ModalScript {
 public:
     ModalScript& When(std::function<HWND()> find, std::function<void(HWND)> act);
@@ -62,7 +73,8 @@ public:
     ModalScript& OnDialog(const std::string& caption, std::function<void(HWND)> act);
     // Waits for a message box, records what it shows and presses `button`.
     ModalScript& OnMessageBox(MessageBoxSeen& seen, int button = IDOK);
-    void Run(const std::function<void()>& call, int timeoutMs = 30000);
+    // True when every step ran in time.
+    bool Run(const std::function<void()>& call, int timeoutMs = 30000);
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
