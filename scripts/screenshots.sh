@@ -143,5 +143,6 @@ wait "$listen_pid"
   cat "$work/listen.txt"
   cat "$work/commands.txt"
 } >"$session"
+stop_simulator
 echo "$session"
 [ "$windows" = no ] || windows_pictures

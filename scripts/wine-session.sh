@@ -46,10 +46,9 @@ wine_session_start() { # folder
   done
 }
 
-# The Chinese texts in the CJK font of fonts-wqy-zenhei instead of boxes
-# (docs/windows.md): the dialogs' Latin fonts link to it, and the Chinese
-# system font that a Chinese locale puts behind "MS Shell Dlg" is replaced
-# by it.
+# The Chinese texts in the CJK font of fonts-wqy-microhei instead of boxes
+# (docs/windows.md): the dialogs' Latin fonts link to it, and it replaces
+# SimSun, which a Chinese locale puts behind "MS Shell Dlg".
 wine_link_cjk_font() {
   local face
   for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2"; do
@@ -57,13 +56,13 @@ wine_link_cjk_font() {
       /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 ||
       fail "wine could not link the CJK font"
   done
-  # The address control takes the face of a stock font, MS Sans Serif,
-  # where Windows gives it the dialog's: the dialog's it is here too.
+  # The fields of wine's address control take the face of MS Sans Serif,
+  # not the dialog's: the dialog's font here too.
   timeout 60 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
     /v "MS Sans Serif" /d SimSun /f >/dev/null 2>&1 || fail "wine could not substitute MS Sans Serif"
   # The names reach wine as UTF-8 only in a UTF-8 locale.
   for face in SimSun 宋体 NSimSun 新宋体; do
-    LC_ALL=C.UTF-8 timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+    env LC_ALL=C.UTF-8 timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
       /v "$face" /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1 || fail "wine could not replace $face"
   done
 }
