@@ -124,10 +124,12 @@ free_udp_port() {
 }
 
 # A fresh simulator for each test program, so that none sees another's settings.
+# Its log holds a line for each request it received, with the payload's
+# bytes: the tests read what the dialogs sent from there.
 start_simulator() { # log file
   local log=$1
   alarm_port=$(free_udp_port) || fail "no free UDP port for the simulator's alarms"
-  "$sim" --port 0 --bind 127.0.0.1 --alarm-port "$alarm_port" -q >"$log" 2>&1 &
+  "$sim" --port 0 --bind 127.0.0.1 --alarm-port "$alarm_port" >"$log" 2>&1 &
   sim_pid=$!
   sim_port=
   for _ in $(seq 100); do
@@ -142,15 +144,16 @@ start_simulator() { # log file
 
 # Runs a GoogleTest program under wine and fails unless every test it lists ran and passed.
 run_tests() { # arch, program
-  local arch=$1 program=$2 name report listed ran status=0
+  local arch=$1 program=$2 name report log listed ran status=0
   name=$(basename "$program" .exe)
   report=$build/$arch/$name.xml
+  log=$build/$arch/$name-m360sim.log
   rm -f "$report"
   listed=$(timeout 120 wine "$program" --gtest_list_tests | tr -d '\r' | grep -c '^  ') ||
     fail "$name ($arch) does not list its tests"
-  start_simulator "$build/$arch/$name-m360sim.log"
+  start_simulator "$log"
   echo "== $name ($arch) under wine: $listed tests"
-  ZAL_SIM_PORT=$sim_port ZAL_SIM_ALARM_PORT=$alarm_port \
+  ZAL_SIM_PORT=$sim_port ZAL_SIM_ALARM_PORT=$alarm_port ZAL_SIM_LOG=$(winepath -w "$log") \
     timeout --kill-after=10 300 wine "$program" --gtest_color=no --gtest_output="xml:$(winepath -w "$report")" ||
     status=$?
   stop_simulator
