@@ -139,7 +139,8 @@ TEST_F(AlarmViewer, EachRecordShowsItsTextsInItsRowAndItsDetail)
     int rows = 0;
     for (const alarmcases::RowCase& c : cases) {
         Send(script, c.datagram);
-        WhenRows(script, ++rows, [&c, number = std::to_string(rows)](HWND viewer) {
+        ++rows;
+        WhenRows(script, rows, [&c, number = std::to_string(rows)](HWND viewer) {
             std::vector<std::string> expected{number};
             expected.insert(expected.end(), c.row.begin(), c.row.end());
             EXPECT_EQ(Row(viewer, 0), expected) << c.name;

@@ -65,8 +65,9 @@ protected:
             if (wanted.moduleBypass >> (zone - 1) & 1)
                 Set(PARA_BYPASS, BypassPara{TARGET_M360, zone});
         }
-        if (wanted.programming)
+        if (wanted.programming) {
             EXPECT_EQ(zalAlarmHostSetPara(m_device, PARA_PROGRAM_ENTER, nullptr, 0), 0);
+        }
         const AlarmHostStatePara held = Held<AlarmHostStatePara>(PARA_STATE);
         EXPECT_EQ(std::memcmp(&held, &wanted, sizeof held), 0) << "the module did not reach the state";
         return true;
