@@ -81,7 +81,7 @@ windows_pictures() {
   wine_link_cjk_font
   mkdir -p "$work/windows" "$out/windows"
   # Status reports every second fill the viewer beside the events.
-  start_simulator "$sim" "$work/windows-m360sim.log" --status-every 1
+  start_simulator "$sim" "$work/windows-m360sim.log" -q --status-every 1
   timeout --kill-after=10 180 wine "$dir/bin/zalDemoScreenshots.exe" "$(winepath -w "$work/windows")" \
     "$sim_port" "$alarm_port" || fail "zalDemoScreenshots.exe failed"
   stop_simulator

@@ -76,16 +76,19 @@ wine_session_start "$build"
 
 # Runs a GoogleTest program under wine and fails unless every test it lists ran and passed.
 run_tests() { # arch, program
-  local arch=$1 program=$2 name report listed ran status=0
+  local arch=$1 program=$2 name report log listed ran status=0
   name=$(basename "$program" .exe)
   report=$build/$arch/$name.xml
+  log=$build/$arch/$name-m360sim.log
   rm -f "$report"
   listed=$(timeout 120 wine "$program" --gtest_list_tests | tr -d '\r' | grep -c '^  ') ||
     fail "$name ($arch) does not list its tests"
-  # A fresh simulator for each test program, so that none sees another's settings.
-  start_simulator "$sim" "$build/$arch/$name-m360sim.log"
+  # A fresh simulator for each test program, so that none sees another's
+  # settings. Its log holds a line for each request it received, with the
+  # payload's bytes: the tests read what the dialogs sent from there.
+  start_simulator "$sim" "$log"
   echo "== $name ($arch) under wine: $listed tests"
-  ZAL_SIM_PORT=$sim_port ZAL_SIM_ALARM_PORT=$alarm_port \
+  ZAL_SIM_PORT=$sim_port ZAL_SIM_ALARM_PORT=$alarm_port ZAL_SIM_LOG=$(winepath -w "$log") \
     timeout --kill-after=10 300 wine "$program" --gtest_color=no --gtest_output="xml:$(winepath -w "$report")" ||
     status=$?
   stop_simulator

@@ -85,7 +85,7 @@ start_simulator() { # program, log file, further simulator options...
   local program=$1 log=$2
   shift 2
   alarm_port=$(free_udp_port) || fail "no free UDP port for the simulator's alarms"
-  "$program" --port 0 --bind 127.0.0.1 --alarm-port "$alarm_port" -q "$@" >"$log" 2>&1 &
+  "$program" --port 0 --bind 127.0.0.1 --alarm-port "$alarm_port" "$@" >"$log" 2>&1 &
   sim_pid=$!
   sim_port=
   for _ in $(seq 100); do

@@ -9,6 +9,7 @@
 #include "config/pagebase/dlgpagebase.h"
 #include "config/serial/dlgserial.h"
 #include "message_box_recorder.h"
+#include "page_cases.h"
 #include "resources/resource_ids.h"
 #include "ui/qt/control_identity.h"
 #include "ui/qt/dialog_native.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-const char* const kTreeTexts[] = {"串口", "报警", "网络", "命令", "报警主机状态"};
+using pagecases::kPageNames;
 const int kPageTemplates[] = {res::IDD_SERIAL, res::IDD_ALARMHOST_SET, res::IDD_ALARMHOST_NET, res::IDD_ALARMHOST_CMD,
                               res::IDD_ALARMHOST_STATE};
 constexpr int kTree = res::IDC_PAGE_TREE;
@@ -69,7 +70,7 @@ TEST_F(DlgConfigMainTest, TreeListsTheFivePagesInOrderAllAtTheRootWithImageSixte
     for (int row = 0; row < 5; ++row) {
         const ui::TreeItem item = RootItem(row);
         const PageProperty& record = *m_dlg.Pages()[static_cast<std::size_t>(row)];
-        EXPECT_EQ(m_dlg.TreeItemText(kTree, item), kTreeTexts[row]);
+        EXPECT_EQ(m_dlg.TreeItemText(kTree, item), kPageNames[row]);
         EXPECT_EQ(m_dlg.TreeChild(kTree, item), nullptr);
         EXPECT_EQ(record.hItem, item);
         EXPECT_EQ(record.strName, m_dlg.TreeItemText(kTree, item));

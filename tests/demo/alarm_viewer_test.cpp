@@ -13,16 +13,15 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <functional>
 
+#include "alarm_row_cases.h"
 #include "demo/dlgalarmdetail.h"
 #include "demo/dlgalarminfo.h"
 #include "demo_test_support.h"
 #include "m360sim/datagram.h"
 #include "m360sim/simulator.h"
-#include "m360sim/status_reports.h"
 #include "message_box_recorder.h"
 #include "host_dialog.h"
 #include "qt_printers.h"
@@ -32,24 +31,8 @@
 namespace {
 
 constexpr int kList = 1006, kCentres = 1007, kClear = 1009, kBack = 1010;
-constexpr std::uint32_t kTime = 1700000000; // 2023-11-14 22:13:20 UTC
-const char* const kTimeText = "2023-11-14 22:13:20";
-
-m360sim::StandardDatagram Alarm(std::uint32_t code, std::uint8_t kind, std::uint32_t channel, std::uint8_t flags = 0)
-{
-    m360sim::StandardDatagram d;
-    d.code = code;
-    d.kind = kind;
-    d.channel = channel;
-    d.flags = flags;
-    d.device.number = 7;
-    d.time = kTime;
-    // Data kinds carry a 16-bit length unless the flag asks for 32 bits.
-    const bool dataKind = kind == 13 || kind == 25 || kind == 26 || kind == 27;
-    if (dataKind && (flags & ALARM_FLAG_LEN32) == 0)
-        d.lengthForm = m360sim::LengthForm::Bits16;
-    return d;
-}
+using alarmcases::Alarm;
+using alarmcases::kTimeText;
 
 QStringList Row(const QTreeWidgetItem* item)
 {
@@ -103,11 +86,10 @@ TEST_F(AlarmViewerTest, OpensWithItsColumnsAndTheCentreList)
 {
     Open([&](QTreeWidget& list) {
         EXPECT_EQ(viewer.Caption(), "报警信息查看");
-        const QStringList headers{"#", "报警时间", "报警事件", "设备IP", "设备编号", "通道号/端子号"};
         const int widths[] = {35, 130, 80, 105, 60, 60};
         ASSERT_EQ(list.columnCount(), 6);
         for (int i = 0; i < 6; ++i) {
-            EXPECT_EQ(list.headerItem()->text(i), headers[i]);
+            EXPECT_EQ(list.headerItem()->text(i), QString::fromUtf8(alarmcases::kHeaders[i]));
             EXPECT_EQ(list.columnWidth(i), widths[i]) << i;
         }
         auto* centres = ui::qt::Item<QComboBox>(viewer, kCentres);
@@ -133,15 +115,12 @@ TEST_F(AlarmViewerTest, ComesOutWiderThanTallAsItsTemplateIntends)
 
 TEST_F(AlarmViewerTest, ACutReportShowsWholeInItsTooltipAndItsDetailView)
 {
-    m360sim::StandardDatagram card = Alarm(ALARM_CARD_NUMBER, 13, 1);
-    const std::string number = "6222020200112233445566778899001";
-    card.data.assign(number.begin(), number.end());
-    card.data.push_back(0);
-    const QString event = QStringLiteral("卡号报警6222020200112233445566778899001");
+    const alarmcases::CutReport cut = alarmcases::CutCardReport();
+    const QString event = QString::fromStdString(cut.event);
     QString tooltip;
     std::string detail;
     Open([&](QTreeWidget& list) {
-        Send(card);
+        Send(cut.datagram);
         ASSERT_TRUE(WaitForRows(list, 1));
         const QRect cell = list.visualItemRect(list.topLevelItem(0));
         const QPoint at(list.header()->sectionViewportPosition(2) + 10, cell.center().y());
@@ -160,8 +139,7 @@ TEST_F(AlarmViewerTest, ACutReportShowsWholeInItsTooltipAndItsDetailView)
         Click(kBack);
     });
     EXPECT_EQ(tooltip, event);
-    EXPECT_EQ(detail, "#: 1\n报警时间: 2023-11-14 22:13:20\n报警事件: " + event.toStdString() +
-                          "\n设备IP: 127.0.0.1\n设备编号: 7\n通道号/端子号: 1");
+    EXPECT_EQ(detail, cut.detail);
 }
 
 TEST_F(AlarmViewerTest, ADoubleClickOpensTheRowItBeganOnThoughARowArrivesBetweenItsClicks)
@@ -222,47 +200,14 @@ TEST_F(AlarmViewerTest, AShortRecordAfterALongOneReadsZerosPastItsData)
 
 TEST_F(AlarmViewerTest, ShowsEachRecordWithItsTexts)
 {
-    struct Case {
-        const char* name;
-        m360sim::StandardDatagram datagram;
-        QStringList row; // columns 1 to 5
-    };
-    m360sim::StandardDatagram card = Alarm(ALARM_CARD_NUMBER, 13, 1);
-    card.data = {'1', '2', '3', '4', '5', '6', '7', '8', 0};
-    m360sim::StandardDatagram load = Alarm(ALARM_SYS_REPORT, 13, 1, ALARM_FLAG_LEN32);
-    load.data.assign(sizeof(AlarmSysReportData), 0);
-    AlarmSysReportData report{};
-    report.itemMask = 0x4;
-    report.load1 = 3;
-    std::memcpy(load.data.data(), &report, sizeof report);
-    m360sim::StandardDatagram shortStatus = Alarm(ALARM_SYS_STATUS, 13, 1);
-    shortStatus.data.assign(40, 0);
-    m360sim::StandardDatagram otherDevice = Alarm(0x2113, 3, 0x8001);
-    otherDevice.device.ip = {10, 1, 2, 3}; // a value in the datagram, not its sender
-    otherDevice.device.number = -2;
-
-    const Case cases[] = {
-        {"mask alarm", Alarm(0x2105, 1, 0x4), {kTimeText, "布防事件", "127.0.0.1", "7", "3"}},
-        {"mask above 0x8000", otherDevice, {kTimeText, "报警输入", "10.1.2.3", "-2", "32769"}},
-        {"terminals 1 and 3", Alarm(0x2152, 11, (1u << 16) | (1u << 18)), {kTimeText, "端子报警", "127.0.0.1", "7", "1, 3"}},
-        {"IP channel", Alarm(0x211C, 13, 7, ALARM_FLAG_IP_CHANNEL), {kTimeText, "移动侦测", "127.0.0.1", "7", "7(IP)"}},
-        {"unknown code", Alarm(9999, 13, 2), {kTimeText, "未知类型(9999)", "127.0.0.1", "7", "2"}},
-        {"net down, kind 13", Alarm(ALARM_NET_DOWN, 13, 5), {kTimeText, "网络断开", "127.0.0.1", "7", ""}},
-        {"net down on LAN2", Alarm(ALARM_NET_DOWN, 27, 2), {kTimeText, "网络断开(LAN2)", "127.0.0.1", "7", ""}},
-        {"IP conflict on both", Alarm(ALARM_IP_CONFLICT, 27, 3), {kTimeText, "IP冲突", "127.0.0.1", "7", ""}},
-        {"card number", card, {kTimeText, "卡号报警12345678", "127.0.0.1", "7", "1"}},
-        {"itemised report", load, {kTimeText, "1分钟内平均负载: 3,", "127.0.0.1", "7", "1"}},
-        {"short status report", shortStatus, {kTimeText, "系统状态报告长度错误(40)", "127.0.0.1", "7", "1"}},
-        {"module's status report", m360sim::SysStatusReport({}, kTime),
-         {kTimeText, "2023-11-14 22:13:20, 0, 负载(12, 8, 5), 内存(65536, 23552, 8192), 分区(128, 61), 1", "127.0.0.1",
-          "1", "0"}},
-    };
     Open([&](QTreeWidget& list) {
         int rows = 0;
-        for (const Case& c : cases) {
+        for (const alarmcases::RowCase& c : alarmcases::RowCases()) {
             Send(c.datagram);
             ASSERT_TRUE(WaitForRows(list, ++rows)) << c.name;
-            const QStringList expected = QStringList{QString::number(rows)} + c.row;
+            QStringList expected{QString::number(rows)};
+            for (const std::string& text : c.row)
+                expected << QString::fromStdString(text);
             EXPECT_EQ(Row(list.topLevelItem(0)), expected) << c.name;
         }
         Click(kBack);

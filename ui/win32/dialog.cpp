@@ -13,6 +13,7 @@
 #include "ui/win32/caption_strip.h"
 #include "ui/win32/image_strip.h"
 #include "ui/win32/in_memory_template.h"
+#include "ui/win32/line_breaks.h"
 #include "ui/win32/utf16.h"
 #include "ui/win32/visual_styles.h"
 
@@ -55,8 +56,9 @@ std::string WindowText(HWND window)
     return win32::Utf8(text);
 }
 
-// First identifier of the system menu's own entries is 0xF000; ours stay below.
-constexpr UINT kFirstWindowCommand = 0x0100;
+// The first is 16, the about box's command as MFC programs number it; the
+// system menu's own entries start at 0xF000.
+constexpr UINT kFirstWindowCommand = 0x0010;
 
 } // namespace
 
@@ -110,6 +112,11 @@ struct Dialog::Native {
     {
         const ControlTemplate* row = Row(id);
         return row && row->kind == kind;
+    }
+    bool IsMultiLineEdit(int id) const
+    {
+        const ControlTemplate* row = Row(id);
+        return row && row->kind == ControlKind::Edit && (row->style & kMultiLine) != 0;
     }
     bool IsComboBox(int id) const
     {
@@ -578,12 +585,18 @@ void Dialog::SetGradientStrip(const Rect& rect, const std::string& text)
 
 bool Dialog::HasControl(int id) const { return m_native->Item(id) != nullptr; }
 
-std::string Dialog::ItemText(int id) const { return WindowText(m_native->Item(id)); }
+std::string Dialog::ItemText(int id) const
+{
+    const std::string text = WindowText(m_native->Item(id));
+    return m_native->IsMultiLineEdit(id) ? win32::WithLf(text) : text;
+}
 
 void Dialog::SetItemText(int id, const std::string& text)
 {
-    if (HWND item = m_native->Item(id))
-        SetWindowTextW(item, win32::Utf16(text).c_str());
+    if (HWND item = m_native->Item(id)) {
+        const std::string shown = m_native->IsMultiLineEdit(id) ? win32::WithCrLf(text) : text;
+        SetWindowTextW(item, win32::Utf16(shown).c_str());
+    }
 }
 
 void Dialog::EnableItem(int id, bool enabled)

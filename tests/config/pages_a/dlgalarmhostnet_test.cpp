@@ -11,6 +11,7 @@ namespace {
 using pagetest::Bytes;
 using pagetest::BytesOf;
 using pagetest::Shown;
+using pagetest::ShownOf;
 using Octets = ui::Ipv4Octets;
 
 constexpr std::uint32_t kSetNetwork = 9;
@@ -140,7 +141,7 @@ TEST_F(AlarmHostNetPage, EmptyRemotePortIsReportedAndNothingIsSent)
     Type(1012, "");
     m_sim.ClearRequests();
     Click(1128);
-    EXPECT_EQ(Boxes(), std::vector<Shown>({{"请输入一个整数。", "qmrConfig", ui::MessageIcon::Warning}}));
+    EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kNotAnInteger)});
     EXPECT_TRUE(Edit(1012)->hasFocus());
     EXPECT_TRUE(Sent(kSetNetwork).empty()) << "a save the user was told is invalid sends nothing";
     EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(Sample()));
@@ -156,7 +157,7 @@ TEST_F(AlarmHostNetPage, ReadAndWriteFailuresAreReported)
 {
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
     Open();
-    EXPECT_EQ(Boxes(), std::vector<Shown>({{"获取报警主机状态失败", "报警主机", ui::MessageIcon::Error}}));
+    EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kNetworkLoadFailure)});
     EXPECT_EQ(Edit(1013)->text(), "");
     EXPECT_EQ(Edit(1012)->text(), "0");
 
@@ -175,7 +176,7 @@ TEST_F(AlarmHostNetPage, FailedReloadKeepsTheMacRead)
     Open();
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
     Click(1129);
-    EXPECT_EQ(Boxes(), std::vector<Shown>({{"获取报警主机状态失败", "报警主机", ui::MessageIcon::Error}}));
+    EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kNetworkLoadFailure)});
     EXPECT_EQ(Edit(1014)->text(), "1a");
     EXPECT_EQ(Saved(), BytesOf(Sample())) << "no zero MAC goes out";
 }

@@ -9,6 +9,7 @@ namespace {
 using pagetest::Bytes;
 using pagetest::BytesOf;
 using pagetest::Shown;
+using pagetest::ShownOf;
 
 constexpr std::uint32_t kSetAlarmHost = 10;
 constexpr std::uint32_t kGetAlarmHost = 13;
@@ -409,7 +410,7 @@ TEST_F(AlarmHostSetPage, ReadAndWriteFailuresAreReported)
 {
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
     Open();
-    EXPECT_EQ(Boxes(), std::vector<Shown>({{"获取报警数据失败", "串口", ui::MessageIcon::Error}}));
+    EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kAlarmLoadFailure)});
     EXPECT_EQ(Edit(1011)->text(), "");
 
     Click(1129);
@@ -438,7 +439,7 @@ TEST_F(AlarmHostSetPage, FailedReloadKeepsTheRecordTheTerminalsAndTheScreen)
 
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
     Click(1129);
-    EXPECT_EQ(Boxes(), std::vector<Shown>({{"获取报警数据失败", "串口", ui::MessageIcon::Error}}));
+    EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kAlarmLoadFailure)});
     EXPECT_EQ(List(1166)->currentIndex(), 3);
     EXPECT_EQ(List(1172)->currentIndex(), 6);
     EXPECT_EQ(Edit(1017)->text(), "66");

@@ -8,6 +8,7 @@ using pagetest::Bytes;
 using pagetest::BytesOf;
 using pagetest::RecordOf;
 using pagetest::Shown;
+using pagetest::ShownOf;
 
 constexpr std::uint32_t kSetSerial = 18;
 constexpr std::uint32_t kGetSerial = 19;
@@ -115,7 +116,7 @@ TEST_F(SerialPage, ReadAndWriteFailuresAreReported)
 {
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
     Open();
-    EXPECT_EQ(Boxes(), std::vector<Shown>({{"获取串口数据失败", "串口", ui::MessageIcon::Error}}));
+    EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kSerialLoadFailure)});
     EXPECT_EQ(List(1164)->currentIndex(), -1);
 
     Click(1129);
@@ -123,7 +124,7 @@ TEST_F(SerialPage, ReadAndWriteFailuresAreReported)
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
     m_sim.SetSerial(RecordOf<SerialPara>({1, 0, 1, 1, 2}));
     Click(1129);
-    EXPECT_EQ(Boxes().back(), (Shown{"获取串口数据失败", "串口", ui::MessageIcon::Error}));
+    EXPECT_EQ(Boxes().back(), ShownOf(pagecases::kSerialLoadFailure));
     EXPECT_EQ(ShownTexts(), QStringList({"RS485", "38400", "8", "无", "1"})) << "the lists keep their selections";
 
     m_sim.FailNext({m360sim::FaultKind::Status, 5});

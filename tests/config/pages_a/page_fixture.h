@@ -17,6 +17,7 @@
 
 #include "m360sim/simulator.h"
 #include "host_dialog.h"
+#include "page_cases.h"
 #include "message_box_recorder.h"
 #include "ui/qt/dialog_native.h"
 #include "zalAlarmHost.h"
@@ -51,6 +52,9 @@ struct Shown {
     ui::MessageIcon icon;
     bool operator==(const Shown&) const = default;
 };
+
+// A message box of the table the Windows tests read too.
+inline Shown ShownOf(const pagecases::Box& box) { return {box.text, box.caption, box.icon}; }
 
 inline void PrintTo(const Shown& s, std::ostream* os)
 {

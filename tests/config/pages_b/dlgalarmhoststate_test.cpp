@@ -6,30 +6,14 @@
 #include <set>
 
 #include "config/state/dlgalarmhoststate.h"
+#include "page_cases.h"
 #include "page_fixture.h"
+#include "state_cases.h"
 
 namespace pagesb {
 namespace {
 
-enum : int {
-    kHostArmed = 1018,
-    kModuleArmed = 1021,
-    kCommState = 1162,
-    kProgramming = 1164,
-    kRefresh = 1584,
-    kVersion = 1585,
-};
-
-// Every state box of the page: the three flags and the five channel groups.
-std::vector<int> StateBoxes()
-{
-    std::vector<int> ids{kHostArmed, kModuleArmed, kProgramming, 1019, 1020, 1022, 1023, 1024, 1025, 1026, 1027};
-    for (int id = 1165; id <= 1180; ++id)
-        ids.push_back(id);
-    for (int id = 1544; id <= 1583; ++id)
-        ids.push_back(id);
-    return ids;
-}
+using namespace statecases;
 
 class DlgAlarmHostStateTest : public PageTest<DlgAlarmHostState> {
 protected:
@@ -65,8 +49,10 @@ TEST_F(DlgAlarmHostStateTest, OpeningShowsTheModulesStateAndVersion)
     EXPECT_EQ(PayloadsOf(kGetState).front(), Bytes{});
     EXPECT_TRUE(m_messages.Requests().empty());
 
-    EXPECT_EQ(Entries(List(*m_page, kCommState)),
-              (QStringList{QStringLiteral("正常"), QStringLiteral("无通信"), QStringLiteral("主机未识别M360")}));
+    QStringList entries;
+    for (const char* entry : kLinkEntries)
+        entries << QString::fromUtf8(entry);
+    EXPECT_EQ(Entries(List(*m_page, kCommState)), entries);
     for (int id : StateBoxes())
         EXPECT_FALSE(ui::qt::Item<QCheckBox>(*m_page, id)->isEnabled()) << id;
     EXPECT_FALSE(List(*m_page, kCommState)->isEnabled());
@@ -74,53 +60,24 @@ TEST_F(DlgAlarmHostStateTest, OpeningShowsTheModulesStateAndVersion)
 
 TEST_F(DlgAlarmHostStateTest, EachMaskBitTicksItsOwnBox)
 {
-    struct Case {
-        const char* name;
-        Bytes bytes;
-        std::set<int> ticked;
-    };
-    const Case cases[] = {
-        {"all clear", {}, {}},
-        {"host armed", {1}, {kHostArmed}},
-        {"host zones 1 and 16 bypassed", {0, 0, 0x01, 0x80}, {1165, 1180}},
-        {"host zones 8 and 9 bypassed", {0, 0, 0x80, 0x01}, {1172, 1173}},
-        {"module inputs 1, 2, 3 and 8 bypassed, skipping the armed box", {0, 0, 0, 0, 0x87}, {1019, 1020, 1022, 1027}},
-        {"host channels 1 and 16 in alarm", {0, 0, 0, 0, 0, 0x01, 0x80}, {1544, 1559}},
-        {"module channels 1 and 8 in alarm", {0, 0, 0, 0, 0, 0, 0, 0x81}, {1560, 1567}},
-        {"host channels 1 and 16 faulty", {0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x80}, {1568, 1583}},
-        {"programming", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {kProgramming}},
-    };
     Open();
-    for (const Case& c : cases) {
+    for (const MaskCase& c : kMaskCases) {
         m_sim.SetState(StateOf(c.bytes));
         Click(*m_page, kRefresh);
-        EXPECT_EQ(TickedBoxes(), c.ticked) << c.name;
+        EXPECT_EQ(TickedBoxes(), std::set<int>(c.ticked.begin(), c.ticked.end())) << c.name;
     }
 }
 
 TEST_F(DlgAlarmHostStateTest, LinkStateSelectsItsEntryOrNone)
 {
-    struct Case {
-        std::uint8_t commState;
-        int position;
-        QString text;
-    };
-    const Case cases[] = {
-        {0, 0, QStringLiteral("正常")},
-        {1, 1, QStringLiteral("无通信")},
-        {2, 2, QStringLiteral("主机未识别M360")},
-        {3, -1, QString()},
-        {255, -1, QString()},
-        {0, 0, QStringLiteral("正常")},
-    };
     Open();
-    for (const Case& c : cases) {
+    for (const LinkCase& c : kLinkCases) {
         AlarmHostStatePara state{};
         state.commState = c.commState;
         m_sim.SetState(state);
         Click(*m_page, kRefresh);
         EXPECT_EQ(List(*m_page, kCommState)->currentIndex(), c.position) << int(c.commState);
-        EXPECT_EQ(List(*m_page, kCommState)->currentText(), c.text) << int(c.commState);
+        EXPECT_EQ(List(*m_page, kCommState)->currentText(), QString::fromUtf8(c.text)) << int(c.commState);
     }
 }
 
@@ -148,9 +105,9 @@ TEST_F(DlgAlarmHostStateTest, AFailedStateReadIsReportedOnceAndShowsAllClear)
     Click(*m_page, kRefresh);
     ASSERT_EQ(m_messages.Requests().size(), 1u);
     const ui::MessageBoxRequest& shown = m_messages.Requests()[0];
-    EXPECT_EQ(shown.text, "获取报警主机状态失败");
-    EXPECT_EQ(shown.caption, "报警主机");
-    EXPECT_EQ(shown.icon, ui::MessageIcon::Error);
+    EXPECT_EQ(shown.text, pagecases::kStateLoadFailure.text);
+    EXPECT_EQ(shown.caption, pagecases::kStateLoadFailure.caption);
+    EXPECT_EQ(shown.icon, pagecases::kStateLoadFailure.icon);
     EXPECT_EQ(TickedBoxes(), std::set<int>{});
     EXPECT_EQ(List(*m_page, kCommState)->currentText(), QStringLiteral("正常"));
     EXPECT_TRUE(m_page->IsVisible());

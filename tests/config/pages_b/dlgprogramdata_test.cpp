@@ -3,17 +3,14 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "command_dialog_cases.h"
 #include "config/command/dlgalarmhostcmd.h"
 #include "page_fixture.h"
 
 namespace pagesb {
 namespace {
 
-enum : int {
-    kProgramButton = 1022,
-    kFirstByteBox = 1011, // 1011 to 1018
-    kSendButton = 1569,
-};
+using namespace commandcases;
 
 class DlgProgramDataTest : public PageTest<DlgAlarmHostCmd> {
 protected:
@@ -64,46 +61,47 @@ TEST_F(DlgProgramDataTest, ProgrammingModeIsLeftExactlyOnceHoweverTheDialogClose
 TEST_F(DlgProgramDataTest, EachSendIsOneBlockOfTheEightBoxes)
 {
     Program([](ui::Dialog* dialog) {
-        EXPECT_EQ(dialog->Caption(), "Dialog");
-        const char* const texts[] = {"1", "", "255", "0", "16", "128", "9", "42"};
-        for (int n = 0; n < 8; ++n)
-            Box(dialog, n)->setText(QString::fromUtf8(texts[n]));
-        Click(*dialog, kSendButton);
-        Box(dialog, 1)->setText(QStringLiteral("7"));
-        Click(*dialog, kSendButton);
+        EXPECT_EQ(dialog->Caption(), kProgramCaption);
+        for (const ProgramBlock& block : kProgramBlocks) {
+            for (int n = 0; n < 8; ++n)
+                Box(dialog, n)->setText(QString::fromUtf8(block.texts[n]));
+            Click(*dialog, kSendButton);
+        }
         ui::qt::Widget(*dialog)->reject();
     });
-    EXPECT_EQ(Commands(), (std::vector<std::uint32_t>{kProgramEnter, kProgramData, kProgramData, kProgramExit}));
-    EXPECT_EQ(PayloadsOf(kProgramData),
-              (std::vector<Bytes>{{1, 0, 255, 0, 16, 128, 9, 42, 0, 0}, {1, 7, 255, 0, 16, 128, 9, 42, 0, 0}}));
+    std::vector<std::uint32_t> commands{kProgramEnter};
+    std::vector<Bytes> sent;
+    for (const ProgramBlock& block : kProgramBlocks) {
+        commands.push_back(kProgramData);
+        sent.push_back(block.sent);
+    }
+    commands.push_back(kProgramExit);
+    EXPECT_EQ(Commands(), commands);
+    EXPECT_EQ(PayloadsOf(kProgramData), sent);
 }
 
 TEST_F(DlgProgramDataTest, BoxesTakeDecimalBytesOnly)
 {
-    QString afterLetter, selectedAfterLetter, afterTooLarge, afterFourDigits;
+    std::vector<QString> shown, selected;
     Program([&](ui::Dialog* dialog) {
-        QLineEdit* box = Box(dialog, 3);
-        box->setFocus();
-        QTest::keyClicks(box, QStringLiteral("12"));
-        QTest::keyClicks(box, QStringLiteral("a"));
-        afterLetter = box->text();
-        selectedAfterLetter = box->selectedText();
-
-        box->clear();
-        QTest::keyClicks(box, QStringLiteral("300"));
-        afterTooLarge = box->text();
-
-        Box(dialog, 4)->setFocus();
-        QTest::keyClicks(Box(dialog, 4), QStringLiteral("1234"));
-        afterFourDigits = Box(dialog, 4)->text();
+        int n = 0;
+        for (const TypingCase& c : kByteTyping) {
+            QLineEdit* box = Box(dialog, n++);
+            box->setFocus();
+            QTest::keyClicks(box, QString::fromUtf8(c.typed));
+            shown.push_back(box->text());
+            selected.push_back(box->selectedText());
+        }
         Click(*dialog, kSendButton);
         ui::qt::Widget(*dialog)->accept();
     });
-    EXPECT_EQ(afterLetter, QStringLiteral("12")) << "a letter restores the last valid text";
-    EXPECT_EQ(selectedAfterLetter, QStringLiteral("12"));
-    EXPECT_EQ(afterTooLarge, QStringLiteral("255"));
-    EXPECT_EQ(afterFourDigits, QStringLiteral("123")) << "three characters at most";
-    EXPECT_EQ(PayloadsOf(kProgramData), (std::vector<Bytes>{{0, 0, 0, 255, 123, 0, 0, 0, 0, 0}}));
+    ASSERT_EQ(shown.size(), std::size(kByteTyping));
+    for (std::size_t n = 0; n < shown.size(); ++n) {
+        const TypingCase& c = kByteTyping[n];
+        EXPECT_EQ(shown[n], QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(selected[n], c.selected ? QString::fromUtf8(c.shown) : QString()) << c.typed;
+    }
+    EXPECT_EQ(PayloadsOf(kProgramData), std::vector<Bytes>{kTypedBlock});
 }
 
 TEST_F(DlgProgramDataTest, RefusedDataAndExitAreReportedAsProgrammingFailures)
@@ -120,9 +118,9 @@ TEST_F(DlgProgramDataTest, RefusedDataAndExitAreReportedAsProgrammingFailures)
               (std::vector<std::uint32_t>{kProgramEnter, kProgramData, kProgramData, kProgramExit}));
     ASSERT_EQ(m_messages.Requests().size(), 3u);
     for (const ui::MessageBoxRequest& shown : m_messages.Requests()) {
-        EXPECT_EQ(shown.text, "进入编程失败");
-        EXPECT_EQ(shown.caption, "命令");
-        EXPECT_EQ(shown.icon, ui::MessageIcon::Error);
+        EXPECT_EQ(shown.text, kProgramFailure.text);
+        EXPECT_EQ(shown.caption, kProgramFailure.caption);
+        EXPECT_EQ(shown.icon, kProgramFailure.icon);
     }
 }
 

@@ -4,73 +4,18 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "../test_environment.h"
-#include "qmrConfig.h"
-#include "window_driver.h"
-#include "zalAlarmHost.h"
+#include "config_fixture.h"
 
 namespace {
 
-constexpr int kTree = 1000;
-constexpr int kSave = 1128;
-constexpr char kAddress[] = "127.0.0.1";
-
-enum Page { kSerialPage, kAlarmPage, kNetworkPage, kCommandPage, kStatePage };
-
-struct Failure {
-    std::string text, caption, icon;
-};
-
-class ConfigDialog : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(wintest::SimulatorPort(), 0) << "ZAL_SIM_PORT names the simulator's port";
-        ASSERT_EQ(zalSdkInit(), 0);
-        ASSERT_EQ(qmrCreate(kAddress, wintest::SimulatorPort(), &m_device), 0);
-    }
-    void TearDown() override
-    {
-        qmrDestory(m_device);
-        zalSdkDeInit();
-    }
-
-    // Runs qmrConfig with `steps` acting on its dialog, then closes it.
-    void Configure(const std::function<void(HWND)>& steps, DeviceHandle device = 0)
-    {
-        int result = -1;
-        wintest::ModalScript()
-            .OnDialog(kAddress, [&](HWND dialog) {
-                steps(dialog);
-                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            })
-            .Run([&] { result = qmrConfig(device ? device : m_device, kAddress, 1); });
-        EXPECT_EQ(result, 0);
-    }
-
-    // The page shown after the user picks tree item `page`.
-    static HWND Open(HWND dialog, Page page)
-    {
-        wintest::SelectTreeItem(dialog, kTree, wintest::TreeRoots(dialog, kTree).at(page));
-        return wintest::ShownPage(dialog);
-    }
-
-    template <class Record>
-    Record Held(int type)
-    {
-        Record record{};
-        EXPECT_EQ(zalAlarmHostGetPara(m_device, type, nullptr, 0, &record, sizeof record), 0);
-        return record;
-    }
-    DeviceHandle m_device = 0;
-};
+using namespace configtest;
+using namespace pagecases;
 
 TEST_F(ConfigDialog, ReturnsZeroHoweverItIsClosed)
 {
@@ -99,7 +44,7 @@ TEST_F(ConfigDialog, ListsItsFivePagesAndShowsNoneUntilOneIsPicked)
             names.push_back(wintest::TreeItemText(dialog, kTree, item));
             EXPECT_EQ(wintest::TreeItemImage(dialog, kTree, item), 16);
         }
-        EXPECT_EQ(names, (std::vector<std::string>{"串口", "报警", "网络", "命令", "报警主机状态"}));
+        EXPECT_EQ(names, std::vector<std::string>(std::begin(kPageNames), std::end(kPageNames)));
         EXPECT_EQ(wintest::ShownPage(dialog), nullptr);
         EXPECT_EQ(wintest::ItemText(dialog, 1002), "");
         // Only the buttons of the common controls 6 know their ideal size.
@@ -180,35 +125,21 @@ TEST_F(ConfigDialog, ASaveTheUserWasToldIsInvalidSendsNothing)
         wintest::ModalScript().OnMessageBox(seen).Run([&] { wintest::Click(page, kSave); });
         EXPECT_EQ(GetFocus(), GetDlgItem(page, 1012));
     });
-    EXPECT_EQ(seen.text, "请输入一个整数。");
-    EXPECT_EQ(seen.caption, "qmrConfig");
-    EXPECT_EQ(seen.icon, "warning");
-    EXPECT_EQ(seen.buttons, "ok");
+    ExpectShown(seen, kNotAnInteger);
     const NetworkPara after = Held<NetworkPara>(PARA_NETWORK);
     EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0) << "the simulator's record changed";
 }
 
-// A handle the kit never gave out: every exchange of the pages fails.
 TEST_F(ConfigDialog, EveryFailedLoadShowsItsFixedText)
 {
-    const struct {
-        Page page;
-        Failure shown;
-    } cases[] = {
-        {kSerialPage, {"获取串口数据失败", "串口", "error"}},
-        {kAlarmPage, {"获取报警数据失败", "串口", "error"}},
-        {kNetworkPage, {"获取报警主机状态失败", "报警主机", "error"}},
-    };
-    for (const auto& c : cases) {
+    for (const LoadFailure& c : kLoadFailures) {
         wintest::MessageBoxSeen seen;
         Configure(
             [&](HWND dialog) {
                 wintest::ModalScript().OnMessageBox(seen).Run([&] { Open(dialog, c.page); });
             },
-            DeviceHandle{0x5EED});
-        EXPECT_EQ(seen.text, c.shown.text);
-        EXPECT_EQ(seen.caption, c.shown.caption) << c.shown.text;
-        EXPECT_EQ(seen.icon, c.shown.icon) << c.shown.text;
+            kUnknownDevice);
+        ExpectShown(seen, c.shown);
     }
 }
 

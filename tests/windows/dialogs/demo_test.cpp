@@ -1,6 +1,7 @@
 // The demo's dialogs on Windows, linked as the program links them (the SDK
 // and qmrConfig.dll), against the simulator on 127.0.0.1: log-in, log-out,
-// the configuration dialog and the alarm viewer, driven by control id.
+// the configuration dialog, the alarm viewer and the about box, driven by
+// control id and the system menu.
 #include <winsock2.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -12,7 +13,9 @@
 
 #include "../test_environment.h"
 #include "demo/zalalarmhostdemodlg.h"
+#include "resources/resource_ids.h"
 #include "ui/application_scope.h"
+#include "ui/win32/utf16.h"
 #include "window_driver.h"
 #include "zalAlarmHost.h"
 
@@ -161,6 +164,38 @@ TEST_F(DemoDialog, TheViewerListsTheAlarmsOfTheModule)
         qmrDestory(arming);
     });
     EXPECT_EQ(shown, (std::vector<std::string>{"1", "布防事件"}));
+}
+
+TEST_F(DemoDialog, TheSystemMenuOpensTheAboutBox)
+{
+    std::string entry, caption;
+    UINT command = 0;
+    bool hasIcon = false, backInMain = false;
+    RunDemo([&](HWND dialog) {
+        HMENU menu = GetSystemMenu(dialog, FALSE);
+        ASSERT_NE(menu, nullptr);
+        const int last = GetMenuItemCount(menu) - 1;
+        wchar_t text[128] = {};
+        GetMenuStringW(menu, static_cast<UINT>(last), text, 128, MF_BYPOSITION);
+        entry = ui::win32::Utf8(text);
+        command = GetMenuItemID(menu, last);
+        EXPECT_EQ(GetMenuItemID(menu, last - 1), 0u) << "a separator before it";
+        // What the window system sends when the user picks the entry.
+        wintest::ModalScript()
+            .OnDialog("关于 zalAlarmHostDemo",
+                      [&](HWND about) {
+                          caption = wintest::WindowText(about);
+                          hasIcon = SendDlgItemMessageW(about, res::IDC_ABOUT_ICON, STM_GETICON, 0, 0) != 0;
+                          wintest::Click(about, IDOK);
+                      })
+            .Run([&] { SendMessageW(dialog, WM_SYSCOMMAND, command, 0); });
+        backInMain = wintest::ActiveDialog() == dialog;
+    });
+    EXPECT_EQ(entry, "&About zalAlarmHostDemo...");
+    EXPECT_EQ(command, 16u) << "the command the about box is known by";
+    EXPECT_EQ(caption, "关于 zalAlarmHostDemo");
+    EXPECT_TRUE(hasIcon) << "the program icon";
+    EXPECT_TRUE(backInMain);
 }
 
 } // namespace

@@ -5,16 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "resources/resource_ids.h"
 #include "ui/application_scope.h"
 #include "ui/dialog.h"
+#include "ui/win32/utf16.h"
 #include "window_driver.h"
 
 namespace {
 
-enum : int { kEdit = 10, kCheck, kList, kCombo, kTree, kRows, kTabs, kAddress, kButton, kLabel };
+enum : int { kEdit = 10, kCheck, kList, kCombo, kTree, kRows, kTabs, kAddress, kButton, kLabel, kNotes };
 
 const ui::DialogTemplate& EveryKind()
 {
@@ -32,6 +35,7 @@ const ui::DialogTemplate& EveryKind()
             {kAddress, Ipv4Address, "", 110, 125, 90, 13},
             {kButton, PushButton, "保存", 210, 125, 40, 14},
             {kLabel, StaticLeft, "提示", 5, 150, 100, 10},
+            {kNotes, Edit, "", 160, 145, 130, 30, ui::kMultiLine | ui::kReadOnly},
             {1, DefPushButton, "OK", 245, 180, 50, 14},
         }};
     return dialog;
@@ -72,6 +76,42 @@ TEST_F(Win32Dialog, TextsCrossAsUtf8)
     EXPECT_EQ(wintest::ItemText(static_cast<HWND>(m_dialog.NativeWindow()), kButton), "保存");
     EXPECT_EQ(m_dialog.ItemText(4242), "");
     EXPECT_FALSE(m_dialog.HasControl(4242));
+}
+
+TEST_F(Win32Dialog, AMultiLineEditShowsEachLineOfTheTextOnALineOfItsOwn)
+{
+    HWND window = static_cast<HWND>(m_dialog.NativeWindow());
+    m_dialog.SetItemText(kNotes, "#: 1\n报警事件: 布防事件\r\n\n通道号: 3");
+    EXPECT_EQ(SendDlgItemMessageW(window, kNotes, EM_GETLINECOUNT, 0, 0), 4);
+    std::vector<std::string> lines;
+    for (WPARAM line = 0; line < 4; ++line) {
+        wchar_t text[64] = {};
+        text[0] = 64; // the buffer's size, as EM_GETLINE asks
+        const LRESULT length = SendDlgItemMessageW(window, kNotes, EM_GETLINE, line, reinterpret_cast<LPARAM>(text));
+        lines.push_back(ui::win32::Utf8(std::wstring_view(text, static_cast<std::size_t>(length))));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"#: 1", "报警事件: 布防事件", "", "通道号: 3"}));
+    EXPECT_EQ(m_dialog.ItemText(kNotes), "#: 1\n报警事件: 布防事件\n\n通道号: 3") << "read back as the dialogs write it";
+    m_dialog.SetItemText(kEdit, "a\nb");
+    EXPECT_EQ(m_dialog.ItemText(kEdit), "a\nb") << "a one-line edit box keeps what it is given";
+}
+
+TEST_F(Win32Dialog, WindowCommandsAreSystemMenuEntriesFromSixteenOn)
+{
+    HWND window = static_cast<HWND>(m_dialog.NativeWindow());
+    std::vector<int> ran;
+    m_dialog.AddWindowCommand("关于", [&] { ran.push_back(1); });
+    m_dialog.AddWindowCommand("帮助", [&] { ran.push_back(2); });
+    HMENU menu = GetSystemMenu(window, FALSE);
+    const int count = GetMenuItemCount(menu);
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(GetMenuItemID(menu, count - 3), 0u) << "a separator first";
+    EXPECT_EQ(GetMenuItemID(menu, count - 2), 16u);
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), 32u);
+    // The low four bits are the system's own.
+    SendMessageW(window, WM_SYSCOMMAND, 16 | 3, 0);
+    SendMessageW(window, WM_SYSCOMMAND, 32, 0);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
 }
 
 TEST_F(Win32Dialog, EventsComeFromTheUsersMessagesOnly)

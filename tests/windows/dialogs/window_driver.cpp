@@ -96,12 +96,44 @@ bool ReadMessageBox(HWND window, MessageBoxSeen& seen)
     return true;
 }
 
+std::string IconName(ui::MessageIcon icon)
+{
+    switch (icon) {
+    case ui::MessageIcon::Error: return "error";
+    case ui::MessageIcon::Warning: return "warning";
+    case ui::MessageIcon::Information: return "information";
+    case ui::MessageIcon::Question: return "question";
+    case ui::MessageIcon::None: break;
+    }
+    return "";
+}
+
 void Type(HWND dialog, int id, const std::string& text)
 {
     SendDlgItemMessageW(dialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(ui::win32::Utf16(text).c_str()));
 }
 
+void TypeKeys(HWND dialog, int id, const std::string& text)
+{
+    HWND edit = GetDlgItem(dialog, id);
+    for (wchar_t key : ui::win32::Utf16(text)) {
+        const LRESULT length = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
+        SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), length); // the caret at the end
+        SendMessageW(edit, WM_CHAR, key, 1);
+    }
+}
+
+std::string SelectedText(HWND dialog, int id)
+{
+    DWORD start = 0, end = 0;
+    SendDlgItemMessageW(dialog, id, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const std::wstring text = ui::win32::Utf16(ItemText(dialog, id));
+    return start < end && end <= text.size() ? ui::win32::Utf8(text.substr(start, end - start)) : std::string();
+}
+
 void Click(HWND dialog, int id) { SendDlgItemMessageW(dialog, id, BM_CLICK, 0, 0); }
+
+bool IsChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 void Pick(HWND dialog, int id, int position)
 {
@@ -153,6 +185,33 @@ int TreeItemImage(HWND dialog, int id, HTREEITEM item)
 void SelectTreeItem(HWND dialog, int id, HTREEITEM item)
 {
     SendDlgItemMessageW(dialog, id, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+}
+
+void DoubleClickRow(HWND dialog, int id, int row)
+{
+    HWND list = GetDlgItem(dialog, id);
+    RECT cell{};
+    cell.left = LVIR_LABEL;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
+    const LPARAM at = MAKELPARAM(cell.left + 5, (cell.top + cell.bottom) / 2);
+    // What the window system delivers for a double click.
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+    SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
+int RowCount(HWND dialog, int id) { return static_cast<int>(SendDlgItemMessageW(dialog, id, LVM_GETITEMCOUNT, 0, 0)); }
+
+std::string CellText(HWND dialog, int id, int row, int column)
+{
+    wchar_t text[1024] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 1024;
+    SendDlgItemMessageW(dialog, id, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    return ui::win32::Utf8(text);
 }
 
 std::array<int, 4> Address(HWND dialog, int id)

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/message_box.h"
+
 namespace wintest {
 
 // The enabled, visible dialog window of this thread on top of the others
@@ -31,13 +33,22 @@ struct MessageBoxSeen {
 };
 // False when `window` is not a message box.
 bool ReadMessageBox(HWND window, MessageBoxSeen& seen);
+// The name MessageBoxSeen::icon gives `icon`.
+std::string IconName(ui::MessageIcon icon);
 
 std::string WindowText(HWND window);
 std::string ItemText(HWND dialog, int id);
 // The user types `text` over the control's text (EN_CHANGE follows).
 void Type(HWND dialog, int id, const std::string& text);
+// The user presses the keys of `text` one by one in an edit box, after what
+// it holds: each key is a character message, which its limits and its
+// change handlers see (EN_CHANGE follows each).
+void TypeKeys(HWND dialog, int id, const std::string& text);
+// The selected characters of an edit box.
+std::string SelectedText(HWND dialog, int id);
 // A click on a button or check box.
 void Click(HWND dialog, int id);
+bool IsChecked(HWND dialog, int id);
 // The user picks entry `position` of a combo box (CBN_SELCHANGE follows).
 void Pick(HWND dialog, int id, int position);
 // The user opens (or closes) a drop-down list; the open list's window, or null.
@@ -49,6 +60,12 @@ std::string TreeItemText(HWND dialog, int id, HTREEITEM item);
 int TreeItemImage(HWND dialog, int id, HTREEITEM item);
 // The user selects a tree item (TVN_SELCHANGED follows).
 void SelectTreeItem(HWND dialog, int id, HTREEITEM item);
+// The user double-clicks `row` of a report list (NM_DBLCLK follows).
+void DoubleClickRow(HWND dialog, int id, int row);
+int RowCount(HWND dialog, int id);
+// The text of one cell of a report list.
+std::string CellText(HWND dialog, int id, int row, int column);
+
 // The four fields of an IPv4 address control, first octet first.
 std::array<int, 4> Address(HWND dialog, int id);
 // The user types an address into the control (EN_CHANGE follows).

@@ -50,9 +50,16 @@ int main(int argc, char **argv) {
     sim.SetDeviceNumber(deviceNo);
     sim.SetEventAlarms(!noEvents);
     if (!quiet) {
+        // The payload's bytes too: what a dialog sent can be read from the log.
         sim.SetRequestObserver([](const m360sim::Request &r) {
-            std::printf("%s seq=%u payload=%zu\n", m360sim::CommandName(r.command).c_str(),
-                        unsigned(r.sequence), r.payload.size());
+            std::string bytes;
+            for (uint8_t byte : r.payload) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, " %02x", unsigned(byte));
+                bytes += hex;
+            }
+            std::printf("%s seq=%u payload=%zu:%s\n", m360sim::CommandName(r.command).c_str(),
+                        unsigned(r.sequence), r.payload.size(), bytes.c_str());
             std::fflush(stdout);
         });
     }
