@@ -10,7 +10,7 @@ namespace pagesb {
 namespace {
 
 enum : int {
-    kProgramButton = 1022,
+    kOpenProgramDialog = 1022,
     kFirstByteBox = 1011, // 1011 to 1018
     kSendButton = 1569,
 };
@@ -29,7 +29,7 @@ protected:
     void Program(std::function<void(ui::Dialog*)> act)
     {
         ModalAction inside(std::move(act));
-        Click(*m_page, kProgramButton);
+        Click(*m_page, kOpenProgramDialog);
         EXPECT_EQ(inside.Runs(), 1) << "the programming dialog did not open";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the programming dialog is still open";
     }

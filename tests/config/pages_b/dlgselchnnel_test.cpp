@@ -7,7 +7,7 @@
 namespace pagesb {
 namespace {
 
-constexpr int kRelayButton = 1021;
+constexpr int kOpenRelayDialog = 1021;
 constexpr int kFirstBox = 1019; // 1019 to 1034: channels 1 to 16
 
 class DlgSelChnnelTest : public PageTest<DlgAlarmHostCmd> {
@@ -33,7 +33,7 @@ protected:
             if (dialog->IsVisible())
                 ui::qt::Widget(*dialog)->reject();
         });
-        Click(*m_page, kRelayButton);
+        Click(*m_page, kOpenRelayDialog);
         EXPECT_EQ(inside.Runs(), 1) << "the relay dialog did not open";
         return ticked;
     }
