@@ -52,8 +52,11 @@ check_exports() { # arch, dll, file of expected names
 for arch in "${architectures[@]}"; do
   dir=$build/$arch
   echo "== Windows build ($arch) in $dir"
+  # As the native test builds: a target's files compiled a few at a time as
+  # one, line tables instead of full debug information.
   timeout 300 cmake -S tests/windows -B "$dir" --toolchain "$root/cmake/mingw-w64-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_WERROR=$werror >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_WERROR=$werror -DCMAKE_UNITY_BUILD=ON \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
   timeout 1800 cmake --build "$dir" -j"$(nproc)"
   [ -f "$dir/sdk/zalAlarmHost.lib" ] || fail "the import library zalAlarmHost.lib was not built"
   # The documented interface, written out apart from the .def that decides the table.
