@@ -45,7 +45,7 @@ constexpr int kModules = 10000;
 constexpr auto kInterval = std::chrono::milliseconds(10000);  // the product's default
 constexpr int kWindowIntervals = 3;
 // The bare loop's timers fire this late at most (the scheduler's own slack).
-constexpr auto kSlack = std::chrono::milliseconds(2);
+constexpr auto kSchedulerSlack = std::chrono::milliseconds(2);
 
 long StatusField(pid_t pid, const char *name) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -191,7 +191,7 @@ void BareSide(std::uint16_t farmPort, int down, int up) {
         }
         int timeout = 1000;
         if (!due.empty()) {
-            timeout = int(std::chrono::ceil<std::chrono::milliseconds>(due.front().first + kSlack - now).count());
+            timeout = int(std::chrono::ceil<std::chrono::milliseconds>(due.front().first + kSchedulerSlack - now).count());
             timeout = std::max(timeout, 0);
         }
         const int n = epoll_wait(ep, events, 256, std::min(timeout, 1000));

@@ -24,13 +24,13 @@ namespace {
 constexpr uint64_t kDatagrams = 5000;
 constexpr uint64_t kInFlight = 64;
 
-enum class Metric { Rate, Cpu };
+enum class IngestMetric { Rate, Cpu };
 
 // Sends kDatagrams to `port`, never more than kInFlight ahead of the consumer,
 // until the consumer has finished with all of them. Datagrams per second, or
 // the CPU time of the whole process (sender, consumer and their share of the
 // kernel) per datagram in microseconds.
-double Pump(Metric metric, int sender, uint16_t port, const std::vector<uint8_t> &datagram, Progress &consumed) {
+double Pump(IngestMetric metric, int sender, uint16_t port, const std::vector<uint8_t> &datagram, Progress &consumed) {
     const uint64_t base = consumed.Count();
     auto start = Clock::now();
     double cpuStart = ProcessCpuSeconds();
@@ -42,7 +42,7 @@ double Pump(Metric metric, int sender, uint16_t port, const std::vector<uint8_t>
     }
     if (consumed.WaitAtLeast(base + kDatagrams) < base + kDatagrams)
         Fail("datagrams were lost while the consumer kept up");
-    return metric == Metric::Rate ? double(kDatagrams) / SecondsSince(start)
+    return metric == IngestMetric::Rate ? double(kDatagrams) / SecondsSince(start)
                                   : (ProcessCpuSeconds() - cpuStart) * 1e6 / double(kDatagrams);
 }
 
@@ -165,13 +165,13 @@ void IngestBench(int repetitions) {
             KitTaker kit(kitPort, t.take);
             std::string figure = std::string(c.figure) + ", " + t.name;
             Paired rate = RunPaired(
-                repetitions, [&] { return Pump(Metric::Rate, sender, bare.Port(), c.datagram, bare.progress); },
-                [&] { return Pump(Metric::Rate, sender, kitPort, c.datagram, kit.progress); });
+                repetitions, [&] { return Pump(IngestMetric::Rate, sender, bare.Port(), c.datagram, bare.progress); },
+                [&] { return Pump(IngestMetric::Rate, sender, kitPort, c.datagram, kit.progress); });
             PrintRow({figure, "datagrams per s", rate, Target::RatioAtLeast, t.rateLimit});
             // The same as a cost: a rate target r read as CPU time is at most 1 / r.
             Paired cpu = RunPaired(
-                repetitions, [&] { return Pump(Metric::Cpu, sender, bare.Port(), c.datagram, bare.progress); },
-                [&] { return Pump(Metric::Cpu, sender, kitPort, c.datagram, kit.progress); });
+                repetitions, [&] { return Pump(IngestMetric::Cpu, sender, bare.Port(), c.datagram, bare.progress); },
+                [&] { return Pump(IngestMetric::Cpu, sender, kitPort, c.datagram, kit.progress); });
             PrintRow({figure, "CPU µs per datagram", cpu, Target::RatioAtMost, 1 / t.rateLimit});
         }
     }

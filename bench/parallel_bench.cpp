@@ -16,7 +16,7 @@
 namespace bench {
 namespace {
 
-constexpr int kExchangesPerRepetition = 4096; // shared out over the threads
+constexpr int kParallelExchanges = 4096; // shared out over the threads
 
 // Exchanges per second when `threads` threads each run `work(thread index)`
 // `perThread` times; thread start-up is outside the timed part.
@@ -53,7 +53,7 @@ void ParallelBench(int repetitions) {
             bare.push_back(std::make_unique<BareClient>());
             if (!bare.back()->Connect(sim.Port())) Fail("bare connect");
         }
-        const int perThread = kExchangesPerRepetition / sessions;
+        const int perThread = kParallelExchanges / sessions;
         Paired p = RunPaired(
             repetitions,
             [&] {

@@ -94,8 +94,8 @@ long StatusField(const char *name) {
 
 // The product's keepalive period, and how late a timer may fire so that one
 // wake-up serves many (the kit's own slack).
-constexpr auto kPeriod = std::chrono::milliseconds(6000);
-constexpr auto kSlack = std::chrono::milliseconds(10);
+constexpr auto kKeepalivePeriod = std::chrono::milliseconds(6000);
+constexpr auto kKeepaliveSlack = std::chrono::milliseconds(10);
 
 struct Figures {
     double createSeconds = 0; // connect (and for the kit also qmrHello) all sessions
@@ -187,7 +187,7 @@ Figures Bare(const ModulesProcess &m, size_t sessions) {
             ev.data.u64 = i;
             epoll_ctl(ep, EPOLL_CTL_ADD, s, &ev);
             fds.push_back(s);
-            due.push_back({Clock::now() + kPeriod, i});
+            due.push_back({Clock::now() + kKeepalivePeriod, i});
         }
         f.createSeconds = SecondsSince(start);
         const double cpuBefore = ProcessCpuSeconds();
@@ -196,7 +196,7 @@ Figures Bare(const ModulesProcess &m, size_t sessions) {
         epoll_event events[256];
         uint8_t reply[4096];
         for (auto now = Clock::now(); now < end; now = Clock::now()) {
-            const auto wake = std::min(end, due.front().first + kSlack);
+            const auto wake = std::min(end, due.front().first + kKeepaliveSlack);
             int timeout = int(std::chrono::ceil<std::chrono::milliseconds>(wake - now).count());
             int n = epoll_wait(ep, events, 256, timeout > 0 ? timeout : 0);
             for (int k = 0; k < n; ++k)
@@ -206,7 +206,7 @@ Figures Bare(const ModulesProcess &m, size_t sessions) {
                 const size_t i = due.front().second;
                 due.pop_front();
                 if (send(fds[i], request, requestSize, MSG_NOSIGNAL) != ssize_t(requestSize)) _exit(1);
-                due.push_back({now + kPeriod, i});
+                due.push_back({now + kKeepalivePeriod, i});
             }
         }
         f.idleCpuPercent = 100 * (ProcessCpuSeconds() - cpuBefore) / SecondsSince(idleStart);

@@ -5,6 +5,11 @@
 # Windows deliverables (x86-64 and i686) with their tests under wine, and the
 # fuzz targets.
 #
+# Each target's files are compiled a few at a time as one (unity build): the
+# heavy headers and the templates they bring are compiled once per batch,
+# which halves the compile time of the tests. A name two files of a target
+# both define at file scope fails here, not only in a build of one's own.
+#
 # Every build goes through ccache, whose cache lives outside the clone
 # (~/.cache/ccache unless CCACHE_DIR says otherwise), with the same compile
 # commands locally and in CI: warnings are always errors here, and paths
@@ -22,9 +27,11 @@ export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 export CFLAGS="-ffile-prefix-map=$root/=" CXXFLAGS="-ffile-prefix-map=$root/="
 export CMAKE_GENERATOR=Ninja
 
-build() { # dir, C compiler, C++ compiler, extra cmake arguments...
-  local dir=$1 cc=$2 cxx=$3 cached generator fresh=()
-  shift 3
+# Test reports and sanitizer traces need line tables (-g1), not full debug
+# information, which was a third of the compile time.
+build() { # dir, C compiler, C++ compiler, optimisation, extra cmake arguments...
+  local dir=$1 cc=$2 cxx=$3 optimisation=$4 cached generator fresh=()
+  shift 4
   # The compiler and the generator are chosen when a directory is first
   # configured. One made with others starts afresh: CMake would keep its
   # compiler, or, told another, drop every other setting.
@@ -36,7 +43,9 @@ build() { # dir, C compiler, C++ compiler, extra cmake arguments...
   fi
   CC=$cc CXX=$cxx cmake "${fresh[@]}" -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_WERROR=ON \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-    -DCMAKE_C_FLAGS="$CFLAGS" -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DZAL_BUILD_TESTS=ON -DZAL_BUILD_GATEWAY=ON "$@" >/dev/null
+    -DCMAKE_C_FLAGS="$CFLAGS" -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DZAL_BUILD_TESTS=ON -DZAL_BUILD_GATEWAY=ON \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_C_FLAGS_RELWITHDEBINFO="$optimisation -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$optimisation -g1 -DNDEBUG" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
 }
 
@@ -61,18 +70,17 @@ trap '[ -z "$suite_pid" ] || kill "$suite_pid" 2>/dev/null || true' EXIT
 
 # Sanitizer builds compile only what they run: no GUI, no benchmarks. The
 # install check builds an outside program without sanitizers, so it runs in
-# the plain build only. Their reports need line tables, not full debug
-# information, which makes much of the compile time.
-sanitized=(-DZAL_BUILD_GUI=OFF -DZAL_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-           "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# the plain build only.
+sanitized=(-DZAL_BUILD_GUI=OFF -DZAL_BUILD_BENCH=OFF)
 
-build build gcc g++ -DZAL_BUILD_GUI=ON -DZAL_BUILD_BENCH=ON
+build build gcc g++ -O2 -DZAL_BUILD_GUI=ON -DZAL_BUILD_BENCH=ON
 start_suite build
 # clang compiles this code about twice as fast as GCC under these sanitizers.
-build build-asan clang clang++ "${sanitized[@]}" -DZAL_SANITIZE=address,undefined
+build build-asan clang clang++ -O2 "${sanitized[@]}" -DZAL_SANITIZE=address,undefined
 finish_suite
 start_suite build-asan -E install_and_consume
-build build-tsan gcc g++ "${sanitized[@]}" -DZAL_SANITIZE=thread
+# -O1 compiles a quarter faster than -O2 under GCC's thread sanitizer.
+build build-tsan gcc g++ -O1 "${sanitized[@]}" -DZAL_SANITIZE=thread
 finish_suite
 start_suite build-tsan -E install_and_consume
 bash scripts/fuzz.sh build

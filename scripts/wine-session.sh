@@ -8,13 +8,15 @@ wine_session_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 wine_display_pid='' sim_pid='' sim_port='' alarm_port=''
 
 # Configures the Windows build of one architecture; warnings are errors
-# with CI=true, as in the Linux builds.
+# with CI=true, as in the Linux builds, and like the Linux test builds each
+# target's files are compiled a few at a time as one, with line tables only.
 windows_configure() { # arch, build folder
   local werror=OFF
   [ "${CI:-}" = true ] && werror=ON
   timeout 300 cmake -S "$wine_session_root/tests/windows" -B "$2" \
     --toolchain "$wine_session_root/cmake/mingw-w64-$1.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_WERROR=$werror >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_WERROR=$werror -DCMAKE_UNITY_BUILD=ON \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 }
 
 # Starts Xvfb and the wine prefix `folder`/wineprefix for the session.

@@ -28,13 +28,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace frame = zal::frame;
 
-int ThreadCount() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
-    return -1;
-}
-
 // Many modules on one thread: every connection is answered with status 0,
 // and its keepalives are counted.
 class ManyModules {
@@ -195,16 +188,16 @@ TEST(KeepaliveScheduler, TwoThousandSessionsKeepAliveOnAFewThreads) {
     sdktest::ScopedTiming timing(t);
     ASSERT_EQ(0, zalSdkInit());
     ManyModules modules;
-    const int before = ThreadCount();
+    const int before = sdktest::ThreadCount();
     std::vector<DeviceHandle> handles(kSessions, 0);
     for (auto &h : handles) {
         ASSERT_EQ(0, qmrCreate("127.0.0.1", modules.Port(), &h));
         ASSERT_EQ(0, qmrHello(h));
     }
-    EXPECT_LE(ThreadCount(), before + 1) << "one scheduler thread at most";
+    EXPECT_LE(sdktest::ThreadCount(), before + 1) << "one scheduler thread at most";
     EXPECT_TRUE(modules.WaitForKeepalives(kSessions, 2, 60s));
     for (DeviceHandle h : handles) EXPECT_EQ(0, zalAlarmHostSetPara(h, PARA_RESET, nullptr, 0));
-    EXPECT_LE(ThreadCount(), before + 1);
+    EXPECT_LE(sdktest::ThreadCount(), before + 1);
     EXPECT_EQ(0, zalSdkDeInit());
 }
 

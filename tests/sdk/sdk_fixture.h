@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@
 #include "zalAlarmHost.h"
 
 namespace sdktest {
+
+// Threads of this process, as the kernel counts them.
+inline int ThreadCount() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    return -1;
+}
 
 // The session stays alive while registered.
 inline zal::DvrBase &SessionOf(DeviceHandle h) { return *zal::Registry().Find(h); }

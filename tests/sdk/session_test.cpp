@@ -33,14 +33,6 @@ size_t CountCommand(const std::vector<m360sim::Request> &log, uint32_t command) 
     return n;
 }
 
-// Threads of this process, as the kernel counts them.
-int ThreadCount() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
-    return -1;
-}
-
 zal::DvrAlarmHost &SessionOf(DeviceHandle h) { return static_cast<zal::DvrAlarmHost &>(sdktest::SessionOf(h)); }
 
 TEST_F(SdkSession, KeepaliveStartsAfterOnePeriod) {
@@ -115,7 +107,7 @@ TEST_F(SdkSession, ReleasingEndsAWaitingKeepaliveAtOnce) {
 
 TEST_F(SdkSession, HelloFromManyThreadsAtOnceStartsOneKeepalive) {
     ASSERT_EQ(0, zalAlarmHostSetPara(handle, PARA_RESET, nullptr, 0)); // the module serves us by now
-    const int before = ThreadCount();
+    const int before = sdktest::ThreadCount();
     constexpr int kThreads = 8;
     std::latch start(kThreads);
     std::atomic<int> started{0};
@@ -127,9 +119,9 @@ TEST_F(SdkSession, HelloFromManyThreadsAtOnceStartsOneKeepalive) {
         });
     for (auto &c : callers) c.join();
     EXPECT_EQ(kThreads, started.load());
-    EXPECT_LE(ThreadCount(), before + 1);
+    EXPECT_LE(sdktest::ThreadCount(), before + 1);
     EXPECT_EQ(0, qmrHello(handle));
-    EXPECT_LE(ThreadCount(), before + 1);
+    EXPECT_LE(sdktest::ThreadCount(), before + 1);
 }
 
 TEST_F(SdkSession, ExchangesFromManyThreadsAndTheKeepaliveNeverInterleave) {

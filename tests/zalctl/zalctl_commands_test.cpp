@@ -28,8 +28,6 @@ bool Contains(const std::string &text, const std::string &part) {
     return text.find(part) != std::string::npos;
 }
 
-}  // namespace
-
 // Command numbers and payloads are written out literally: they are the wire
 // contract, not something to take from the code under test.
 TEST(ZalctlCommands, EachCommandSendsItsExactRecord) {
@@ -285,3 +283,5 @@ TEST(ZalctlHelp, ForTheToolAndEachCommand) {
     EXPECT_TRUE(Contains(set.out, "--zone-type"));
     EXPECT_FALSE(Contains(RunZalctl({"set", "network", "--help"}).out, "--mac"));
 }
+
+}  // namespace

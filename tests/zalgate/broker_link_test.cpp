@@ -7,14 +7,13 @@
 #include <map>
 
 #include "broker_relay.h"
+#include "frame_codec.h"
 #include "gateway_rig.h"
 #include "m360sim/datagram.h"
 #include "never_accepting.h"
 
 namespace zalgate::test {
 namespace {
-
-constexpr std::uint32_t kGetState = 15;
 
 std::size_t Count(const std::string &text, const std::string &part) {
     std::size_t n = 0;
@@ -44,7 +43,7 @@ TEST_F(BrokerLink, EveryRetainedTopicGoesOutOncePerChangeAtStartUp) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
         const auto requests = sim.Requests();
-        if (std::any_of(requests.begin(), requests.end(), [](const auto &r) { return r.command == kGetState; }) &&
+        if (std::any_of(requests.begin(), requests.end(), [](const auto &r) { return r.command == zal::frame::CMD_GET_STATE; }) &&
             sim.WaitForAnswersSent(requests.size(), 0)) {
             break;
         }

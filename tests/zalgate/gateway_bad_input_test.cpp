@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame_codec.h"
 #include "gateway_rig.h"
 #include "m360sim/datagram.h"
 #include "run_zalgate.h"
@@ -15,14 +16,11 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::uint32_t kGetState = 15;
-constexpr std::uint32_t kKeepalive = 23;
-constexpr std::uint32_t kGetVersion = 243;
 
 // Anything the module was asked to do, beyond reading its state and version.
 std::size_t CommandsSent(const m360sim::Simulator &s) {
     std::size_t n = 0;
-    for (const auto &r : s.Requests()) n += r.command != kGetState && r.command != kKeepalive && r.command != kGetVersion;
+    for (const auto &r : s.Requests()) n += r.command != zal::frame::CMD_GET_STATE && r.command != zal::frame::CMD_KEEPALIVE && r.command != zal::frame::CMD_GET_VERSION;
     return n;
 }
 

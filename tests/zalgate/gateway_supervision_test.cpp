@@ -2,16 +2,15 @@
 // and comes back after the back-off, while the other module keeps its pace.
 #include <gtest/gtest.h>
 
+#include "frame_codec.h"
 #include "gateway_rig.h"
 
 namespace zalgate::test {
 namespace {
 
-constexpr std::uint32_t kGetState = 15;
-
 std::size_t StatePolls(const m360sim::Simulator &s) {
     std::size_t n = 0;
-    for (const auto &r : s.Requests()) n += r.command == kGetState;
+    for (const auto &r : s.Requests()) n += r.command == zal::frame::CMD_GET_STATE;
     return n;
 }
 

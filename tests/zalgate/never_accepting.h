@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -57,8 +59,16 @@ private:
     int port_ = 0;
 };
 
-// Connects to 127.0.0.1:port still waiting for the peer's answer (SYN_SENT).
+// This process's connects to 127.0.0.1:port still waiting for the peer's
+// answer (SYN_SENT). Only its own: a test running beside this one may connect
+// to the same port, taken from it as one "where nobody listens".
 inline int PendingConnects(int port) {
+    std::set<std::string> own;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.rfind("socket:[", 0) == 0) own.insert(target.substr(8, target.size() - 9));
+    }
     std::ifstream f("/proc/net/tcp");
     std::string line;
     std::getline(f, line);  // the heading
@@ -67,9 +77,9 @@ inline int PendingConnects(int port) {
     int n = 0;
     while (std::getline(f, line)) {
         std::istringstream words(line);
-        std::string slot, local, rem, state;
-        words >> slot >> local >> rem >> state;
-        n += rem == remote && state == "02";
+        std::string slot, local, rem, state, queues, timer, retransmits, uid, timeout, inode;
+        words >> slot >> local >> rem >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+        n += rem == remote && state == "02" && own.count(inode) != 0;
     }
     return n;
 }

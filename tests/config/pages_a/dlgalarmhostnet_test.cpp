@@ -17,7 +17,7 @@ using Octets = ui::Ipv4Octets;
 constexpr std::uint32_t kSetNetwork = 9;
 constexpr std::uint32_t kGetNetwork = 12;
 
-NetworkPara Sample()
+NetworkPara NetworkSample()
 {
     return NetworkPara{{0xC0, 0xA8, 0x01, 0x64}, {255, 255, 255, 0}, {192, 168, 1, 1}, 3721,
                        {0x00, 0x1A, 0x2B, 0x0D, 0x4D, 0x5E}, {10, 0, 0, 7}, 0xC350};
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         PageTest::SetUp();
-        m_sim.SetNetwork(Sample());
+        m_sim.SetNetwork(NetworkSample());
     }
 
 
@@ -85,11 +85,11 @@ TEST_F(AlarmHostNetPage, SavingUnchangedSendsTheRecordAsRead)
 {
     Open();
     const Bytes sent = Saved();
-    EXPECT_EQ(sent, BytesOf(Sample()));
+    EXPECT_EQ(sent, BytesOf(NetworkSample()));
     ASSERT_EQ(sent.size(), sizeof(NetworkPara));
     EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 4), Bytes({0xC0, 0xA8, 0x01, 0x64}));
     EXPECT_EQ(Bytes(sent.begin() + 24, sent.end()), Bytes({0x50, 0xC3}));
-    EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(Sample()));
+    EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(NetworkSample()));
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -144,7 +144,7 @@ TEST_F(AlarmHostNetPage, EmptyRemotePortIsReportedAndNothingIsSent)
     EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kNotAnInteger)});
     EXPECT_TRUE(Edit(1012)->hasFocus());
     EXPECT_TRUE(Sent(kSetNetwork).empty()) << "a save the user was told is invalid sends nothing";
-    EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(Sample()));
+    EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(NetworkSample()));
 
     // Once the box holds a number again the save goes through.
     Type(1012, "2134");
@@ -167,7 +167,7 @@ TEST_F(AlarmHostNetPage, ReadAndWriteFailuresAreReported)
     Type(1012, "8000");
     Saved();
     EXPECT_EQ(Boxes().back(), (Shown{"保存网络数据失败", "网络", ui::MessageIcon::Error}));
-    EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(Sample()));
+    EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(NetworkSample()));
     EXPECT_EQ(Edit(1012)->text(), "8000");
 }
 
@@ -178,7 +178,7 @@ TEST_F(AlarmHostNetPage, FailedReloadKeepsTheMacRead)
     Click(1129);
     EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kNetworkLoadFailure)});
     EXPECT_EQ(Edit(1014)->text(), "1a");
-    EXPECT_EQ(Saved(), BytesOf(Sample())) << "no zero MAC goes out";
+    EXPECT_EQ(Saved(), BytesOf(NetworkSample())) << "no zero MAC goes out";
 }
 
 } // namespace

@@ -21,7 +21,7 @@ constexpr std::size_t kZoneTypeAt = 20;
 constexpr std::size_t kDelayTimeAt = 28;
 constexpr std::size_t kOutputDelayAt = 33;
 
-AlarmHostPara Sample()
+AlarmHostPara AlarmHostSample()
 {
     AlarmHostPara a{};
     const std::uint8_t hostCode[6] = {0, 1, 2, 3, 4, 5};
@@ -58,7 +58,7 @@ protected:
     void SetUp() override
     {
         PageTest::SetUp();
-        m_sim.SetAlarmHost(Sample());
+        m_sim.SetAlarmHost(AlarmHostSample());
     }
 
     QCheckBox* Check(int id) const { return ui::qt::Item<QCheckBox>(*m_page, id); }
@@ -109,8 +109,8 @@ TEST_F(AlarmHostSetPage, ShowsTheModulesRecordWithTerminalOne)
 TEST_F(AlarmHostSetPage, SavingUnchangedSendsTheRecordAsRead)
 {
     Open();
-    EXPECT_EQ(Saved(), BytesOf(Sample()));
-    EXPECT_EQ(BytesOf(m_sim.AlarmHost()), BytesOf(Sample()));
+    EXPECT_EQ(Saved(), BytesOf(AlarmHostSample()));
+    EXPECT_EQ(BytesOf(m_sim.AlarmHost()), BytesOf(AlarmHostSample()));
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -132,7 +132,7 @@ TEST_F(AlarmHostSetPage, EveryEditReachesTheModule)
     Pick(1171, 0);
     Pick(1165, 2);
 
-    AlarmHostPara expected = Sample();
+    AlarmHostPara expected = AlarmHostSample();
     const std::uint8_t hostCode[6] = {6, 5, 4, 3, 2, 1};
     std::memcpy(expected.hostCode, hostCode, sizeof hostCode);
     const std::uint8_t operationCode[8] = {1, 2, 3, 4, 5, 0x7F, 0x7F, 0x7F};
@@ -194,7 +194,7 @@ TEST_F(AlarmHostSetPage, OutputDelaysOfSeveralTerminalsGoOutInOneSave)
     Pick(1172, 4);
     EXPECT_EQ(Edit(1017)->text(), "3000");
 
-    AlarmHostPara expected = Sample();
+    AlarmHostPara expected = AlarmHostSample();
     expected.outputDelay[1] = 7;
     expected.outputDelay[4] = 3000;
     expected.outputDelay[15] = 0;
@@ -240,7 +240,7 @@ TEST_F(AlarmHostSetPage, TypedOutputTerminalCountsOnlyWhenItNamesAnEntry)
     Edit(1011)->setFocus();
     EXPECT_EQ(Edit(1017)->text(), "100");
 
-    AlarmHostPara expected = Sample();
+    AlarmHostPara expected = AlarmHostSample();
     expected.outputDelay[11] = 55;
     EXPECT_EQ(Saved(), BytesOf(expected));
 }
@@ -251,7 +251,7 @@ TEST_F(AlarmHostSetPage, ReloadShowsTerminalOneOfTheModulesRecord)
     Pick(1166, 3);
     Pick(1172, 8);
     Type(1011, "999999");
-    AlarmHostPara changed = Sample();
+    AlarmHostPara changed = AlarmHostSample();
     changed.zoneType[0] = ZONE_24H;
     changed.inputNcMask = 0;
     changed.outputDelay[0] = 1;
@@ -300,7 +300,7 @@ TEST_F(AlarmHostSetPage, HostCodeMustHaveSixCharacters)
 
 TEST_F(AlarmHostSetPage, HostCodeBytesAboveNineAreShownWholeAndBlockTheSave)
 {
-    AlarmHostPara record = Sample();
+    AlarmHostPara record = AlarmHostSample();
     record.hostCode[2] = 12;
     m_sim.SetAlarmHost(record);
     Open();
@@ -387,7 +387,7 @@ TEST_F(AlarmHostSetPage, TypedNumbersAreStoredInTheirFields)
 
 TEST_F(AlarmHostSetPage, ValuesOutsideTheListsShowNoSelection)
 {
-    AlarmHostPara record = Sample();
+    AlarmHostPara record = AlarmHostSample();
     record.mode = 7;
     record.hostType = 9;
     record.zoneType[0] = 0;
@@ -419,10 +419,10 @@ TEST_F(AlarmHostSetPage, ReadAndWriteFailuresAreReported)
     Type(1016, "99");
     const Bytes attempted = Saved();
     EXPECT_EQ(Boxes().back(), (Shown{"保存报警数据失败", "串口", ui::MessageIcon::Error}));
-    EXPECT_EQ(BytesOf(m_sim.AlarmHost()), BytesOf(Sample())) << "the module refused it";
+    EXPECT_EQ(BytesOf(m_sim.AlarmHost()), BytesOf(AlarmHostSample())) << "the module refused it";
     EXPECT_EQ(Edit(1016)->text(), "99");
 
-    AlarmHostPara expected = Sample();
+    AlarmHostPara expected = AlarmHostSample();
     expected.delayTime = 99;
     EXPECT_EQ(attempted, BytesOf(expected));
     EXPECT_EQ(Saved(), BytesOf(expected)) << "saving again sends the same record";
@@ -445,7 +445,7 @@ TEST_F(AlarmHostSetPage, FailedReloadKeepsTheRecordTheTerminalsAndTheScreen)
     EXPECT_EQ(Edit(1017)->text(), "66");
 
     // Terminals not shown keep what was read: no zeros go out.
-    AlarmHostPara expected = Sample();
+    AlarmHostPara expected = AlarmHostSample();
     expected.zoneType[3] = ZONE_DELAYED;
     expected.outputDelay[6] = 66;
     EXPECT_EQ(Saved(), BytesOf(expected));

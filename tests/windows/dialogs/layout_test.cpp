@@ -12,6 +12,7 @@
 #include "resources/resource_ids.h"
 #include "ui/win32/in_memory_template.h"
 #include "ui/win32/visual_styles.h"
+#include "window_driver.h"
 
 namespace {
 
@@ -35,8 +36,6 @@ LRESULT CALLBACK RecordCreation(int code, WPARAM window, LPARAM info)
     return CallNextHookEx(nullptr, code, window, info);
 }
 
-INT_PTR CALLBACK InitOnly(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
 // A page template is a child window: it needs a parent to be created in.
 HWND CreateHost()
 {
@@ -45,7 +44,7 @@ HWND CreateHost()
     host.cx = 600;
     host.cy = 400;
     const ui::win32::InMemoryTemplate image(host);
-    return CreateDialogIndirectParamW(ui::win32::ThisModule(), image.Get(), nullptr, InitOnly, 0);
+    return CreateDialogIndirectParamW(ui::win32::ThisModule(), image.Get(), nullptr, wintest::InitOnly, 0);
 }
 
 RECT InDialog(HWND dialog, RECT screen)
@@ -84,7 +83,7 @@ TEST_P(TemplateLayout, EveryControlHasItsTemplateRectangleInPixels)
     g_created = nullptr;
     g_requested.clear();
     HHOOK hook = SetWindowsHookExW(WH_CBT, RecordCreation, nullptr, GetCurrentThreadId());
-    HWND dialog = CreateDialogIndirectParamW(ui::win32::ThisModule(), image.Get(), host, InitOnly, 0);
+    HWND dialog = CreateDialogIndirectParamW(ui::win32::ThisModule(), image.Get(), host, wintest::InitOnly, 0);
     UnhookWindowsHookEx(hook);
     ASSERT_NE(dialog, nullptr) << "error " << GetLastError();
 

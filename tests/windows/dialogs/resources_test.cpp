@@ -11,10 +11,9 @@
 #include "ui/win32/image_strip.h"
 #include "ui/win32/in_memory_template.h"
 #include "ui/win32/visual_styles.h"
+#include "window_driver.h"
 
 namespace {
-
-INT_PTR CALLBACK InitOnly(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
 TEST(Artwork, TheTreeStripHoldsItsTwentySevenImages)
 {
@@ -49,7 +48,7 @@ TEST(CommonControls, TheDialogsGetVersionSix)
 {
     const ui::win32::VisualStylesScope styles;
     const ui::win32::InMemoryTemplate image(res::DialogTemplate(res::IDD_CONFIG_MAIN));
-    HWND dialog = CreateDialogIndirectParamW(ui::win32::ThisModule(), image.Get(), nullptr, InitOnly, 0);
+    HWND dialog = CreateDialogIndirectParamW(ui::win32::ThisModule(), image.Get(), nullptr, wintest::InitOnly, 0);
     ASSERT_NE(dialog, nullptr);
     // Under the manifest's activation context the name means the comctl32 it chose.
     HMODULE comctl32 = GetModuleHandleW(L"comctl32.dll");

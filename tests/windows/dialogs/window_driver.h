@@ -17,6 +17,9 @@
 
 namespace wintest {
 
+// The dialog procedure of a template shown only to be looked at.
+inline INT_PTR CALLBACK InitOnly(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
+
 // The enabled, visible dialog window of this thread on top of the others
 // (a modal dialog or message box disables its owner); with a caption, only
 // one with that caption. Null when there is none.

@@ -13,8 +13,9 @@ static_assert(std::endian::native == std::endian::little);
 
 template <typename T>
 void Append(std::vector<uint8_t> &data, const T &value) {
-    const auto *p = reinterpret_cast<const uint8_t *>(&value);
-    data.insert(data.end(), p, p + sizeof value);
+    const std::size_t at = data.size();
+    data.resize(at + sizeof value);
+    std::memcpy(data.data() + at, &value, sizeof value);
 }
 
 StandardDatagram Report(uint32_t code, const DeviceIdentity &device, uint32_t now) {

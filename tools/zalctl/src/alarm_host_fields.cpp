@@ -79,7 +79,7 @@ std::string NumberText(const AlarmHostPara &r) {
     return std::to_string(r.*Field);
 }
 
-constexpr RecordField<AlarmHostPara> kFields[] = {
+constexpr RecordField<AlarmHostPara> kAlarmHostFields[] = {
     {"host-code", "six digits", HostCode,
      [](const std::string &argument, const std::string &text) -> Edit<AlarmHostPara> {
          const auto digits = ParseDigits(argument, text, 6, 6);
@@ -153,6 +153,6 @@ constexpr RecordField<AlarmHostPara> kFields[] = {
 
 }  // namespace
 
-std::span<const RecordField<AlarmHostPara>> AlarmHostFields() { return kFields; }
+std::span<const RecordField<AlarmHostPara>> AlarmHostFields() { return kAlarmHostFields; }
 
 }  // namespace zalctl

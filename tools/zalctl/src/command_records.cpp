@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kHostZones = 16;
 constexpr int kModuleZones = 8;
-constexpr int kOutputs = 16;
+constexpr int kOutputChannels = 16;
 constexpr std::size_t kProgramBytes = 8;
 // The module reads resetMode 0 as "the network settings too".
 constexpr int32_t kResetWithNetwork = 0;
@@ -48,7 +48,7 @@ FactoryResetPara FactoryResetRecord(bool network) {
 }
 
 AlarmOutputPara AlarmOutputRecord(const std::string &channel, const std::string &action) {
-    return AlarmOutputPara{static_cast<std::uint8_t>(ParseNumber("channel", channel, 1, kOutputs)),
+    return AlarmOutputPara{static_cast<std::uint8_t>(ParseNumber("channel", channel, 1, kOutputChannels)),
                            static_cast<std::uint8_t>(ParseOnOff("action", action) ? 1 : 0)};
 }
 

@@ -36,7 +36,7 @@ Edit<NetworkPara> PortEdit(const std::string &argument, const std::string &text)
     return [port](NetworkPara &r) { r.*Field = port; };
 }
 
-constexpr RecordField<NetworkPara> kFields[] = {
+constexpr RecordField<NetworkPara> kNetworkFields[] = {
     {"ip", "dotted IPv4 address", [](const NetworkPara &r) { return Dotted(r.ip); },
      AddressEdit<&NetworkPara::ip>},
     {"mask", "dotted IPv4 address", [](const NetworkPara &r) { return Dotted(r.mask); },
@@ -54,6 +54,6 @@ constexpr RecordField<NetworkPara> kFields[] = {
 
 }  // namespace
 
-std::span<const RecordField<NetworkPara>> NetworkFields() { return kFields; }
+std::span<const RecordField<NetworkPara>> NetworkFields() { return kNetworkFields; }
 
 }  // namespace zalctl

@@ -25,7 +25,7 @@ Edit<SerialPara> CodeEdit(const std::string &argument, const std::string &text) 
     return [code](SerialPara &r) { r.*Field = code; };
 }
 
-constexpr RecordField<SerialPara> kFields[] = {
+constexpr RecordField<SerialPara> kSerialFields[] = {
     {"port-type", "RS232|RS485|RS422", CodeText<&SerialPara::portType, kPortTypes>,
      CodeEdit<&SerialPara::portType, kPortTypes>},
     {"baud", "1200|2400|4800|9600|19200|38400|57600", CodeText<&SerialPara::baudIndex, kBauds>,
@@ -40,6 +40,6 @@ constexpr RecordField<SerialPara> kFields[] = {
 
 }  // namespace
 
-std::span<const RecordField<SerialPara>> SerialFields() { return kFields; }
+std::span<const RecordField<SerialPara>> SerialFields() { return kSerialFields; }
 
 }  // namespace zalctl

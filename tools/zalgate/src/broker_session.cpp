@@ -9,7 +9,6 @@ namespace zalgate {
 
 namespace {
 
-constexpr int kAtLeastOnce = 1;
 constexpr const char *kOnline = "online";
 constexpr const char *kOffline = "offline";
 

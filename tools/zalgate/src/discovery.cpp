@@ -11,7 +11,6 @@ using nlohmann::json;
 
 constexpr int kHostChannels = 16;
 constexpr int kModuleChannels = 8;
-constexpr int kAtLeastOnce = 1;
 
 // The state's armed and alarm fields in Home Assistant's words.
 constexpr const char *kPanelState =

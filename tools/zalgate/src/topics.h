@@ -6,6 +6,9 @@
 
 namespace zalgate {
 
+// The QoS of every message the gateway publishes and of its subscription.
+inline constexpr int kAtLeastOnce = 1;
+
 class Topics {
 public:
     explicit Topics(std::string prefix) : prefix_(std::move(prefix)) {}
