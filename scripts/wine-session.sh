@@ -46,6 +46,10 @@ wine_session_start() { # folder
     # shellcheck disable=SC2086
     timeout 60 wine reg add $key /f >/dev/null 2>&1 || fail "wine could not set up its virtual desktop"
   done
+  # A new prefix's desktop started before these settings existed: the next
+  # wine program starts it afresh, inside the virtual desktop.
+  timeout 30 wineserver -k 2>/dev/null || true
+  timeout 30 wineserver -w 2>/dev/null || true
 }
 
 # The Chinese texts in the CJK font of fonts-wqy-microhei instead of boxes

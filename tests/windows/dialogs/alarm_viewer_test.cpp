@@ -15,13 +15,14 @@
 #include "../winsock_peer.h"
 #include "alarm_row_cases.h"
 #include "demo/dlgalarminfo.h"
+#include "demo_controls.h"
 #include "resources/resource_ids.h"
 #include "ui/application_scope.h"
 #include "window_driver.h"
 
 namespace {
 
-enum : int { kList = 1006, kBack = 1010 };
+using namespace wintest::demo;
 constexpr char kViewerCaption[] = "报警信息查看";
 constexpr char kDetailCaption[] = "报警详情";
 
@@ -50,7 +51,7 @@ std::vector<std::string> Row(HWND viewer, int row)
 {
     std::vector<std::string> texts;
     for (int column = 0; column < 6; ++column)
-        texts.push_back(wintest::CellText(viewer, kList, row, column));
+        texts.push_back(wintest::CellText(viewer, kAlarmList, row, column));
     return texts;
 }
 
@@ -67,7 +68,7 @@ std::vector<std::string> DetailOf(HWND viewer, int row)
                           SendDlgItemMessageW(detail, res::IDC_ALARM_DETAIL_TEXT, EM_GETLINECOUNT, 0, 0));
                       wintest::Click(detail, IDOK);
                   })
-        .Run([&] { wintest::DoubleClickRow(viewer, kList, row); });
+        .Run([&] { wintest::DoubleClickRow(viewer, kAlarmList, row); });
     const std::vector<std::string> lines = Lines(text);
     EXPECT_GE(lineCount, static_cast<int>(lines.size())) << "each line of the detail on a line of its own";
     return lines;
@@ -106,7 +107,7 @@ protected:
         script.When(
             [rows] {
                 HWND viewer = wintest::ActiveDialog(kViewerCaption);
-                return viewer && wintest::RowCount(viewer, kList) == rows ? viewer : nullptr;
+                return viewer && wintest::RowCount(viewer, kAlarmList) == rows ? viewer : nullptr;
             },
             std::move(act));
     }
@@ -124,7 +125,7 @@ TEST_F(AlarmViewer, ADoubleClickShowsACutReportWhole)
     wintest::ModalScript script;
     Send(script, cut.datagram);
     WhenRows(script, 1, [&](HWND viewer) {
-        shown = wintest::CellText(viewer, kList, 0, 2);
+        shown = wintest::CellText(viewer, kAlarmList, 0, 2);
         detail = DetailOf(viewer, 0);
     });
     View(script);

@@ -13,6 +13,7 @@
 
 #include "../test_environment.h"
 #include "demo/zalalarmhostdemodlg.h"
+#include "demo_controls.h"
 #include "resources/resource_ids.h"
 #include "ui/application_scope.h"
 #include "ui/win32/utf16.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-enum : int { kLogin = 1000, kLogout = 1001, kConfig = 1002, kAlarmView = 1005, kAlarmList = 1006, kBack = 1010 };
+using namespace wintest::demo;
 constexpr char kCaption[] = "zalAlarmHostDemo";
 
 // Enabled state of log-in, configure, view alarms and log-out.

@@ -187,20 +187,6 @@ void SelectTreeItem(HWND dialog, int id, HTREEITEM item)
     SendDlgItemMessageW(dialog, id, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
 }
 
-void DoubleClickRow(HWND dialog, int id, int row)
-{
-    HWND list = GetDlgItem(dialog, id);
-    RECT cell{};
-    cell.left = LVIR_LABEL;
-    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&cell));
-    const LPARAM at = MAKELPARAM(cell.left + 5, (cell.top + cell.bottom) / 2);
-    // What the window system delivers for a double click.
-    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(list, WM_LBUTTONUP, 0, at);
-    SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-    SendMessageW(list, WM_LBUTTONUP, 0, at);
-}
-
 int RowCount(HWND dialog, int id) { return static_cast<int>(SendDlgItemMessageW(dialog, id, LVM_GETITEMCOUNT, 0, 0)); }
 
 std::string CellText(HWND dialog, int id, int row, int column)

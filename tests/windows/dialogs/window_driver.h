@@ -63,8 +63,6 @@ std::string TreeItemText(HWND dialog, int id, HTREEITEM item);
 int TreeItemImage(HWND dialog, int id, HTREEITEM item);
 // The user selects a tree item (TVN_SELCHANGED follows).
 void SelectTreeItem(HWND dialog, int id, HTREEITEM item);
-// The user double-clicks `row` of a report list (NM_DBLCLK follows).
-void DoubleClickRow(HWND dialog, int id, int row);
 int RowCount(HWND dialog, int id);
 // The text of one cell of a report list.
 std::string CellText(HWND dialog, int id, int row, int column);
