@@ -77,7 +77,8 @@ windows_pictures() {
   # and the configuration dialog in its built-in texts.
   # (Wine reads the locale's name; the C library need not have it.)
   export LC_ALL=zh_CN.UTF-8 2>/dev/null
-  wine_session_start "$win_build"
+  # A prefix of its own: the tests' runs in another locale change its fonts.
+  wine_session_start "$win_build/pictures"
   wine_link_cjk_font
   mkdir -p "$work/windows" "$out/windows"
   # Status reports every second fill the viewer beside the events.

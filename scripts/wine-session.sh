@@ -46,8 +46,13 @@ wine_session_start() { # folder
     # shellcheck disable=SC2086
     timeout 60 wine reg add $key /f >/dev/null 2>&1 || fail "wine could not set up its virtual desktop"
   done
-  # A new prefix's desktop started before these settings existed: the next
-  # wine program starts it afresh, inside the virtual desktop.
+  # A new prefix's desktop started before these settings existed.
+  wine_session_restart
+}
+
+# Ends the wine session's programs; the next wine program starts it afresh,
+# with the settings written meanwhile.
+wine_session_restart() {
   timeout 30 wineserver -k 2>/dev/null || true
   timeout 30 wineserver -w 2>/dev/null || true
 }
@@ -71,6 +76,7 @@ wine_link_cjk_font() {
     env LC_ALL=C.UTF-8 timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
       /v "$face" /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1 || fail "wine could not replace $face"
   done
+  wine_session_restart
 }
 
 # A UDP port below the ephemeral range that nothing holds, for the simulator's alarms.
