@@ -94,26 +94,15 @@ void ShowEveryPage(HWND demo)
         Fail("the configuration dialog's pictures were not all taken");
 }
 
-int RowCount(HWND viewer) { return static_cast<int>(SendDlgItemMessageW(viewer, kAlarmList, LVM_GETITEMCOUNT, 0, 0)); }
-
-std::wstring EventText(HWND viewer, int row)
-{
-    wchar_t text[512] = {};
-    LVITEMW item{};
-    item.iSubItem = kEventColumn;
-    item.pszText = text;
-    item.cchTextMax = 512;
-    SendDlgItemMessageW(viewer, kAlarmList, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-    return text;
-}
-
 // The row with the longest event text: a status report.
 int LongestReport(HWND viewer)
 {
     int longest = -1;
     std::size_t length = 0;
-    for (int row = 0; row < RowCount(viewer); ++row) {
-        if (const std::size_t here = EventText(viewer, row).size(); longest < 0 || here > length) {
+    for (int row = 0; row < wintest::RowCount(viewer, kAlarmList); ++row) {
+        // Measured in UTF-16 units, as the Qt program measures it.
+        const std::size_t here = ui::win32::Utf16(wintest::CellText(viewer, kAlarmList, row, kEventColumn)).size();
+        if (longest < 0 || here > length) {
             longest = row;
             length = here;
         }
@@ -135,7 +124,7 @@ void WatchAlarms(HWND demo, std::uint16_t modulePort)
         .When(
             [] {
                 HWND viewer = wintest::ActiveDialog(kViewerCaption);
-                return viewer && RowCount(viewer) >= shots::kAlarmsWanted ? viewer : nullptr;
+                return viewer && wintest::RowCount(viewer, kAlarmList) >= shots::kAlarmsWanted ? viewer : nullptr;
             },
             [](HWND viewer) { wintest::ClickRow(viewer, kAlarmList, 0); })
         .OnDialog(kViewerCaption, [](HWND viewer) { Save(viewer, "viewer"); })

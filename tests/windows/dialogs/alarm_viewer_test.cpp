@@ -26,25 +26,15 @@ using namespace wintest::demo;
 constexpr char kViewerCaption[] = "报警信息查看";
 constexpr char kDetailCaption[] = "报警详情";
 
-// The lines of a multi-line edit box: Windows ends each with CR LF.
-std::vector<std::string> Lines(const std::string& text)
+// `text` cut at each `separator`.
+std::vector<std::string> Split(const std::string& text, const std::string& separator)
 {
-    std::vector<std::string> lines;
+    std::vector<std::string> parts;
     std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    lines.push_back(text.substr(start));
-    return lines;
-}
-
-std::vector<std::string> SplitAtNewLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    lines.push_back(text.substr(start));
-    return lines;
+    for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + separator.size())
+        parts.push_back(text.substr(start, end - start));
+    parts.push_back(text.substr(start));
+    return parts;
 }
 
 std::vector<std::string> Row(HWND viewer, int row)
@@ -69,7 +59,8 @@ std::vector<std::string> DetailOf(HWND viewer, int row)
                       wintest::Click(detail, IDOK);
                   })
         .Run([&] { wintest::DoubleClickRow(viewer, kAlarmList, row); });
-    const std::vector<std::string> lines = Lines(text);
+    // A multi-line edit box ends each line with CR LF on Windows.
+    const std::vector<std::string> lines = Split(text, "\r\n");
     EXPECT_GE(lineCount, static_cast<int>(lines.size())) << "each line of the detail on a line of its own";
     return lines;
 }
@@ -130,7 +121,7 @@ TEST_F(AlarmViewer, ADoubleClickShowsACutReportWhole)
     });
     View(script);
     EXPECT_EQ(shown, cut.event);
-    EXPECT_EQ(detail, SplitAtNewLines(cut.detail));
+    EXPECT_EQ(detail, Split(cut.detail, "\n"));
 }
 
 TEST_F(AlarmViewer, EachRecordShowsItsTextsInItsRowAndItsDetail)
