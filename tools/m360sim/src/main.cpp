@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "command_names.h"
+#include "frame_codec.h"
 #include "m360sim/simulator.h"
 
 int main(int argc, char **argv) {
@@ -58,6 +59,8 @@ int main(int argc, char **argv) {
                 std::snprintf(hex, sizeof hex, " %02x", unsigned(byte));
                 bytes += hex;
             }
+            // A log-in's user name and password stay out of the log.
+            if (r.command == zal::frame::CMD_LOGIN) bytes = " (not shown)";
             std::printf("%s seq=%u payload=%zu:%s\n", m360sim::CommandName(r.command).c_str(),
                         unsigned(r.sequence), r.payload.size(), bytes.c_str());
             std::fflush(stdout);
