@@ -18,7 +18,7 @@ packages=(build-essential cmake ninja-build pkg-config libcli11-dev nlohmann-jso
 case $what in
   run) ;;
   gateway | test)
-    packages+=(libtomlplusplus-dev libmosquitto-dev mosquitto mosquitto-clients)
+    packages+=(libtomlplusplus-dev libmosquitto-dev libssl-dev mosquitto mosquitto-clients)
     if [ "$what" = test ]; then
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev ccache clang libclang-rt-dev lld
                  mingw-w64 wine wine64 wine32:i386 xvfb xauth netpbm fonts-wqy-microhei

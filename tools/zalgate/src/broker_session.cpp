@@ -23,19 +23,21 @@ BrokerSession::BrokerSession(const Settings &settings, const Topics &topics, Ala
     }
 }
 
+// A failed publish ends the round: the link is lost, and the next
+// connection starts all of this over.
 void BrokerSession::OnConnected(MqttLink &link) {
-    link.Subscribe(topics_.AllCommands(), kAtLeastOnce);
-    link.Publish(topics_.Gateway(), kOnline, kAtLeastOnce, true);
     discoveryNext_ = 0;
     discoveryInflight_.clear();
+    // Whatever the last connection had in flight goes again, in order.
+    inflight_.clear();
+    lastPublished_ = 0;
+    link.Subscribe(topics_.AllCommands(), kAtLeastOnce);
+    if (link.Publish(topics_.Gateway(), kOnline, kAtLeastOnce, true) < 0) return;
     // First, so that the versions they carry go out with the discovery.
     PublishWaiting(link, outbox_.TakeAll());
     PublishDiscovery(link);
     const DiscoveryMessage log = LogHealthDiscovery(settings_.broker, topics_);
     link.Publish(log.topic, log.payload, kAtLeastOnce, true);
-    // Whatever the last connection had in flight goes again, in order.
-    inflight_.clear();
-    lastPublished_ = 0;
     PublishAlarms(link);
     PublishHeld(link);
 }
@@ -87,17 +89,19 @@ void BrokerSession::Service(MqttLink &link) {
 // hold in memory all at once, with alarms queued behind them.
 void BrokerSession::PublishDiscovery(MqttLink &link) {
     while (discoveryNext_ < settings_.modules.size() && discoveryInflight_.size() < kDiscoveryWindow) {
-        PublishDiscovery(link, discoveryNext_);
+        if (!PublishDiscovery(link, discoveryNext_)) return;
         ++discoveryNext_;
     }
 }
 
-void BrokerSession::PublishDiscovery(MqttLink &link, std::size_t module) {
+bool BrokerSession::PublishDiscovery(MqttLink &link, std::size_t module) {
     for (const DiscoveryMessage &d :
          DiscoveryMessages(settings_.modules[module], settings_, topics_, versions_[module])) {
         const int mid = link.Publish(d.topic, d.payload, kAtLeastOnce, true);
-        if (mid >= 0) discoveryInflight_.insert(mid);
+        if (mid < 0) return false;
+        discoveryInflight_.insert(mid);
     }
+    return true;
 }
 
 void BrokerSession::OnStopping(MqttLink &link) {
@@ -105,7 +109,7 @@ void BrokerSession::OnStopping(MqttLink &link) {
     PublishWaiting(link, outbox_.TakeNew());
     // Home Assistant sees the gateway's will only after an unclean end.
     for (const ModuleSettings &m : settings_.modules) {
-        link.Publish(topics_.Availability(m.id), kOffline, kAtLeastOnce, true);
+        if (link.Publish(topics_.Availability(m.id), kOffline, kAtLeastOnce, true) < 0) return;
     }
     link.Publish(topics_.Gateway(), kOffline, kAtLeastOnce, true);
 }
@@ -116,7 +120,7 @@ int BrokerSession::Room() const {
 
 void BrokerSession::PublishAlarms(MqttLink &link) {
     const int room = Room();
-    if (room <= 0) return;
+    if (room <= 0 || link.Lost()) return;
     std::vector<StoredAlarm> unsent;
     try {
         unsent = log_.Unsent(lastPublished_, room);
@@ -142,7 +146,7 @@ void BrokerSession::PublishAlarms(MqttLink &link) {
 // Alarms the log has not taken yet: no row number so far.
 void BrokerSession::PublishHeld(MqttLink &link) {
     const int room = Room();
-    if (room <= 0) return;
+    if (room <= 0 || link.Lost()) return;
     auto taken = held_.TakeToPublish(static_cast<std::size_t>(room));
     for (std::size_t i = 0; i < taken.size(); ++i) {
         const StoredAlarm &a = taken[i].alarm;
@@ -161,13 +165,14 @@ void BrokerSession::PublishHeld(MqttLink &link) {
 
 void BrokerSession::PublishWaiting(MqttLink &link, const std::vector<OutMessage> &messages) {
     for (const OutMessage &m : messages) {
-        link.Publish(m.topic, m.payload, kAtLeastOnce, m.retain);
+        // Retained ones go again with the next connection's TakeAll.
+        if (link.Publish(m.topic, m.payload, kAtLeastOnce, m.retain) < 0) return;
         // The outbox passes a retained message on only when it changed: a
         // module already announced is announced again with its new version.
         const auto module = byVersionTopic_.find(m.topic);
         if (!m.retain || module == byVersionTopic_.end()) continue;
         versions_[module->second] = m.payload;
-        if (module->second < discoveryNext_) PublishDiscovery(link, module->second);
+        if (module->second < discoveryNext_ && !PublishDiscovery(link, module->second)) return;
     }
 }
 

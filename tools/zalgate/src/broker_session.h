@@ -49,7 +49,8 @@ private:
     void PublishAlarms(MqttLink &link);
     void PublishHeld(MqttLink &link);
     void PublishDiscovery(MqttLink &link);
-    void PublishDiscovery(MqttLink &link, std::size_t module);  // index in the settings
+    // `module` is an index in the settings; false when a publish failed.
+    bool PublishDiscovery(MqttLink &link, std::size_t module);
     int Room() const;
     void PublishWaiting(MqttLink &link, const std::vector<OutMessage> &messages);
     void MarkAcknowledged();

@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "backoff.h"
+#include "configured_files.h"
 
 namespace zalgate {
 
@@ -106,6 +107,13 @@ mosquitto *MqttLink::NewClient() {
                                   broker_.password.empty() ? nullptr : broker_.password.c_str());
     }
     if (!broker_.tls.caFile.empty()) {
+        // Named here: libmosquitto says only "invalid arguments", or at the
+        // connect that the TLS context failed.
+        if (const auto problem = TlsFilesProblem(broker_.tls)) {
+            failure_ = "TLS file not usable: " + problem->file + ": " + problem->why;
+            mosquitto_destroy(m);
+            return nullptr;
+        }
         const char *cert = broker_.tls.certFile.empty() ? nullptr : broker_.tls.certFile.c_str();
         const char *key = broker_.tls.keyFile.empty() ? nullptr : broker_.tls.keyFile.c_str();
         const int rc = mosquitto_tls_set(m, broker_.tls.caFile.c_str(), nullptr, cert, key, nullptr);
@@ -127,6 +135,7 @@ void MqttLink::Run() {
         connected_ = false;
         announce_ = false;
         refused_ = false;
+        lost_ = false;
         failure_.clear();
         libraryError_.clear();
         client_ = NewClient();
@@ -138,8 +147,8 @@ void MqttLink::Run() {
         }
         if (connected_) {
             backoff.Reset();
-            if (stop_) Farewell();
-            else log_.Warning("lost the broker; alarms wait in the log");
+            if (stop_ && !lost_) Farewell();
+            else if (!stop_) log_.Warning("lost the broker; alarms wait in the log");
             handler_.OnDisconnected();
         }
         if (client_ != nullptr) mosquitto_destroy(client_);
@@ -218,7 +227,8 @@ void MqttLink::Serve() {
             announce_ = false;
             handler_.OnConnected(*this);
         }
-        if (connected_ && !stop_) handler_.Service(*this);
+        if (connected_ && !stop_ && !lost_) handler_.Service(*this);
+        if (lost_) return;
     }
 }
 
@@ -259,11 +269,16 @@ void MqttLink::Pause(Milliseconds ms) {
 }
 
 int MqttLink::Publish(const std::string &topic, std::string_view payload, int qos, bool retain) {
+    if (lost_) return -1;
     int mid = 0;
     const int rc = mosquitto_publish(client_, &mid, topic.c_str(), static_cast<int>(payload.size()),
                                      payload.data(), qos, retain);
     if (rc != MOSQ_ERR_SUCCESS) {
-        log_.Warning("publishing on " + topic + " failed: " + mosquitto_strerror(rc));
+        // A broken connection fails every publish after this one: one loss is
+        // logged, not a line per message, and what was not sent goes with
+        // the next connection.
+        Fail(rc);
+        lost_ = true;
         return -1;
     }
     if (qos > 0) unacknowledged_.insert(mid);
@@ -271,8 +286,12 @@ int MqttLink::Publish(const std::string &topic, std::string_view payload, int qo
 }
 
 void MqttLink::Subscribe(const std::string &pattern, int qos) {
+    if (lost_) return;
     const int rc = mosquitto_subscribe(client_, nullptr, pattern.c_str(), qos);
-    if (rc != MOSQ_ERR_SUCCESS) log_.Warning("subscribing to " + pattern + " failed: " + mosquitto_strerror(rc));
+    if (rc != MOSQ_ERR_SUCCESS) {
+        Fail(rc);
+        lost_ = true;
+    }
 }
 
 }  // namespace zalgate

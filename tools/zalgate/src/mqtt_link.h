@@ -57,8 +57,11 @@ public:
     // From any thread: run Service soon. Never blocks.
     void Wake() { wake_.Wake(); }
 
-    // On the link's thread, while connected. The message id, or -1.
+    // On the link's thread, while connected. The message id, or -1: then the
+    // connection is lost, the round of publishing ends, and every later call
+    // returns -1 at once until the next connection.
     int Publish(const std::string &topic, std::string_view payload, int qos, bool retain);
+    bool Lost() const { return lost_; }
     void Subscribe(const std::string &pattern, int qos);
 
 private:
@@ -94,6 +97,7 @@ private:
     bool connected_ = false;
     bool announce_ = false;  // connected, OnConnected not called yet
     bool refused_ = false;
+    bool lost_ = false;  // a publish or subscribe failed: the connection is given up
     std::string failure_;       // why this attempt failed
     std::string libraryError_;  // libmosquitto's first error line of this attempt (OpenSSL's reason)
     std::string reported_;      // the failure logged last; empty once connected

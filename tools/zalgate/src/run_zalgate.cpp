@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config_reader.h"
+#include "configured_files.h"
 #include "gateway.h"
 #include "install_paths.h"
 #include "wake_pipe.h"
@@ -116,6 +117,7 @@ int RunZalgate(int argc, const char *const *argv, std::ostream &out, std::ostrea
     Settings settings;
     try {
         settings = ReadConfigFile(options->config);
+        if (options->check) CheckConfiguredFiles(settings);
     } catch (const ConfigError &e) {
         err << "zalgate: " << e.what() << "\n";
         return kBadInput;
