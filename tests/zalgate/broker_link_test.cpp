@@ -15,12 +15,6 @@
 namespace zalgate::test {
 namespace {
 
-std::size_t Count(const std::string &text, const std::string &part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 // Waits until the log holds `count` lines with `part`: the link's attempts.
 void AwaitLines(const LogCapture &log, const std::string &part, std::size_t count) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -36,6 +36,17 @@ bool SendAll(int fd, const char *data, std::size_t size) {
     return true;
 }
 
+// The size of the MQTT packet at the start of `bytes`; 0 until it is whole.
+std::size_t WholePacket(const std::string &bytes) {
+    std::size_t length = 0;
+    for (std::size_t i = 1; i < bytes.size() && i <= 4; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        length |= std::size_t(b & 0x7f) << (7 * (i - 1));
+        if ((b & 0x80) == 0) return bytes.size() >= i + 1 + length ? i + 1 + length : 0;
+    }
+    return 0;
+}
+
 }  // namespace
 
 BrokerRelay::BrokerRelay(int brokerPort) : brokerPort_(brokerPort) {
@@ -79,6 +90,59 @@ void BrokerRelay::CutAndResume() {
     changed_.wait(lock, [this] { return !cut_; });
 }
 
+void BrokerRelay::HoldReplies() {
+    std::lock_guard lock(mutex_);
+    holdReplies_ = true;
+}
+
+bool BrokerRelay::WaitForHeldReplies(std::size_t packets, std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return heldReplies_ >= packets; });
+}
+
+void BrokerRelay::ReleaseRepliesAndReset(std::size_t pings) {
+    std::unique_lock lock(mutex_);
+    reset_ = true;
+    resetPings_ = pings;
+    wake_.Wake();
+    changed_.wait(lock, [this] { return !reset_; });
+}
+
+bool BrokerRelay::PassReplies(Pair &p) {
+    for (std::size_t size = WholePacket(p.fromBroker); size > 0; size = WholePacket(p.fromBroker)) {
+        {
+            std::lock_guard lock(mutex_);
+            if (holdReplies_) {
+                heldReplyBytes_.append(p.fromBroker, 0, size);
+                ++heldReplies_;
+                changed_.notify_all();
+                p.fromBroker.erase(0, size);
+                continue;
+            }
+        }
+        if (!SendAll(p.client, p.fromBroker.data(), size)) return false;
+        p.fromBroker.erase(0, size);
+    }
+    return true;
+}
+
+// Under mutex_.
+void BrokerRelay::ResetAll() {
+    std::string bytes = heldReplyBytes_;
+    for (std::size_t i = 0; i < resetPings_; ++i) bytes += std::string("\xd0\x00", 2);
+    for (const Pair &p : pairs_) {
+        SendAll(p.client, bytes.data(), bytes.size());
+        const linger reset{1, 0};
+        setsockopt(p.client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    }
+    CloseAll();
+    heldReplyBytes_.clear();
+    heldReplies_ = 0;
+    holdReplies_ = false;
+    reset_ = false;
+    changed_.notify_all();
+}
+
 void BrokerRelay::Accept() {
     const int client = accept(listener_, nullptr, nullptr);
     if (client < 0) return;
@@ -91,7 +155,7 @@ void BrokerRelay::Accept() {
     }
     NoDelay(client);
     NoDelay(broker);
-    pairs_.push_back({client, broker});
+    pairs_.push_back({client, broker, {}});
 }
 
 void BrokerRelay::CloseAll() {
@@ -114,6 +178,7 @@ void BrokerRelay::Run() {
                 cut_ = false;
                 changed_.notify_all();
             }
+            if (reset_) ResetAll();
         }
         std::vector<pollfd> fds = {{wake_.ReadFd(), POLLIN, 0}, {listener_, POLLIN, 0}};
         for (const Pair &p : pairs_) {
@@ -124,7 +189,7 @@ void BrokerRelay::Run() {
         if (fds[0].revents != 0) wake_.Drain();
         std::vector<Pair> open;
         for (std::size_t i = 0; 2 + 2 * i < fds.size(); ++i) {
-            const Pair p = pairs_[i];
+            Pair &p = pairs_[i];
             bool alive = true;
             char buffer[16384];
             if (fds[2 + 2 * i].revents != 0) {
@@ -141,10 +206,11 @@ void BrokerRelay::Run() {
             }
             if (alive && fds[3 + 2 * i].revents != 0) {
                 const ssize_t n = recv(p.broker, buffer, sizeof buffer, 0);
-                alive = n > 0 && SendAll(p.client, buffer, static_cast<std::size_t>(n));
+                if (n > 0) p.fromBroker.append(buffer, static_cast<std::size_t>(n));
+                alive = n > 0 && PassReplies(p);
             }
             if (alive) {
-                open.push_back(p);
+                open.push_back(std::move(p));
             } else {
                 close(p.client);
                 close(p.broker);

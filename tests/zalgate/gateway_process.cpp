@@ -34,6 +34,14 @@ GatewayProcess::~GatewayProcess() {
     if (reader_.joinable()) reader_.join();
 }
 
+void GatewayProcess::Pause() {
+    kill(pid_, SIGSTOP);
+    int status = 0;
+    if (waitpid(pid_, &status, WUNTRACED) != pid_ || !WIFSTOPPED(status)) throw std::runtime_error("it did not stop");
+}
+
+void GatewayProcess::Resume() { kill(pid_, SIGCONT); }
+
 std::optional<GatewayProcess::Exit> GatewayProcess::Terminate(std::chrono::milliseconds limit) {
     const auto start = std::chrono::steady_clock::now();
     kill(pid_, SIGTERM);

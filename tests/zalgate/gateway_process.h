@@ -29,6 +29,10 @@ public:
         int status = -1;  // the exit status; -1 when ended by a signal
         std::chrono::milliseconds took{};
     };
+    // SIGSTOP, returning once every thread of it stopped; SIGCONT.
+    void Pause();
+    void Resume();
+
     // SIGTERM, then waits up to `limit` for the end; nothing when it did not
     // end in time (it is killed then).
     std::optional<Exit> Terminate(std::chrono::milliseconds limit);

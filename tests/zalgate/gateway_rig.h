@@ -71,11 +71,12 @@ protected:
     }
 
     // A configuration file for the program itself.
-    std::string WriteConfig(int brokerPort, const std::vector<ModuleSettings> &modules) const {
+    std::string WriteConfig(int brokerPort, const std::vector<ModuleSettings> &modules,
+                            const std::string &logLevel = "debug") const {
         const std::string path = dir.File("zalgate.toml");
         std::ofstream toml(path);
         toml << "[gateway]\nalarm_port = " << alarmPort << "\ndatabase = \"" << database
-             << "\"\npoll_interval = 0.1\ndisarm_code = \"" << kCode << "\"\nlog_level = \"debug\"\n"
+             << "\"\npoll_interval = 0.1\ndisarm_code = \"" << kCode << "\"\nlog_level = \"" << logLevel << "\"\n"
              << "[broker]\nport = " << brokerPort << "\nclient_id = \"gate\"\ntopic_prefix = \"" << kPrefix
              << "\"\n";
         for (const ModuleSettings &m : modules) {

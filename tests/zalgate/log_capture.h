@@ -48,4 +48,11 @@ private:
     std::string text_;
 };
 
+// How often `part` occurs in `text`: lines of one kind in a log.
+inline std::size_t Count(const std::string &text, const std::string &part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 }  // namespace zalgate::test
