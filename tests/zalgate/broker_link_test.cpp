@@ -114,6 +114,16 @@ TEST_F(BrokerTlsLink, AnUntrustedCertificateIsLoggedOnceTheRightCaConnects) {
     logText.WaitFor("info: connected to the broker 127.0.0.1:" + std::to_string(tlsBroker->Port()));
 }
 
+TEST_F(BrokerTlsLink, AMissingTlsFileIsNamed) {
+    Settings settings = TlsSettings("trusted-ca.pem");
+    settings.broker.tls.certFile = certs.File("client.pem");
+    settings.broker.tls.keyFile = certs.File("broker.key");
+    StartGateway(settings);
+    logText.WaitFor("warning: no connection to the broker 127.0.0.1:" + std::to_string(tlsBroker->Port()) +
+                    ": TLS file not usable: " + certs.File("client.pem") +
+                    ": [broker.tls] `cert_file` cannot be read: No such file or directory (trying again)");
+}
+
 // Waits until the broker acknowledged every row of the log.
 void AwaitAllMarked(const std::string &database) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -2,6 +2,8 @@
 // module: commands, datagrams from strangers, the broker's password, the
 // configuration file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -171,6 +173,60 @@ TEST(CommandLine, CheckHelpAndBrokenConfigurations) {
     // The installed document, not a path in the sources.
     EXPECT_NE(out.str().find("Documentation: /"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("/share/doc/zalgate/gateway.md\n"), std::string::npos) << out.str();
+}
+
+// --check opens what the configuration names as the run will, and names
+// the first file it cannot use.
+TEST(CommandLine, CheckOpensTheLogFolderAndTheTlsFiles) {
+    TempDir dir;
+    const std::string command = "bash '" ZALGATE_TEST_SOURCE_DIR "/make_test_certs.sh' '" + dir.Path() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string ca = dir.File("trusted-ca.pem"), cert = dir.File("broker.pem"), key = dir.File("broker.key");
+    const std::string missing = dir.File("missing.pem");
+    const std::string folder = dir.File("a-folder");  // opens, but does not read
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string text = WriteFile(dir, "text.pem", "not a certificate\n");
+    struct Case {
+        std::string database, ca, cert, key;
+        std::string err;  // the start of the error; empty: the check passes
+    };
+    const std::string db = dir.File("alarms.db");
+    const Case cases[] = {
+        {db, ca, cert, key, ""},
+        {db, ca, "", "", ""},
+        {db, missing, cert, key, missing + ": [broker.tls] `ca_file` cannot be read: No such file or directory\n"},
+        {db, ca, missing, key, missing + ": [broker.tls] `cert_file` cannot be read: No such file or directory\n"},
+        {db, ca, cert, missing, missing + ": [broker.tls] `key_file` cannot be read: No such file or directory\n"},
+        {db, folder, cert, key, folder + ": [broker.tls] `ca_file` cannot be read: Is a directory\n"},
+        {db, ca, folder, key, folder + ": [broker.tls] `cert_file` cannot be read: Is a directory\n"},
+        {db, ca, cert, folder, folder + ": [broker.tls] `key_file` cannot be read: Is a directory\n"},
+        {db, text, cert, key, text + ": [broker.tls] `ca_file` holds no usable certificate"},
+        {db, ca, key, key, key + ": [broker.tls] `cert_file` holds no usable certificate"},
+        {db, ca, cert, cert, cert + ": [broker.tls] `key_file` holds no usable private key"},
+        {db, ca, cert, dir.File("other-ca.key"), dir.File("other-ca.key") + ": [broker.tls] `key_file` holds no usable private key"},
+        {dir.File("gone/alarms.db"), ca, cert, key, dir.File("gone") + ": the folder of [gateway] `database` does not exist\n"},
+        {folder, ca, cert, key, folder + ": [gateway] `database` cannot be written: Is a directory\n"},
+    };
+    for (const Case &c : cases) {
+        std::string toml = "[gateway]\ndisarm_code = \"1234\"\ndatabase = \"" + c.database + "\"\n[broker.tls]\nca_file = \"" + c.ca + "\"\n";
+        if (!c.cert.empty()) toml += "cert_file = \"" + c.cert + "\"\nkey_file = \"" + c.key + "\"\n";
+        toml += "[[module]]\nid = \"a\"\naddress = \"127.0.0.1\"\n";
+        const std::string config = WriteFile(dir, "tls.toml", toml);
+        SCOPED_TRACE(toml);
+        const char *argv[] = {"zalgate", "--check", "--config", config.c_str()};
+        std::ostringstream out, err;
+        const int status = RunZalgate(4, argv, out, err);
+        if (c.err.empty()) {
+            EXPECT_EQ(status, 0) << err.str();
+            EXPECT_EQ(out.str(), config + ": ok, 1 modules\n");
+        } else {
+            EXPECT_EQ(status, 2);
+            EXPECT_EQ(err.str().rfind("zalgate: " + c.err, 0), 0u) << err.str();
+            EXPECT_EQ(out.str(), "");
+        }
+    }
+    // The check creates nothing.
+    EXPECT_NE(access(db.c_str(), F_OK), 0);
 }
 
 }  // namespace

@@ -62,11 +62,9 @@ std::optional<FileProblem> TlsFilesProblem(const TlsSettings &tls) {
     if (SSL_CTX_use_certificate_chain_file(context.get(), tls.certFile.c_str()) != 1) {
         return Problem(tls.certFile, "cert_file", "holds no usable certificate" + OpenSslReason());
     }
+    // Also the key of another certificate ("key values mismatch").
     if (SSL_CTX_use_PrivateKey_file(context.get(), tls.keyFile.c_str(), SSL_FILETYPE_PEM) != 1) {
         return Problem(tls.keyFile, "key_file", "holds no usable private key" + OpenSslReason());
-    }
-    if (SSL_CTX_check_private_key(context.get()) != 1) {
-        return Problem(tls.keyFile, "key_file", "is not the key of " + tls.certFile + OpenSslReason());
     }
     return std::nullopt;
 }
