@@ -70,14 +70,19 @@ TEST_F(Scale, ModulesWhoseConnectHangsHoldUpNoOtherModule) {
     // More hung modules than workers.
     constexpr int kHung = int(SupervisionScheduler::kWorkers) + 2;
     constexpr int kHealthy = 20;
+    // Only this test connects there: a connect left behind by an earlier
+    // test to a port that is a hung module's now is not counted.
+    constexpr std::uint32_t kHungAddress = 0x7f0a1c01;  // 127.10.28.1
     std::vector<std::unique_ptr<NeverAccepting>> hung;
     m360sim::ModuleFarm farm;
     ASSERT_TRUE(farm.Start());
     Settings settings = MakeSettings();
     settings.modules.clear();
     for (int i = 0; i < kHung; ++i) {
-        hung.push_back(std::make_unique<NeverAccepting>());
+        hung.push_back(std::make_unique<NeverAccepting>(false, 0, kHungAddress));
         ModuleSettings m = Module("hung" + std::to_string(i), sim);
+        m.address = "127.10.28.1";
+        m.ip = {127, 10, 28, 1};
         m.port = hung.back()->Port();
         settings.modules.push_back(m);
     }
@@ -87,7 +92,7 @@ TEST_F(Scale, ModulesWhoseConnectHangsHoldUpNoOtherModule) {
     // many times over before the first hung connect ends.
     ASSERT_TRUE(farm.WaitForPolls(kHealthy, 5, 8000)) << farm.Polls().fewestPolls;
     int pending = 0;
-    for (const auto &h : hung) pending += PendingConnects(h->Port());
+    for (const auto &h : hung) pending += PendingConnects(h->Port(), h->Address());
     EXPECT_EQ(pending, kHung);
     EXPECT_EQ(logText.Text().find("hung0: offline"), std::string::npos) << "a hung connect ended early";
 }

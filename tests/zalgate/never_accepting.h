@@ -2,8 +2,9 @@
 // connection waits in its queue the kernel drops the SYN of the next
 // connect, which then never completes. With `takeOne` the first connect
 // still completes (and fills the queue). On `port`, or on one the kernel
-// picks: a given port is one a broker just left. And how many connects to a
-// port still wait.
+// picks: a given port is one a broker just left; at `address` (host order),
+// a loopback address other tests do not use. And how many connects to it
+// still wait.
 #pragma once
 
 #include <arpa/inet.h>
@@ -23,10 +24,11 @@ namespace zalgate::test {
 
 class NeverAccepting {
 public:
-    explicit NeverAccepting(bool takeOne = false, int port = 0) {
+    explicit NeverAccepting(bool takeOne = false, int port = 0, std::uint32_t address = INADDR_LOOPBACK)
+        : address_(address) {
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_addr.s_addr = htonl(address);
         a.sin_port = htons(static_cast<std::uint16_t>(port));
         socklen_t len = sizeof a;
         listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -46,6 +48,7 @@ public:
     NeverAccepting &operator=(const NeverAccepting &) = delete;
 
     int Port() const { return port_; }
+    std::uint32_t Address() const { return address_; }
 
 private:
     void Close() {
@@ -54,15 +57,16 @@ private:
         pending_ = listen_ = -1;
     }
 
+    std::uint32_t address_;
     int listen_ = -1;
     int pending_ = -1;
     int port_ = 0;
 };
 
-// This process's connects to 127.0.0.1:port still waiting for the peer's
-// answer (SYN_SENT). Only its own: a test running beside this one may connect
-// to the same port, taken from it as one "where nobody listens".
-inline int PendingConnects(int port) {
+// This process's connects to address:port (host order) still waiting for
+// the peer's answer (SYN_SENT). Only its own: a test running beside this one
+// may connect to the same port, taken from it as one "where nobody listens".
+inline int PendingConnects(int port, std::uint32_t address = INADDR_LOOPBACK) {
     std::set<std::string> own;
     for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         std::error_code error;
@@ -73,7 +77,8 @@ inline int PendingConnects(int port) {
     std::string line;
     std::getline(f, line);  // the heading
     char remote[32];
-    std::snprintf(remote, sizeof remote, "0100007F:%04X", port);
+    // The kernel prints the address as the bytes of network order read as a number.
+    std::snprintf(remote, sizeof remote, "%08X:%04X", htonl(address), port);
     int n = 0;
     while (std::getline(f, line)) {
         std::istringstream words(line);
