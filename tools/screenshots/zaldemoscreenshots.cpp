@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "demo/zalalarmhostdemodlg.h"
-#include "demo_test_support.h"
 #include "picture_session.h"
 #include "ui/message_box.h"
 #include "ui/qt/dialog_native.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/list_view.h"
+#include "when_modal_opens.h"
 
 namespace {
 
