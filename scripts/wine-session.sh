@@ -36,7 +36,7 @@ runs_32bit_programs() {
 windows_configure() { # arch, build folder
   local werror=OFF
   [ "${CI:-}" = true ] && werror=ON
-  timeout 300 cmake -S "$wine_session_root/tests/windows" -B "$2" \
+  timeout 300 cmake -S "$wine_session_root" -B "$2" \
     --toolchain "$wine_session_root/cmake/mingw-w64-$1.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_WERROR=$werror -DCMAKE_UNITY_BUILD=ON \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
