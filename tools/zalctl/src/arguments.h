@@ -20,6 +20,7 @@ public:
         : std::runtime_error(argument + ": " + problem) {}
 };
 
+// A name and the byte it stands for, as the records' code tables give them.
 using zal::records::NamedValue;
 
 // "a.b.c.d" with four decimal numbers 0-255; first octet first.
