@@ -10,7 +10,7 @@
 #include "config/main/dlgconfigmain.h"
 #include "config/main/qmrconfigapp.h"
 #include "config/language/mutilanguage.h"
-#include "english_file_cases.h"
+#include "language_file_cases.h"
 #include "resources/dialog_templates.h"
 #include "resources/dialogs/config_main_ids.h"
 #include "resources/dialogs/sel_channel_ids.h"
@@ -98,8 +98,7 @@ TEST_F(LanguageFileTest, MissingFileIsCreatedOnlyWhenTheLangFolderExists)
 
 TEST_F(LanguageFileTest, GbkFileGivesTheChannelDialogItsCaptionAndButtonTexts)
 {
-    // [DlgSelChnnel] 0=报警通道 1=确定 2=Cancel, written by Windows in GBK.
-    WriteLanguageFile("[DlgSelChnnel]\r\n0=\xB1\xA8\xBE\xAF\xCD\xA8\xB5\xC0\r\n1=\xC8\xB7\xB6\xA8\r\n2=Cancel\r\n");
+    WriteLanguageFile(languagecases::kGbkChannelFile);
     CMutiLanguage language;
     ASSERT_TRUE(language.LoadLanguage(2));
     ui::Dialog dialog(res::DialogTemplate(res::IDD_SEL_CHANNEL), nullptr);
@@ -193,7 +192,7 @@ TEST_F(LanguageFileTest, ShippedEnglishFileHasEveryTextOfTheTranslatedDialogs)
 
     // Every text the table can give (the caption, and each control with an
     // identifier), in English: no character outside ASCII.
-    EXPECT_EQ(englishcases::TextsNotInEnglish(language), std::vector<std::string>{});
+    EXPECT_EQ(languagecases::TextsNotInEnglish(language), std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,7 +1,6 @@
-// What the shipped English file (config/Lang/ZALConfig2.txt) must give each
-// dialog it translates: the caption and the text of every control of the
-// template that has an identifier and a text, all of them in English. Read
-// by the Linux and the Windows tests alike.
+// Language files for the tests of every platform: one written by Windows in
+// GBK, and what the shipped English file (config/Lang/ZALConfig2.txt) must
+// give each dialog it translates.
 #pragma once
 
 #include <algorithm>
@@ -12,8 +11,14 @@
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
 
-namespace englishcases {
+namespace languagecases {
 
+// [DlgSelChnnel] 0=报警通道 1=确定 2=Cancel, written by Windows in GBK.
+inline constexpr char kGbkChannelFile[] =
+    "[DlgSelChnnel]\r\n0=\xB1\xA8\xBE\xAF\xCD\xA8\xB5\xC0\r\n1=\xC8\xB7\xB6\xA8\r\n2=Cancel\r\n";
+
+// The dialogs the English file translates: it must give each its caption
+// and the text of every control of its template with an identifier and a text.
 struct TranslatedDialog {
     const char* section; // the dialog's class name
     int templateId;
@@ -44,4 +49,4 @@ inline std::vector<std::string> TextsNotInEnglish(const CMutiLanguage& language)
     return wrong;
 }
 
-} // namespace englishcases
+} // namespace languagecases
