@@ -248,6 +248,9 @@ ZAL_API int32_t ZAL_CALL zalAlarmHostGetPara(DeviceHandle handle, int32_t type,
 #define ALARM_HEAD_SIZE   38      /* the fields before `data` */
 #define ALARM_DATA_SIZE   262144
 #define ALARM_RECORD_SIZE 262182
+/* The most data bytes one alarm datagram carries: the data area is 0 past
+ * them, whatever `dataLen` declares. */
+#define ALARM_CARRIED_DATA_SIZE 472
 
 /* Event codes with a fixed meaning. */
 enum {

@@ -4,14 +4,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <set>
 
 #include "config/command/dlgselchnnel.h"
 #include "config/main/dlgconfigmain.h"
 #include "config/main/qmrconfigapp.h"
 #include "config/language/mutilanguage.h"
+#include "language_file_cases.h"
 #include "resources/dialog_templates.h"
+#include "resources/dialogs/config_main_ids.h"
+#include "resources/dialogs/sel_channel_ids.h"
 #include "resources/resource_ids.h"
 #include "temp_dir.h"
 #include "ui/dialog.h"
@@ -96,8 +98,7 @@ TEST_F(LanguageFileTest, MissingFileIsCreatedOnlyWhenTheLangFolderExists)
 
 TEST_F(LanguageFileTest, GbkFileGivesTheChannelDialogItsCaptionAndButtonTexts)
 {
-    // [DlgSelChnnel] 0=报警通道 1=确定 2=Cancel, written by Windows in GBK.
-    WriteLanguageFile("[DlgSelChnnel]\r\n0=\xB1\xA8\xBE\xAF\xCD\xA8\xB5\xC0\r\n1=\xC8\xB7\xB6\xA8\r\n2=Cancel\r\n");
+    WriteLanguageFile(languagecases::kGbkChannelFile);
     CMutiLanguage language;
     ASSERT_TRUE(language.LoadLanguage(2));
     ui::Dialog dialog(res::DialogTemplate(res::IDD_SEL_CHANNEL), nullptr);
@@ -106,8 +107,8 @@ TEST_F(LanguageFileTest, GbkFileGivesTheChannelDialogItsCaptionAndButtonTexts)
     EXPECT_EQ(dialog.Caption(), "报警通道");
     EXPECT_EQ(dialog.ItemText(1), "确定");
     EXPECT_EQ(dialog.ItemText(2), "Cancel");
-    EXPECT_EQ(dialog.ItemText(1207), "1");
-    EXPECT_EQ(dialog.ItemText(1222), "16");
+    EXPECT_EQ(dialog.ItemText(res::sel_channel::IDC_FIRST_LABEL), "1");
+    EXPECT_EQ(dialog.ItemText(res::sel_channel::IDC_FIRST_LABEL + 15), "16");
     language.ApplyToDialog(nullptr, "DlgSelChnnel");
 }
 
@@ -169,7 +170,7 @@ TEST_F(LanguageFileTest, ConfigDialogKeepsAddressCaptionAndEmptyHintWhateverTheF
     DlgConfigMain dialog(0, "10.1.1.1", 2, nullptr);
     dialog.Create();
     EXPECT_EQ(dialog.Caption(), "10.1.1.1");
-    EXPECT_EQ(dialog.ItemText(res::IDC_HINT), "");
+    EXPECT_EQ(dialog.ItemText(res::config_main::IDC_HINT), "");
     EXPECT_EQ(dialog.ItemText(1), "确定");
 }
 
@@ -191,26 +192,7 @@ TEST_F(LanguageFileTest, ShippedEnglishFileHasEveryTextOfTheTranslatedDialogs)
 
     // Every text the table can give (the caption, and each control with an
     // identifier), in English: no character outside ASCII.
-    const struct {
-        const char* section;
-        int templateId;
-    } dialogs[] = {{"DlgConfigMain", res::IDD_CONFIG_MAIN}, {"DlgSelChnnel", res::IDD_SEL_CHANNEL}};
-    const auto english = [](const std::string& text) {
-        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-    };
-    for (const auto& dialog : dialogs) {
-        std::string text;
-        EXPECT_TRUE(language.LookupText(dialog.section, "0", text)) << dialog.section;
-        EXPECT_TRUE(english(text)) << dialog.section << " caption: " << text;
-        for (const ui::ControlTemplate& row : res::DialogTemplate(dialog.templateId).controls) {
-            if (row.id < 1 || row.text.empty())
-                continue;
-            text.clear();
-            EXPECT_TRUE(language.LookupText(dialog.section, std::to_string(row.id), text))
-                << dialog.section << " " << row.id;
-            EXPECT_TRUE(english(text)) << dialog.section << " " << row.id << ": " << text;
-        }
-    }
+    EXPECT_EQ(languagecases::TextsNotInEnglish(language), std::vector<std::string>{});
 }
 
 } // namespace

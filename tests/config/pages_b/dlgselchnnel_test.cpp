@@ -24,7 +24,7 @@ protected:
     {
         std::set<int> ticked;
         ModalAction inside([&](ui::Dialog* dialog) {
-            for (int id = kFirstRelayBox; id < kFirstRelayBox + 16; ++id) {
+            for (int id = IDC_FIRST_CHANNEL; id < IDC_FIRST_CHANNEL + 16; ++id) {
                 if (Ticked(*dialog, id))
                     ticked.insert(id);
             }
@@ -33,7 +33,7 @@ protected:
             if (dialog->IsVisible())
                 ui::qt::Widget(*dialog)->reject();
         });
-        Click(*m_page, kRelayButton);
+        Click(*m_page, IDC_RELAY_STATE);
         EXPECT_EQ(inside.Runs(), 1) << "the relay dialog did not open";
         return ticked;
     }

@@ -1,44 +1,35 @@
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <iterator>
 
 #include "arguments.h"
 #include "record_fields.h"
+#include "records/alarm_host_record.h"
 
 namespace zalctl {
 
 namespace {
 
-constexpr int kInputs = 8;
-constexpr int kOutputs = 16;
+using zal::records::kHostCodeDigits;
+using zal::records::kInputTerminals;
+using zal::records::kOperationCodeDigits;
+using zal::records::kOutputTerminals;
 
 constexpr NamedValue kOnOff[] = {{"off", 0}, {"on", 1}};
-constexpr NamedValue kHostTypes[] = {{"CK", HOST_CK},       {"dsc", HOST_DSC},
-                                     {"bosch", HOST_BOSCH}, {"OMNI", HOST_OMNI},
-                                     {"枫叶", HOST_MAPLE},  {"IT100", HOST_IT100},
-                                     {"maple", HOST_MAPLE}};  // an ASCII name to type; printed as 枫叶
+// The record's names, then an ASCII name to type for 枫叶 (printed as 枫叶).
+constexpr auto kHostTypes = [] {
+    std::array<NamedValue, std::size(zal::records::kHostTypes) + 1> names{};
+    std::ranges::copy(zal::records::kHostTypes, names.begin());
+    names.back() = {"maple", HOST_MAPLE};
+    return names;
+}();
 constexpr NamedValue kZoneTypes[] = {
     {"none", 0}, {"instant", ZONE_INSTANT}, {"24h", ZONE_24H}, {"delayed", ZONE_DELAYED}};
 constexpr NamedValue kModes[] = {{"A", 0}, {"B", 1}, {"C", 2}, {"D", 3}, {"E", 4}};
 
-std::string HostCode(const AlarmHostPara &r) {
-    std::string out;
-    for (std::uint8_t b : r.hostCode) out += std::to_string(b);
-    return out;
-}
-
-// Positions without a digit hold OPERATION_CODE_EMPTY; anything else that is
-// not a digit is skipped too.
-std::string OperationCode(const AlarmHostPara &r) {
-    std::string out;
-    for (std::uint8_t b : r.operationCode) {
-        if (b <= 9) out += static_cast<char>('0' + b);
-    }
-    return out;
-}
-
 std::string ZoneTypes(const AlarmHostPara &r) {
     std::string out;
-    for (int t = 0; t < kInputs; ++t) {
+    for (int t = 0; t < kInputTerminals; ++t) {
         if (t > 0) out += ", ";
         out += std::to_string(t + 1) + "=" + NameOf(r.zoneType[t], kZoneTypes);
     }
@@ -47,7 +38,7 @@ std::string ZoneTypes(const AlarmHostPara &r) {
 
 std::string OutputDelays(const AlarmHostPara &r) {
     std::string out;
-    for (int t = 0; t < kOutputs; ++t) {
+    for (int t = 0; t < kOutputTerminals; ++t) {
         const std::uint16_t delay = r.outputDelay[t];
         if (t > 0) out += ", ";
         out += std::to_string(t + 1) + "=" + std::to_string(delay);
@@ -80,18 +71,15 @@ std::string NumberText(const AlarmHostPara &r) {
 }
 
 constexpr RecordField<AlarmHostPara> kAlarmHostFields[] = {
-    {"host-code", "six digits", HostCode,
+    {"host-code", "six digits", zal::records::HostCodeText,
      [](const std::string &argument, const std::string &text) -> Edit<AlarmHostPara> {
-         const auto digits = ParseDigits(argument, text, 6, 6);
-         return [digits](AlarmHostPara &r) { std::copy(digits.begin(), digits.end(), r.hostCode); };
+         ParseDigits(argument, text, kHostCodeDigits, kHostCodeDigits);
+         return [text](AlarmHostPara &r) { zal::records::StoreHostCode(r, text); };
      }},
-    {"operation-code", "up to eight digits", OperationCode,
+    {"operation-code", "up to eight digits", zal::records::OperationCodeText,
      [](const std::string &argument, const std::string &text) -> Edit<AlarmHostPara> {
-         const auto digits = ParseDigits(argument, text, 0, 8);
-         return [digits](AlarmHostPara &r) {
-             std::memset(r.operationCode, OPERATION_CODE_EMPTY, sizeof r.operationCode);
-             std::copy(digits.begin(), digits.end(), r.operationCode);
-         };
+         ParseDigits(argument, text, 0, kOperationCodeDigits);
+         return [text](AlarmHostPara &r) { zal::records::StoreOperationCode(r, text); };
      }},
     {"alarm-link", "on|off", SwitchText<&AlarmHostPara::alarmLink>,
      SwitchEdit<&AlarmHostPara::alarmLink>},
@@ -100,9 +88,9 @@ constexpr RecordField<AlarmHostPara> kAlarmHostFields[] = {
     {"module-address", "0-255", NumberText<&AlarmHostPara::moduleAddress>,
      ByteEdit<&AlarmHostPara::moduleAddress, 0, 255>},
     {"nc-inputs", "input terminals 1-8 that are normally closed, e.g. 1,3 or none",
-     [](const AlarmHostPara &r) { return NumberListText(r.inputNcMask, kInputs); },
+     [](const AlarmHostPara &r) { return NumberListText(r.inputNcMask, kInputTerminals); },
      [](const std::string &argument, const std::string &text) -> Edit<AlarmHostPara> {
-         const auto mask = static_cast<std::uint8_t>(ParseNumberList(argument, text, kInputs));
+         const auto mask = static_cast<std::uint8_t>(ParseNumberList(argument, text, kInputTerminals));
          return [mask](AlarmHostPara &r) { r.inputNcMask = mask; };
      }},
     {"host-type", "CK|dsc|bosch|OMNI|枫叶 (maple)|IT100",
@@ -117,7 +105,7 @@ constexpr RecordField<AlarmHostPara> kAlarmHostFields[] = {
      ZoneTypes,
      [](const std::string &argument, const std::string &text) -> Edit<AlarmHostPara> {
          std::vector<std::pair<int, std::uint8_t>> types;
-         for (const Assignment &a : ParseAssignments(argument, text, kInputs)) {
+         for (const Assignment &a : ParseAssignments(argument, text, kInputTerminals)) {
              types.emplace_back(a.number, static_cast<std::uint8_t>(ParseNamed(argument, a.value, kZoneTypes)));
          }
          return [types](AlarmHostPara &r) {
@@ -142,7 +130,7 @@ constexpr RecordField<AlarmHostPara> kAlarmHostFields[] = {
     {"output-delay", "N=0-3600 seconds for output terminal N 1-16, comma-separated", OutputDelays,
      [](const std::string &argument, const std::string &text) -> Edit<AlarmHostPara> {
          std::vector<std::pair<int, std::uint16_t>> delays;
-         for (const Assignment &a : ParseAssignments(argument, text, kOutputs)) {
+         for (const Assignment &a : ParseAssignments(argument, text, kOutputTerminals)) {
              delays.emplace_back(a.number, static_cast<std::uint16_t>(ParseNumber(argument, a.value, 0, 3600)));
          }
          return [delays](AlarmHostPara &r) {

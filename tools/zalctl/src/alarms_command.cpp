@@ -29,10 +29,10 @@ Command AlarmsCommand() {
                     zalgate::AlarmLog(v.Text("--db"), zalgate::AlarmLog::Access::ReadOnly).Query(query);
                 for (const auto &a : alarms) {
                     if (v.Flag("--json")) {
-                        context.out << StoredAlarmJson(a).dump(-1, ' ', false,
-                                                               nlohmann::json::error_handler_t::replace);
+                        context.out << zal::tools::StoredAlarmJson(a).dump(
+                            -1, ' ', false, nlohmann::json::error_handler_t::replace);
                     } else {
-                        context.out << StoredAlarmLine(a);
+                        context.out << zal::tools::StoredAlarmLine(a);
                     }
                     context.out << "\n";
                 }

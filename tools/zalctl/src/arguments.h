@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "records/named_value.h"
+
 namespace zalctl {
 
 class ArgumentError : public std::runtime_error {
@@ -18,11 +20,8 @@ public:
         : std::runtime_error(argument + ": " + problem) {}
 };
 
-// A name and the value it stands for, e.g. {"RS485", 2}.
-struct NamedValue {
-    const char *name;
-    int value;
-};
+// A name and the byte it stands for, as the records' code tables give them.
+using zal::records::NamedValue;
 
 // "a.b.c.d" with four decimal numbers 0-255; first octet first.
 std::array<std::uint8_t, 4> ParseIpv4(const std::string &argument, const std::string &text);

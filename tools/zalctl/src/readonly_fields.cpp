@@ -1,6 +1,8 @@
 // Records the module reports and never takes: state, version and relays.
 #include "arguments.h"
 #include "record_fields.h"
+#include "records/relay_record.h"
+#include "records/state_record.h"
 
 namespace zalctl {
 
@@ -10,33 +12,29 @@ constexpr NamedValue kYesNo[] = {{"no", 0}, {"yes", 1}};
 constexpr NamedValue kCommStates[] = {
     {"normal", 0}, {"no communication", 1}, {"the alarm host does not recognise the M360", 2}};
 
-std::uint32_t TwoByteMask(const std::uint8_t (&mask)[2]) {
-    return mask[0] | static_cast<std::uint32_t>(mask[1]) << 8;
-}
-
 template <std::uint8_t AlarmHostStatePara::*Field>
 std::string YesNo(const AlarmHostStatePara &r) {
     return NameOf(r.*Field, kYesNo);
 }
 
 template <std::uint8_t (AlarmHostStatePara::*Field)[2]>
-std::string SixteenList(const AlarmHostStatePara &r) {
-    return NumberListText(TwoByteMask(r.*Field), 16);
+std::string HostZoneList(const AlarmHostStatePara &r) {
+    return NumberListText(zal::records::HostZoneMask(r.*Field), zal::records::kHostZones);
 }
 
 template <std::uint8_t AlarmHostStatePara::*Field>
-std::string EightList(const AlarmHostStatePara &r) {
-    return NumberListText(r.*Field, 8);
+std::string ModuleZoneList(const AlarmHostStatePara &r) {
+    return NumberListText(r.*Field, zal::records::kModuleZones);
 }
 
 constexpr RecordField<AlarmHostStatePara> kStateFields[] = {
     {"host-armed", "", YesNo<&AlarmHostStatePara::hostArmed>, nullptr},
     {"module-armed", "", YesNo<&AlarmHostStatePara::moduleArmed>, nullptr},
-    {"host-bypass", "", SixteenList<&AlarmHostStatePara::hostBypass>, nullptr},
-    {"module-bypass", "", EightList<&AlarmHostStatePara::moduleBypass>, nullptr},
-    {"host-alarm", "", SixteenList<&AlarmHostStatePara::hostAlarm>, nullptr},
-    {"module-alarm", "", EightList<&AlarmHostStatePara::moduleAlarm>, nullptr},
-    {"host-fault", "", SixteenList<&AlarmHostStatePara::hostFault>, nullptr},
+    {"host-bypass", "", HostZoneList<&AlarmHostStatePara::hostBypass>, nullptr},
+    {"module-bypass", "", ModuleZoneList<&AlarmHostStatePara::moduleBypass>, nullptr},
+    {"host-alarm", "", HostZoneList<&AlarmHostStatePara::hostAlarm>, nullptr},
+    {"module-alarm", "", ModuleZoneList<&AlarmHostStatePara::moduleAlarm>, nullptr},
+    {"host-fault", "", HostZoneList<&AlarmHostStatePara::hostFault>, nullptr},
     {"programming", "", YesNo<&AlarmHostStatePara::programming>, nullptr},
     {"comm-state", "", [](const AlarmHostStatePara &r) { return NameOf(r.commState, kCommStates); },
      nullptr},
@@ -61,12 +59,8 @@ std::string VersionText(const VersionPara &r) {
 
 constexpr RecordField<VersionPara> kVersionFields[] = {{"version", "", VersionText, nullptr}};
 
-// Big-endian: relays 9-16 in the first byte, 1-8 in the second.
 constexpr RecordField<RelayStatePara> kRelayFields[] = {
-    {"relays-on", "",
-     [](const RelayStatePara &r) {
-         return NumberListText(static_cast<std::uint32_t>(r.mask[0]) << 8 | r.mask[1], 16);
-     },
+    {"relays-on", "", [](const RelayStatePara &r) { return NumberListText(zal::records::RelayMask(r), zal::records::kRelays); },
      nullptr},
 };
 

@@ -1,19 +1,18 @@
 #include "arguments.h"
 #include "record_fields.h"
+#include "records/serial_record.h"
 
 namespace zalctl {
 
 namespace {
 
-constexpr NamedValue kPortTypes[] = {{"RS232", 1}, {"RS485", 2}, {"RS422", 3}};
-constexpr NamedValue kBauds[] = {{"1200", 0},  {"2400", 1},  {"4800", 2}, {"9600", 3},
-                                 {"19200", 4}, {"38400", 5}, {"57600", 6}};
-constexpr NamedValue kDataBits[] = {{"6", 1}, {"7", 2}, {"8", 3}};
-constexpr NamedValue kParities[] = {{"none", 0}, {"odd", 1}, {"even", 2}};
-constexpr NamedValue kStopBits[] = {{"1", 1}, {"2", 2}};
+using zal::records::kBaudRates;
+using zal::records::kDataBits;
+using zal::records::kParities;
+using zal::records::kPortTypes;
+using zal::records::kStopBits;
 
-// A byte field holding the code of one of `Names`. Baud rates and bit counts
-// are typed as themselves, never as their codes.
+// A byte field holding the code of one of `Names`.
 template <std::uint8_t SerialPara::*Field, const auto &Names>
 std::string CodeText(const SerialPara &r) {
     return NameOf(r.*Field, Names);
@@ -28,8 +27,8 @@ Edit<SerialPara> CodeEdit(const std::string &argument, const std::string &text) 
 constexpr RecordField<SerialPara> kSerialFields[] = {
     {"port-type", "RS232|RS485|RS422", CodeText<&SerialPara::portType, kPortTypes>,
      CodeEdit<&SerialPara::portType, kPortTypes>},
-    {"baud", "1200|2400|4800|9600|19200|38400|57600", CodeText<&SerialPara::baudIndex, kBauds>,
-     CodeEdit<&SerialPara::baudIndex, kBauds>},
+    {"baud", "1200|2400|4800|9600|19200|38400|57600", CodeText<&SerialPara::baudIndex, kBaudRates>,
+     CodeEdit<&SerialPara::baudIndex, kBaudRates>},
     {"data-bits", "6|7|8", CodeText<&SerialPara::dataBits, kDataBits>,
      CodeEdit<&SerialPara::dataBits, kDataBits>},
     {"parity", "none|odd|even", CodeText<&SerialPara::parity, kParities>,

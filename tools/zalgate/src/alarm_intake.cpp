@@ -21,12 +21,12 @@ namespace {
 constexpr std::uint32_t kAlarmMessage = 1225;
 // The head and the most data a datagram can carry: the compact take writes
 // no more, and the rest of the 256 KiB record is never touched.
-constexpr std::uint32_t kTakeSize = ALARM_HEAD_SIZE + 472;
+constexpr std::uint32_t kTakeSize = ALARM_HEAD_SIZE + ALARM_CARRIED_DATA_SIZE;
 // Rows per transaction; a burst larger than this is written in several.
 constexpr std::size_t kBatch = 512;
 
 void PostToPipe(void *context, std::uint32_t, std::uintptr_t, std::intptr_t) {
-    zalctl::Poke(*static_cast<const int *>(context));
+    zal::tools::Poke(*static_cast<const int *>(context));
 }
 
 std::int64_t NowMs() {

@@ -60,8 +60,8 @@ private:
     const Topics &topics_;
     Logger &logger_;
     const SenderFilter filter_;
-    zalctl::WakePipe alarms_;
-    zalctl::WakePipe stop_;
+    zal::tools::WakePipe alarms_;
+    zal::tools::WakePipe stop_;
     int alarmsWriteFd_;
     zalNotifyTarget target_;
     std::atomic<std::uint64_t> dropped_{0};

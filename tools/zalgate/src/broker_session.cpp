@@ -132,7 +132,7 @@ void BrokerSession::PublishAlarms(MqttLink &link) {
         lastPublished_ = std::max(lastPublished_, a.id);
         if (acknowledged_.count(a.id) != 0) continue;  // the broker has it; the mark failed
         const std::string topic = a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module);
-        const int mid = link.Publish(topic, zalctl::StoredAlarmJson(a).dump(-1, ' ', false,
+        const int mid = link.Publish(topic, zal::tools::StoredAlarmJson(a).dump(-1, ' ', false,
                                                                            nlohmann::json::error_handler_t::replace),
                                      kAtLeastOnce, false);
         if (mid < 0) {
@@ -150,7 +150,7 @@ void BrokerSession::PublishHeld(MqttLink &link) {
     auto taken = held_.TakeToPublish(static_cast<std::size_t>(room));
     for (std::size_t i = 0; i < taken.size(); ++i) {
         const StoredAlarm &a = taken[i].alarm;
-        nlohmann::json message = zalctl::StoredAlarmJson(a);
+        nlohmann::json message = zal::tools::StoredAlarmJson(a);
         if (a.id == 0) message["row"] = nullptr;
         const std::string topic = a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module);
         const int mid = link.Publish(

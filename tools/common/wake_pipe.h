@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace zalctl {
+namespace zal::tools {
 
 inline void Poke(int fd) {
     const char byte = 1;
@@ -40,4 +40,4 @@ private:
     int fds_[2] = {-1, -1};
 };
 
-}  // namespace zalctl
+}  // namespace zal::tools

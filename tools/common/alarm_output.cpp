@@ -4,18 +4,14 @@
 
 #include "alarmtext/alarm_row.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 namespace {
-
-// A received record carries at most this many data bytes; the rest of the
-// data area is zero whatever dataLen declares.
-constexpr std::uint32_t kMaxCarriedData = 472;
 
 std::string DataHex(const AlarmRcvInfo &r) {
     static constexpr char kHex[] = "0123456789abcdef";
     const std::uint32_t dataLen = r.dataLen;  // a copy: the record is packed
-    const std::uint32_t n = std::min(dataLen, kMaxCarriedData);
+    const std::uint32_t n = std::min<std::uint32_t>(dataLen, ALARM_CARRIED_DATA_SIZE);
     std::string out;
     out.reserve(2 * n);
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -65,4 +61,4 @@ nlohmann::json AlarmJson(int row, const AlarmRcvInfo &r, std::time_t now,
     };
 }
 
-}  // namespace zalctl
+}  // namespace zal::tools

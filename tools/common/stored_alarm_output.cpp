@@ -6,7 +6,7 @@
 
 #include "alarm_output.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 namespace {
 
@@ -15,8 +15,7 @@ namespace {
 const AlarmRcvInfo &AsRecord(const zalgate::StoredAlarm &a) {
     thread_local const auto record = std::make_unique<AlarmRcvInfo>();
     AlarmRcvInfo &r = *record;
-    static constexpr std::size_t kCarried = 472;
-    std::memset(r.data, 0, kCarried);
+    std::memset(r.data, 0, ALARM_CARRIED_DATA_SIZE);
     r.kind = a.kind;
     r.code = a.code;
     r.channel = a.channel;
@@ -28,7 +27,7 @@ const AlarmRcvInfo &AsRecord(const zalgate::StoredAlarm &a) {
     r.flags = a.flags;
     r.group = a.group;
     r.extra = a.extra;
-    std::copy_n(a.data.begin(), std::min(a.data.size(), kCarried), r.data);
+    std::copy_n(a.data.begin(), std::min<std::size_t>(a.data.size(), ALARM_CARRIED_DATA_SIZE), r.data);
     return r;
 }
 
@@ -54,4 +53,4 @@ nlohmann::json StoredAlarmJson(const zalgate::StoredAlarm &a) {
     return j;
 }
 
-}  // namespace zalctl
+}  // namespace zal::tools

@@ -9,7 +9,7 @@
 
 #include "stored_alarm.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 // `listen`'s line, then the module.
 std::string StoredAlarmLine(const zalgate::StoredAlarm &a);
@@ -17,4 +17,4 @@ std::string StoredAlarmLine(const zalgate::StoredAlarm &a);
 // `listen`'s JSON with "module" and "received" (milliseconds since 1970 UTC).
 nlohmann::json StoredAlarmJson(const zalgate::StoredAlarm &a);
 
-}  // namespace zalctl
+}  // namespace zal::tools

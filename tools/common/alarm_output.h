@@ -10,7 +10,7 @@
 #include "alarmtext/event_text.h"
 #include "zalAlarmHost.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 // "row<TAB>time<TAB>event<TAB>device IP<TAB>device number<TAB>channel".
 std::string AlarmTextLine(int row, const AlarmRcvInfo &r, std::time_t now,
@@ -20,4 +20,4 @@ std::string AlarmTextLine(int row, const AlarmRcvInfo &r, std::time_t now,
 nlohmann::json AlarmJson(int row, const AlarmRcvInfo &r, std::time_t now,
                          zal::alarmtext::PortDisplayMode mode);
 
-}  // namespace zalctl
+}  // namespace zal::tools
