@@ -27,9 +27,10 @@ std::string Unreadable(const std::string &path) {
     return read ? "" : std::string("cannot be read: ") + std::strerror(error);
 }
 
-// OpenSSL's reason for the last failure, its queue emptied.
+// OpenSSL's first reason for the failure (the root, "no start line", not
+// the "PEM lib" said over it), its queue emptied.
 std::string OpenSslReason() {
-    const unsigned long code = ERR_peek_last_error();
+    const unsigned long code = ERR_peek_error();
     const char *reason = code != 0 ? ERR_reason_error_string(code) : nullptr;
     ERR_clear_error();
     return reason != nullptr ? std::string(" (") + reason + ")" : "";
