@@ -27,6 +27,7 @@
 #include "qt_printers.h"
 #include "ui/qt/dialog_native.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
         viewer.SetDisplay(1);
         WhenModalOpensOver(nullptr, [&](QWidget*) {
             script(*ui::qt::Item<QTreeWidget>(viewer, kList));
-            if (viewer.IsVisible())
+            if (ui::testing::IsVisible(viewer))
                 ui::qt::Widget(viewer)->close();
         });
         viewer.DoModal();
@@ -171,7 +172,7 @@ TEST_F(AlarmViewerTest, ADoubleClickOpensTheRowItBeganOnThoughARowArrivesBetween
         mouse(QEvent::MouseButtonPress);
         mouse(QEvent::MouseButtonDblClick);
         mouse(QEvent::MouseButtonRelease);
-        EXPECT_EQ(viewer.SelectedRow(kList), 1) << "the row opened is the row highlighted";
+        EXPECT_EQ(ui::testing::SelectedRow(viewer, kList), 1) << "the row opened is the row highlighted";
         Click(kBack);
     });
     EXPECT_NE(detail.find("报警事件: 警报清除"), std::string::npos) << detail;
