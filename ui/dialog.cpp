@@ -76,7 +76,7 @@ int Dialog::DoModal() { return m_backend->RunModal(); }
 
 void Dialog::EndDialog(int result) { m_backend->End(result); }
 
-void Dialog::Built()
+bool Dialog::Built()
 {
     // Placed before its initialisation runs, so that a message box shown
     // from there opens over the dialog and not where it was made.
@@ -86,7 +86,7 @@ void Dialog::Built()
                                         frames.own.height, frames.workArea);
         m_backend->MoveFrame(placed.x, placed.y);
     }
-    OnInitDialog();
+    return OnInitDialog();
 }
 
 void Dialog::Ended()

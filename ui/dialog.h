@@ -241,7 +241,7 @@ private:
     }
 
     // What the backend reports.
-    void Built();
+    bool Built();
     void Notified(int id, Event event, int item);
     void TimerFired(int timerId);
     bool MessageArrived(std::uint32_t message);

@@ -141,8 +141,8 @@ protected:
     const DialogTemplate& Template() const { return m_dialog.Template(); }
     Dialog* Parent() const { return m_dialog.m_parent; }
     // The window and its controls exist: the dialog places a popup and runs
-    // OnInitDialog.
-    void Built() { m_dialog.Built(); }
+    // OnInitDialog; what that returned (false: it set the focus itself).
+    bool Built() { return m_dialog.Built(); }
     // A control told something. Each toolkit reports what its controls tell
     // (a button pressed, a text changed, an entry picked by the user, a typed
     // text finished, a tree selection changed, a row double-clicked); the
