@@ -91,9 +91,9 @@ bool Dialog::Built()
 
 void Dialog::Ended()
 {
+    // The backend has stopped the window's timers: the window may be ending
+    // with the dialog object.
     m_handlers.clear();
-    for (const auto& [timerId, tick] : m_timers)
-        m_backend->StopTimer(timerId);
     m_timers.clear();
     m_messages.clear();
     m_windowCommands.clear();

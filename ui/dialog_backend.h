@@ -157,7 +157,8 @@ protected:
     std::size_t WindowCommandCount() const { return m_dialog.m_windowCommands.size(); }
     // The modal loop has ended; the controls still exist.
     void Ending() { m_dialog.OnDestroy(); }
-    // The controls are gone: what was registered for them goes too.
+    // The controls and the window's timers are gone: what was registered for
+    // them goes too.
     void Ended() { m_dialog.Ended(); }
 
 private:

@@ -141,6 +141,11 @@ int DialogWindow::RunModal()
 
 void DialogWindow::DestroyControls()
 {
+    for (auto& [timerId, timer] : m_timers) {
+        timer->stop();
+        timer->deleteLater();
+    }
+    m_timers.clear();
     Ended();
     for (QWidget* control : m_controls)
         delete control;
