@@ -187,7 +187,7 @@ TEST_F(DlgConfigMainTest, LayoutFollowsTheClientRectangle)
     EXPECT_EQ(m_dlg.PageRect(), (ui::Rect{150, 30, r - 157, b - 60}));
     EXPECT_EQ(m_dlg.TitleRect(), (ui::Rect{150, 7, r - 157, 20}));
     EXPECT_EQ(ui::testing::ItemRect(m_dlg, IDC_PAGE_TREE), (ui::Rect{7, 7, 140, b - 14}));
-    EXPECT_EQ(ui::testing::ItemRect(m_dlg, res::IDC_HINT), (ui::Rect{150, b - 27, r - 157 - 77, 20}));
+    EXPECT_EQ(ui::testing::ItemRect(m_dlg, res::config_main::IDC_HINT), (ui::Rect{150, b - 27, r - 157 - 77, 20}));
     EXPECT_EQ(ui::testing::ItemRect(m_dlg, ui::kIdOk), (ui::Rect{r - 77, b - 30, 70, 23}));
     EXPECT_EQ(m_dlg.TreeItemHeight(IDC_PAGE_TREE), Tree()->visualItemRect(Tree()->topLevelItem(0)).height());
 }
