@@ -21,7 +21,7 @@ int MsLeft(Deadline deadline) {
 // count (0 from a receive: closed by the module), or -1 with `error` set,
 // kWouldBlock once the deadline has passed. A first wait on the system's
 // coarse timers, short of the deadline, serves a peer that answers in time
-// with no extra call; only what is left after it runs out is waited for
+// at the least cost; only what is left after it runs out is waited for
 // precisely. `transfer(waitMs, error)` waits up to waitMs on the coarse
 // timers, or not at all for 0.
 template <typename Transfer>

@@ -158,8 +158,8 @@ TEST_F(SdkSession, SequenceRepeatsAfterAFailedExchange) {
 }
 
 // A module that answers out of turn: late, twice, or before it was asked.
-// Replies are not matched to requests, so the session must never read such a
-// reply as the answer to a later request: every later call gets its own record.
+// The session must never read such a reply as the answer to a later request:
+// every later call gets its own record.
 TEST_F(SdkSession, RepliesOutOfTurnNeverAnswerALaterRequest) {
     const Bytes version(26, 'V');
     const Bytes unasked = {0x5A, 0x41, 0x14, 0x00, 0x2A, 0x00, 0x00, 0x00, // body 42
