@@ -230,7 +230,8 @@ ZAL_STATIC_ASSERT(sizeof(RelayStatePara) == 2, "RelayStatePara");
 
 /* Starts the sockets layer and the device registry. 0, or -1. */
 ZAL_API int32_t ZAL_CALL zalSdkInit(void);
-/* Releases every session still registered and ends the sockets layer. 0.
+/* Releases every session still registered and ends the kit's start-up of
+ * the sockets layer (a running alarm receiver keeps its own). 0.
  * Calls still running on those sessions return -3 at once. */
 ZAL_API int32_t ZAL_CALL zalSdkDeInit(void);
 
