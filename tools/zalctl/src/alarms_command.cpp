@@ -2,10 +2,16 @@
 #include "alarm_log.h"
 #include "alarm_time.h"
 #include "arguments.h"
-#include "command.h"
+#include "command_groups.h"
 #include "stored_alarm_output.h"
 
 namespace zalctl {
+
+using zal::tools::Argument;
+using zal::tools::CliContext;
+using zal::tools::Command;
+using zal::tools::ParseNumber;
+using zal::tools::Values;
 
 Command AlarmsCommand() {
     return {"alarms",
