@@ -15,6 +15,9 @@
 namespace zalgate {
 namespace {
 
+using zal::alarmlog::AlarmLog;
+using zal::alarmlog::StoredAlarm;
+
 StoredAlarm Alarm(const std::string &module, std::int64_t receivedMs, const char *event) {
     StoredAlarm a;
     a.receivedMs = receivedMs;

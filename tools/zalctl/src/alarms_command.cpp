@@ -26,13 +26,13 @@ Command AlarmsCommand() {
              {"--json", "", "One JSON object per line: raw fields and texts", "", Argument::Takes::Nothing}},
             {},
             [](CliContext &context, const Values &v) {
-                zalgate::AlarmQuery query;
+                zal::alarmlog::AlarmQuery query;
                 if (!v.Text("--module").empty()) query.module = v.Text("--module");
                 if (!v.Text("--since").empty()) query.sinceMs = ParseAlarmTime("--since", v.Text("--since"));
                 if (!v.Text("--until").empty()) query.untilMs = ParseAlarmTime("--until", v.Text("--until"));
                 query.limit = ParseNumber("--limit", v.Text("--limit"), 0, 1000000000);
                 const auto alarms =
-                    zalgate::AlarmLog(v.Text("--db"), zalgate::AlarmLog::Access::ReadOnly).Query(query);
+                    zal::alarmlog::AlarmLog(v.Text("--db"), zal::alarmlog::AlarmLog::Access::ReadOnly).Query(query);
                 for (const auto &a : alarms) {
                     if (v.Flag("--json")) {
                         context.out << zal::tools::StoredAlarmJson(a).dump(
