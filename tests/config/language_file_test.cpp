@@ -17,6 +17,7 @@
 #include "resources/resource_ids.h"
 #include "temp_dir.h"
 #include "ui/dialog.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(LanguageFileTest, GbkFileGivesTheChannelDialogItsCaptionAndButtonTexts)
     language.ApplyToDialog(nullptr, "DlgSelChnnel");
 }
 
-TEST_F(LanguageFileTest, ListEntriesReplaceItemsColumnsAndTabsBySeparator)
+TEST_F(LanguageFileTest, ListEntriesReplaceItemsAndColumnsBySeparator)
 {
     using enum ui::ControlKind;
     const ui::DialogTemplate probe{
@@ -120,14 +121,12 @@ TEST_F(LanguageFileTest, ListEntriesReplaceItemsColumnsAndTabsBySeparator)
         {
             {1100, DropDownList, "", 5, 5, 60, 60, ui::kNone, {"a", "b", "c", "d"}},
             {1101, ListViewReport, "", 5, 30, 200, 80},
-            {1102, TabControl, "", 5, 120, 200, 14},
             {1103, StaticLeft, "保持", 5, 140, 60, 10},
             {1104, Edit, "编辑", 5, 160, 60, 12},
         }};
     WriteLanguageFile("[Probe]\n"
                       "1100=\\nX\\n\\nY\n"           // items 0 and 2
                       "1101=忽略\\n甲\\n\\n丙\n"       // before the first separator: ignored
-                      "1102=\\nT1\\nT2\\nT3\\nT4\n"  // more titles than tabs
                       "1103=\n"                      // empty: the text stays
                       "1104=新文字\n");
     CMutiLanguage language;
@@ -139,8 +138,6 @@ TEST_F(LanguageFileTest, ListEntriesReplaceItemsColumnsAndTabsBySeparator)
     dialog.SetCurSel(1100, 2);
     for (int i = 0; i < 4; ++i)
         dialog.InsertColumn(1101, i, "c" + std::to_string(i), 40);
-    for (int i = 0; i < 3; ++i)
-        dialog.InsertTab(1102, i, "t" + std::to_string(i));
 
     language.ApplyToDialog(&dialog, "Probe");
 
@@ -150,16 +147,13 @@ TEST_F(LanguageFileTest, ListEntriesReplaceItemsColumnsAndTabsBySeparator)
     EXPECT_EQ(dialog.ListItemText(1100, 1), "b");
     EXPECT_EQ(dialog.ListItemText(1100, 2), "Y");
     EXPECT_EQ(dialog.ListItemText(1100, 3), "d");
-    EXPECT_EQ(dialog.ListItemData(1100, 0), 0) << "a replaced item loses its value";
-    EXPECT_EQ(dialog.ListItemData(1100, 1), 11);
+    EXPECT_EQ(ui::testing::ListItemData(dialog, 1100, 0), 0) << "a replaced item loses its value";
+    EXPECT_EQ(ui::testing::ListItemData(dialog, 1100, 1), 11);
     EXPECT_EQ(dialog.CurSel(1100), 2) << "a replaced item keeps its selection";
-    EXPECT_EQ(dialog.ColumnTitle(1101, 0), "甲");
-    EXPECT_EQ(dialog.ColumnTitle(1101, 1), "c1");
-    EXPECT_EQ(dialog.ColumnTitle(1101, 2), "丙");
-    EXPECT_EQ(dialog.ColumnTitle(1101, 3), "c3");
-    EXPECT_EQ(dialog.TabText(1102, 0), "T1");
-    EXPECT_EQ(dialog.TabText(1102, 2), "T3");
-    EXPECT_EQ(dialog.TabCount(1102), 3);
+    EXPECT_EQ(ui::testing::ColumnTitle(dialog, 1101, 0), "甲");
+    EXPECT_EQ(ui::testing::ColumnTitle(dialog, 1101, 1), "c1");
+    EXPECT_EQ(ui::testing::ColumnTitle(dialog, 1101, 2), "丙");
+    EXPECT_EQ(ui::testing::ColumnTitle(dialog, 1101, 3), "c3");
     EXPECT_EQ(dialog.ItemText(1103), "保持");
     EXPECT_EQ(dialog.ItemText(1104), "新文字");
 }

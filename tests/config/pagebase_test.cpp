@@ -11,6 +11,7 @@
 #include "resources/resource_ids.h"
 #include "ui/qt/dialog_native.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ protected:
 TEST_F(PageBaseTest, WindowIsCreatedOnTheFirstCallOnly)
 {
     ProbePage page(&m_parent);
-    EXPECT_FALSE(page.IsCreated());
+    EXPECT_FALSE(ui::testing::IsCreated(page));
     EXPECT_TRUE(ui::qt::Controls(page).empty());
-    EXPECT_FALSE(page.IsVisible()) << "a page shows only when asked to";
+    EXPECT_FALSE(ui::testing::IsVisible(page)) << "a page shows only when asked to";
     EXPECT_TRUE(page.CreatePage());
     const std::vector<QWidget*> controls = ui::qt::Controls(page);
     EXPECT_FALSE(controls.empty());

@@ -28,6 +28,7 @@
 #include "resources/dialogs/alarm_info_ids.h"
 #include "ui/qt/dialog_native.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ protected:
         viewer.SetDisplay(1);
         WhenModalOpensOver(nullptr, [&](QWidget*) {
             script(*ui::qt::Item<QTreeWidget>(viewer, IDC_ALARM_LIST));
-            if (viewer.IsVisible())
+            if (ui::testing::IsVisible(viewer))
                 ui::qt::Widget(viewer)->close();
         });
         viewer.DoModal();
@@ -173,7 +174,7 @@ TEST_F(AlarmViewerTest, ADoubleClickOpensTheRowItBeganOnThoughARowArrivesBetween
         mouse(QEvent::MouseButtonPress);
         mouse(QEvent::MouseButtonDblClick);
         mouse(QEvent::MouseButtonRelease);
-        EXPECT_EQ(viewer.SelectedRow(IDC_ALARM_LIST), 1) << "the row opened is the row highlighted";
+        EXPECT_EQ(ui::testing::SelectedRow(viewer, IDC_ALARM_LIST), 1) << "the row opened is the row highlighted";
         Click(IDC_BACK);
     });
     EXPECT_NE(detail.find("报警事件: 警报清除"), std::string::npos) << detail;

@@ -1,6 +1,6 @@
 #include "alarm_log.h"
 
-namespace zalgate {
+namespace zal::alarmlog {
 
 namespace {
 
@@ -188,4 +188,4 @@ std::vector<StoredAlarm> AlarmLog::ReadRows(Statement &statement) {
     return rows;
 }
 
-}  // namespace zalgate
+}  // namespace zal::alarmlog

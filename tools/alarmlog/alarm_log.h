@@ -12,7 +12,7 @@
 #include "sqlite_statement.h"
 #include "stored_alarm.h"
 
-namespace zalgate {
+namespace zal::alarmlog {
 
 struct AlarmQuery {
     std::optional<std::string> module;
@@ -46,4 +46,4 @@ private:
     sqlite3 *db_ = nullptr;
 };
 
-}  // namespace zalgate
+}  // namespace zal::alarmlog

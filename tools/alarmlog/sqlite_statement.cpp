@@ -1,6 +1,6 @@
 #include "sqlite_statement.h"
 
-namespace zalgate {
+namespace zal::alarmlog {
 
 namespace {
 
@@ -74,4 +74,4 @@ void Execute(sqlite3 *db, const char *sql) {
     }
 }
 
-}  // namespace zalgate
+}  // namespace zal::alarmlog

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace zalgate {
+namespace zal::alarmlog {
 
 class AlarmLogError : public std::runtime_error {
 public:
@@ -45,4 +45,4 @@ private:
 // Runs SQL without values (schema, pragmas, transactions).
 void Execute(sqlite3 *db, const char *sql);
 
-}  // namespace zalgate
+}  // namespace zal::alarmlog

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zalgate {
+namespace zal::alarmlog {
 
 struct AlarmTexts {
     std::string time;
@@ -36,4 +36,4 @@ struct StoredAlarm {
     AlarmTexts texts;
 };
 
-}  // namespace zalgate
+}  // namespace zal::alarmlog

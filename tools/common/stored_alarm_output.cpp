@@ -12,7 +12,7 @@ namespace {
 
 // The stored fields back in a record, for the record's JSON. One buffer per
 // thread: a record is 256 KiB and only its head and carried bytes change.
-const AlarmRcvInfo &AsRecord(const zalgate::StoredAlarm &a) {
+const AlarmRcvInfo &AsRecord(const zal::alarmlog::StoredAlarm &a) {
     thread_local const auto record = std::make_unique<AlarmRcvInfo>();
     AlarmRcvInfo &r = *record;
     std::memset(r.data, 0, ALARM_CARRIED_DATA_SIZE);
@@ -33,13 +33,13 @@ const AlarmRcvInfo &AsRecord(const zalgate::StoredAlarm &a) {
 
 }  // namespace
 
-std::string StoredAlarmLine(const zalgate::StoredAlarm &a) {
-    const zalgate::AlarmTexts &t = a.texts;
+std::string StoredAlarmLine(const zal::alarmlog::StoredAlarm &a) {
+    const zal::alarmlog::AlarmTexts &t = a.texts;
     return std::to_string(a.id) + "\t" + t.time + "\t" + t.event + "\t" + t.deviceIp + "\t" + t.deviceNo +
            "\t" + t.channel + "\t" + (a.module.empty() ? "-" : a.module);
 }
 
-nlohmann::json StoredAlarmJson(const zalgate::StoredAlarm &a) {
+nlohmann::json StoredAlarmJson(const zal::alarmlog::StoredAlarm &a) {
     nlohmann::json j = AlarmJson(static_cast<int>(a.id), AsRecord(a), static_cast<std::time_t>(a.receivedMs / 1000),
                                  zal::alarmtext::PortDisplayMode::Unknown);
     j["texts"] = {{"time", a.texts.time},

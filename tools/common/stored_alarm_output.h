@@ -12,9 +12,9 @@
 namespace zal::tools {
 
 // `listen`'s line, then the module.
-std::string StoredAlarmLine(const zalgate::StoredAlarm &a);
+std::string StoredAlarmLine(const zal::alarmlog::StoredAlarm &a);
 
 // `listen`'s JSON with "module" and "received" (milliseconds since 1970 UTC).
-nlohmann::json StoredAlarmJson(const zalgate::StoredAlarm &a);
+nlohmann::json StoredAlarmJson(const zal::alarmlog::StoredAlarm &a);
 
 }  // namespace zal::tools

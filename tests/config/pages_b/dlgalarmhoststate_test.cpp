@@ -9,6 +9,7 @@
 #include "page_cases.h"
 #include "page_fixture.h"
 #include "state_cases.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace pagesb {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(DlgAlarmHostStateTest, AFailedStateReadIsReportedOnceAndShowsAllClear)
     EXPECT_EQ(shown.icon, pagecases::kStateLoadFailure.icon);
     EXPECT_EQ(TickedBoxes(), std::set<int>{});
     EXPECT_EQ(List(*m_page, IDC_COMM_STATE)->currentText(), QStringLiteral("正常"));
-    EXPECT_TRUE(m_page->IsVisible());
+    EXPECT_TRUE(ui::testing::IsVisible(*m_page));
 }
 
 TEST_F(DlgAlarmHostStateTest, AFailedReadWhenOpeningStillShowsTheVersion)

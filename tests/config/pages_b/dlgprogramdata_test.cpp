@@ -6,6 +6,7 @@
 #include "command_dialog_cases.h"
 #include "config/command/dlgalarmhostcmd.h"
 #include "page_fixture.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace pagesb {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(DlgProgramDataTest, RefusedDataAndExitAreReportedAsProgrammingFailures)
     Program([](ui::Dialog* dialog) {
         Click(*dialog, IDC_SEND_DATA);
         Click(*dialog, IDC_SEND_DATA);
-        EXPECT_TRUE(dialog->IsVisible()) << "a refused block leaves the dialog open";
+        EXPECT_TRUE(ui::testing::IsVisible(*dialog)) << "a refused block leaves the dialog open";
         ui::qt::Widget(*dialog)->close();
     });
     EXPECT_EQ(Commands(),

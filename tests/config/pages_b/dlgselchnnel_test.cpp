@@ -4,6 +4,7 @@
 #include "command_dialog_cases.h"
 #include "config/command/dlgalarmhostcmd.h"
 #include "page_fixture.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace pagesb {
 namespace {
@@ -30,7 +31,7 @@ protected:
             }
             if (alsoInside)
                 alsoInside(dialog);
-            if (dialog->IsVisible())
+            if (ui::testing::IsVisible(*dialog))
                 ui::qt::Widget(*dialog)->reject();
         });
         Click(*m_page, IDC_RELAY_STATE);

@@ -25,6 +25,10 @@
 
 namespace zalgate {
 
+using zal::alarmlog::AlarmLog;
+using zal::alarmlog::AlarmLogError;
+using zal::alarmlog::StoredAlarm;
+
 class AlarmIntake {
 public:
     // `log` is this thread's own connection; `logged` runs after each write

@@ -2,7 +2,7 @@
 
 #include "arguments.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 namespace {
 
@@ -52,4 +52,4 @@ AlarmOutputPara AlarmOutputRecord(const std::string &channel, const std::string 
                            static_cast<std::uint8_t>(ParseOnOff("action", action) ? 1 : 0)};
 }
 
-}  // namespace zalctl
+}  // namespace zal::tools

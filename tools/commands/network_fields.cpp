@@ -3,7 +3,7 @@
 #include "arguments.h"
 #include "record_fields.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 namespace {
 
@@ -56,4 +56,4 @@ constexpr RecordField<NetworkPara> kNetworkFields[] = {
 
 std::span<const RecordField<NetworkPara>> NetworkFields() { return kNetworkFields; }
 
-}  // namespace zalctl
+}  // namespace zal::tools

@@ -2,7 +2,7 @@
 #include "record_fields.h"
 #include "records/serial_record.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 namespace {
 
@@ -41,4 +41,4 @@ constexpr RecordField<SerialPara> kSerialFields[] = {
 
 std::span<const RecordField<SerialPara>> SerialFields() { return kSerialFields; }
 
-}  // namespace zalctl
+}  // namespace zal::tools

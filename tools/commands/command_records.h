@@ -7,7 +7,7 @@
 
 #include "zalAlarmHost.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 // "host" (the alarm host) or "module" (the M360), also as 0 or 1.
 int ParseTarget(const std::string &text);
@@ -22,4 +22,4 @@ FactoryResetPara FactoryResetRecord(bool network);
 // Output channel 1-16, on or off.
 AlarmOutputPara AlarmOutputRecord(const std::string &channel, const std::string &action);
 
-}  // namespace zalctl
+}  // namespace zal::tools

@@ -12,7 +12,7 @@
 
 #include "records/named_value.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 class ArgumentError : public std::runtime_error {
 public:
@@ -63,4 +63,4 @@ std::string NameOf(int value, std::span<const NamedValue> names);
 // "1, 3, 16" for the set bits of `mask` among numbers 1..count, or "none".
 std::string NumberListText(std::uint32_t mask, int count);
 
-}  // namespace zalctl
+}  // namespace zal::tools

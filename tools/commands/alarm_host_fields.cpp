@@ -6,7 +6,7 @@
 #include "record_fields.h"
 #include "records/alarm_host_record.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 namespace {
 
@@ -143,4 +143,4 @@ constexpr RecordField<AlarmHostPara> kAlarmHostFields[] = {
 
 std::span<const RecordField<AlarmHostPara>> AlarmHostFields() { return kAlarmHostFields; }
 
-}  // namespace zalctl
+}  // namespace zal::tools

@@ -9,7 +9,7 @@
 
 #include "zalAlarmHost.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 template <typename Record>
 using Edit = std::function<void(Record &)>;
@@ -39,4 +39,4 @@ std::string FieldLines(const Record &r, std::span<const RecordField<Record>> fie
     return out;
 }
 
-}  // namespace zalctl
+}  // namespace zal::tools

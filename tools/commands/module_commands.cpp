@@ -1,9 +1,8 @@
 // The commands that make the module or the alarm host do something.
 #include "command.h"
 #include "command_records.h"
-#include "sdk_session.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 namespace {
 
@@ -25,17 +24,9 @@ BuildRequest WithoutRecord(std::int32_t type) {
     return [type](const Values &) { return ModuleRequest{type, {}}; };
 }
 
-// Builds the request first so that bad input sends nothing, then connects
-// and sends it.
+// A command that sends what `request` builds from its words.
 Command Sending(const char *name, const char *help, std::vector<Argument> arguments, BuildRequest request) {
     Command c{name, help, "", std::move(arguments)};
-    c.run = [request](CliContext &context, const Values &values) {
-        const ModuleRequest r = request(values);
-        ModuleSession session = Connect(context);
-        session.Set(r.type, r.record.empty() ? nullptr : r.record.data(),
-                    static_cast<std::int32_t>(r.record.size()));
-        context.out << "ok\n";
-    };
     c.request = std::move(request);
     return c;
 }
@@ -77,4 +68,4 @@ std::vector<Command> ModuleCommands() {
     };
 }
 
-}  // namespace zalctl
+}  // namespace zal::tools

@@ -4,7 +4,7 @@
 #include "records/relay_record.h"
 #include "records/state_record.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 namespace {
 
@@ -70,4 +70,4 @@ std::span<const RecordField<AlarmHostStatePara>> StateFields() { return kStateFi
 std::span<const RecordField<VersionPara>> VersionFields() { return kVersionFields; }
 std::span<const RecordField<RelayStatePara>> RelayFields() { return kRelayFields; }
 
-}  // namespace zalctl
+}  // namespace zal::tools

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zalctl {
+namespace zal::tools {
 
 // A zalAlarmHostSetPara / zalAlarmHostGetPara result other than 0, from a
 // call that took `elapsed`.
@@ -16,4 +16,4 @@ std::string ExchangeResultText(std::int32_t result);
 // A qmrCreate result other than 0.
 std::string ConnectResultText(std::int32_t result, const std::string &address, int port);
 
-}  // namespace zalctl
+}  // namespace zal::tools

@@ -1,6 +1,6 @@
-// zalctl's command line as data: each command with its arguments, its
-// subcommands and what it does. Only command_line.cpp turns this into a
-// parser, so the commands themselves never see the parsing library.
+// A command line as data: each command with its arguments, its subcommands
+// and what it does. Only zalctl's command_line.cpp turns this into a parser,
+// so the commands themselves never see the parsing library.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include "cli_context.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 struct Argument {
     enum class Takes {
@@ -71,10 +71,9 @@ struct Command {
     BuildRequest request = {};              // module commands: what `run` sends
 };
 
-// The command groups; zalctl.cpp puts them under the top level.
+// The commands that make the module or the alarm host do something, each
+// with the request its words build and no `run`: the caller says how a
+// request is sent.
 std::vector<Command> ModuleCommands();
-std::vector<Command> RecordCommands();
-Command ListenCommand();
-Command AlarmsCommand();
 
-}  // namespace zalctl
+}  // namespace zal::tools

@@ -1,6 +1,6 @@
 #include "result_text.h"
 
-namespace zalctl {
+namespace zal::tools {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::string ConnectResultText(std::int32_t result, const std::string &address, i
     return WithResult("not connected: the SDK could not open a session to " + where, result);
 }
 
-}  // namespace zalctl
+}  // namespace zal::tools

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-namespace zalctl {
+namespace zal::tools {
 
 namespace {
 
@@ -159,4 +159,4 @@ std::string NumberListText(std::uint32_t mask, int count) {
     return out.empty() ? "none" : out;
 }
 
-}  // namespace zalctl
+}  // namespace zal::tools
