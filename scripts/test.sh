@@ -93,3 +93,4 @@ CI=true bash scripts/test-windows.sh build/tools/m360sim/m360sim
 
 # Each fuzz target for a short bounded time; any finding fails the run.
 bash scripts/fuzz.sh run
+bash scripts/test-packages.sh
