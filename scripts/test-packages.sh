@@ -52,7 +52,7 @@ done
 
 # ---- lintian: errors fail; warnings are printed (see README's Packages).
 echo "== lintian"
-lintian --fail-on error --no-tag-display-limit "$work"/current/*.deb || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$work"/current/*.deb 2>/dev/null || fail "lintian reports errors"
 
 # ---- Dependencies computed by dpkg-shlibdeps, our own libraries included.
 depends() { dpkg-deb -f "$work/current/${1}_${version}_amd64.deb" Depends; }
@@ -73,9 +73,10 @@ new_root() { # folder
 root_dpkg() { # root, dpkg arguments...
   local target=$1
   shift
-  # Only our packages are in this root: the system libraries they depend on are not.
+  # Only our packages are in this root: the system libraries they depend on
+  # are not, which dpkg reports at length; shown when it fails.
   timeout 120 dpkg --root="$target" --log=/dev/null --force-script-chrootless --force-not-root \
-    --force-depends "$@"
+    --force-depends "$@" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg $* failed"; }
 }
 installed_version() { # root, package
   dpkg-query --admindir="$1/var/lib/dpkg" -W -f='${Version}' "$2"
@@ -84,13 +85,13 @@ installed_version() { # root, package
 echo "== Upgrade from $previous_version to $version in a throwaway root"
 system=$work/root
 new_root "$system"
-root_dpkg "$system" -i "$work"/previous/*.deb >/dev/null
+root_dpkg "$system" -i "$work"/previous/*.deb
 config=$system/etc/zalgate/zalgate.toml
 [ -f "$config" ] || fail "zalgate $previous_version installed no /etc/zalgate/zalgate.toml"
 cp "$root/tools/zalgate/zalgate.example.toml" "$config"
 echo "# edited by its administrator" >>"$config"
 cp "$config" "$work/edited.toml"
-root_dpkg "$system" -i "$work"/current/*.deb </dev/null >/dev/null
+root_dpkg "$system" -i "$work"/current/*.deb </dev/null
 for package in "${debs[@]}"; do
   [ "$(installed_version "$system" "$package")" = "$version" ] || fail "$package was not upgraded to $version"
 done
@@ -99,27 +100,30 @@ cmp -s "$config" "$work/edited.toml" || fail "the upgrade changed the edited /et
 echo "== The installed packages"
 fresh=$work/fresh
 new_root "$fresh"
-root_dpkg "$fresh" -i "$work"/current/*.deb >/dev/null
+root_dpkg "$fresh" -i "$work"/current/*.deb
 libdir=$(dirname "$(find "$fresh/usr/lib" -name 'libzalAlarmHost.so.1' | head -1)")
 [ -d "$libdir" ] || fail "libzalalarmhost1 installed no libzalAlarmHost.so.1"
 export LD_LIBRARY_PATH=$libdir
 doc=$fresh/usr/share/doc/zalgate
 "$fresh/usr/bin/zalgate" --check --config "$doc/zalgate.example.toml" >/dev/null ||
   fail "zalgate --check fails on the installed example"
-# The shipped configuration names no module: the unit's check refuses to start it.
+# The shipped configuration holds no setting yet: the unit's check refuses it.
 status=0
 "$fresh/usr/bin/zalgate" --check --config "$fresh/etc/zalgate/zalgate.toml" >/dev/null 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "zalgate --check passes (status $status) on the unedited /etc/zalgate/zalgate.toml"
 "$fresh/usr/bin/zalctl" --help >/dev/null || fail "zalctl --help fails"
 "$fresh/usr/bin/m360sim" --help >/dev/null || fail "m360sim --help fails"
-unit=$(find "$fresh/lib/systemd/system" "$fresh/usr/lib/systemd/system" -name zalgate.service 2>/dev/null | head -1)
+unit=''
+for folder in usr/lib/systemd/system lib/systemd/system; do
+  [ -f "$fresh/$folder/zalgate.service" ] && unit=$fresh/$folder/zalgate.service
+done
 [ -n "$unit" ] || fail "zalgate installed no systemd unit"
 for key in ExecStartPre ExecStart; do
   program=$(sed -n "s/^$key=\([^ ]*\).*/\1/p" "$unit")
   if [ "${program:0:1}" != / ] || [ ! -x "$fresh$program" ]; then
     fail "the unit's $key program $program is not installed"
   fi
-  dpkg-deb -c "$work/current/zalgate_${version}_amd64.deb" | grep -q " \.$program\$" ||
+  grep -q " \.$program\$" <<<"$(dpkg-deb -c "$work/current/zalgate_${version}_amd64.deb")" ||
     fail "the unit's $key program $program is not in zalgate's package"
 done
 grep -q '^/etc/zalgate/zalgate.toml$' "$fresh/var/lib/dpkg/info/zalgate.conffiles" ||
