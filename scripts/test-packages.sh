@@ -175,6 +175,8 @@ done
 
 # ---- The x86-64 demo from its zip, under wine, logs in to the packaged simulator.
 echo "== The demo from the x86-64 zip under wine"
+# The Windows build of the zip also builds the tests' program that clicks the demo.
+timeout 1800 cmake --build "$windows/x86_64" -j"$(nproc)" --target packaged_demo_login >/dev/null
 unzip -q "$work/current/zalAlarmHost-$version-win64.zip" -d "$work/win64"
 # The prefix of scripts/test-windows.sh, made already when the test command runs.
 wine_session_start "$windows"
