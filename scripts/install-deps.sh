@@ -7,7 +7,9 @@
 #            clang with its sanitizer runtimes, lld, ccache, mingw-w64, wine
 #            (64- and 32-bit) and Xvfb for the Windows dialogs, netpbm and
 #            the CJK font WenQuanYi Micro Hei for their pictures
-#            (scripts/screenshots.sh)
+#            (scripts/screenshots.sh), and what makes and checks the packages
+#            (scripts/package.sh, scripts/test-packages.sh): dpkg-dev,
+#            file, lintian, unzip
 # Only the gateway and test sets bring the mosquitto package, which starts
 # Debian's system-wide broker service; the kit's scripts start their own.
 # Usage: install-deps.sh [run|gateway|test]     (default: run)
@@ -22,7 +24,8 @@ case $what in
     if [ "$what" = test ]; then
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev ccache clang libclang-rt-dev lld
                  mingw-w64 wine wine64 wine32:i386 xvfb xauth netpbm fonts-wqy-microhei
-                 python3-jinja2 openssl)  # the gateway's Home Assistant and TLS tests
+                 python3-jinja2 openssl  # the gateway's Home Assistant and TLS tests
+                 dpkg-dev file lintian unzip)
     fi
     ;;
   *) echo "install-deps.sh: unknown set '$what' (run, gateway or test)" >&2; exit 2 ;;

@@ -132,3 +132,7 @@ timed "Windows: the i686 probe's test" bash tests/scripts/i686_probe_test.sh bui
 
 # Each fuzz target for a short bounded time; any finding fails the run.
 timed "fuzzing" bash scripts/fuzz.sh run
+
+# The Debian packages and the Windows zips, built and installed into
+# throwaway roots.
+timed "packages: build and install tests" bash scripts/test-packages.sh
