@@ -105,7 +105,11 @@ libdir=$(dirname "$(find "$fresh/usr/lib" -name 'libzalAlarmHost.so.1' | head -1
 [ -d "$libdir" ] || fail "libzalalarmhost1 installed no libzalAlarmHost.so.1"
 export LD_LIBRARY_PATH=$libdir
 doc=$fresh/usr/share/doc/zalgate
-"$fresh/usr/bin/zalgate" --check --config "$doc/zalgate.example.toml" >/dev/null ||
+# The check opens the log's folder as the run would: the example's, inside
+# the throwaway root.
+mkdir -p "$fresh/var/lib/zalgate"
+sed "s#\"/var/lib/zalgate/#\"$fresh/var/lib/zalgate/#" "$doc/zalgate.example.toml" >"$work/example.toml"
+"$fresh/usr/bin/zalgate" --check --config "$work/example.toml" >/dev/null ||
   fail "zalgate --check fails on the installed example"
 # The shipped configuration holds no setting yet: the unit's check refuses it.
 status=0

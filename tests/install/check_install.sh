@@ -26,7 +26,11 @@ grep -qx "ExecStartPre=$prefix/bin/zalgate --check --config /etc/zalgate/zalgate
 grep -qx "Documentation=file://$doc/gateway.md" "$unit"
 test -f "$doc/gateway.md"
 test -f "$prefix/share/doc/zalctl/README.md"
-"$prefix/bin/zalgate" --check --config "$doc/zalgate.example.toml" >/dev/null
+# The check opens the log's folder as the run would: the example's, moved
+# into the test's folder.
+sed "s#\"/var/lib/zalgate/#\"$work/#" "$doc/zalgate.example.toml" >"$work/example.toml"
+grep -q "^database = \"$work/" "$work/example.toml"
+"$prefix/bin/zalgate" --check --config "$work/example.toml" >/dev/null
 "$prefix/bin/zalctl" --help >/dev/null
 # --help names the document where the configured prefix puts it.
 "$prefix/bin/zalgate" --help | grep -q "^Documentation: /.*/share/doc/zalgate/gateway.md$"

@@ -79,14 +79,17 @@ inline int PendingConnects(int port, std::uint32_t address = INADDR_LOOPBACK) {
     char remote[32];
     // The kernel prints the address as the bytes of network order read as a number.
     std::snprintf(remote, sizeof remote, "%08X:%04X", htonl(address), port);
-    int n = 0;
+    // Counted by socket: the kernel prints the table a chunk at a time, and a
+    // table that changes between two chunks (other tests' connections) can
+    // list a socket twice.
+    std::set<std::string> pending;
     while (std::getline(f, line)) {
         std::istringstream words(line);
         std::string slot, local, rem, state, queues, timer, retransmits, uid, timeout, inode;
         words >> slot >> local >> rem >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
-        n += rem == remote && state == "02" && own.count(inode) != 0;
+        if (rem == remote && state == "02" && own.count(inode) != 0) pending.insert(inode);
     }
-    return n;
+    return static_cast<int>(pending.size());
 }
 
 // This process's threads, as the kernel counts them.
