@@ -3,32 +3,13 @@
 // told after the commit, never before it, and does not wait for its next
 // idle turn (one second after its last wake-up) to find them.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "gateway_rig.h"
 #include "m360sim/datagram.h"
+#include "write_lock.h"
 
 namespace zalgate::test {
 namespace {
-
-// Another writer's transaction on the log: the gateway's writes wait.
-class WriteLock {
-public:
-    explicit WriteLock(const std::string &database) {
-        // The gateway may be writing when the lock is asked for: wait for it.
-        if (sqlite3_open(database.c_str(), &db_) != SQLITE_OK || sqlite3_busy_timeout(db_, 10000) != SQLITE_OK ||
-            sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            throw std::runtime_error("cannot lock the log");
-        }
-    }
-    ~WriteLock() { sqlite3_close(db_); }
-    WriteLock(const WriteLock &) = delete;
-    WriteLock &operator=(const WriteLock &) = delete;
-    void Release() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
-
-private:
-    sqlite3 *db_ = nullptr;
-};
 
 class PromptPublish : public GatewayRig {};
 
