@@ -15,8 +15,8 @@ namespace frame = zal::frame;
 CannedResponder::CannedResponder(size_t replyPayload) {
     std::vector<uint8_t> payload(replyPayload, 0x5A);
     reply_.resize(frame::kHeaderSize + frame::kBodyHeadSize + replyPayload);
-    frame::BuildFrame(reply_.data(), reply_.size(), 0, 0, 0, frame::CMD_GET_NETWORK,
-                      payload.data(), payload.size());
+    // Fixed, so it echoes nothing of the request: sequence 0, command 0.
+    frame::BuildFrame(reply_.data(), reply_.size(), 0, 0, 0, 0, payload.data(), payload.size());
 }
 
 CannedResponder::~CannedResponder() {

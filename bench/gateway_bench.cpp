@@ -170,7 +170,7 @@ private:
                 if (stop_) return;
             }
             ++handled;
-            if (zalAlarmRcvInfoGetEx(record.get(), ALARM_HEAD_SIZE + 472) == 0) arrivals_.Arrived(record->extra);
+            if (zalAlarmRcvInfoGetEx(record.get(), ALARM_HEAD_SIZE + ALARM_CARRIED_DATA_SIZE) == 0) arrivals_.Arrived(record->extra);
         }
     }
     Arrivals &arrivals_;

@@ -1,6 +1,7 @@
 #include "demo/dlgabout.h"
 
 #include "resources/dialog_templates.h"
+#include "resources/dialogs/demo_about_ids.h"
 #include "resources/resource_ids.h"
 
 DlgAbout::DlgAbout(ui::Dialog* parent) : ui::Dialog(res::DialogTemplate(res::IDD_ABOUTBOX), parent) {}
@@ -8,7 +9,7 @@ DlgAbout::DlgAbout(ui::Dialog* parent) : ui::Dialog(res::DialogTemplate(res::IDD
 bool DlgAbout::OnInitDialog()
 {
     ui::Dialog::OnInitDialog();
-    SetItemIcon(res::IDC_ABOUT_ICON, res::IDR_MAINFRAME);
+    SetItemIcon(res::demo_about::IDC_ABOUT_ICON, res::IDR_MAINFRAME);
     SetIcon(res::IDR_MAINFRAME);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "demo/dlgalarmdetail.h"
 
 #include "resources/dialog_templates.h"
+#include "resources/dialogs/alarm_detail_ids.h"
 #include "resources/resource_ids.h"
 
 std::string AlarmRowDetail(const std::vector<std::string>& headers, const std::vector<std::string>& texts)
@@ -19,11 +20,11 @@ DlgAlarmDetail::DlgAlarmDetail(ui::Dialog* parent, std::string text)
 {
 }
 
-std::string DlgAlarmDetail::Text() const { return ItemText(res::IDC_ALARM_DETAIL_TEXT); }
+std::string DlgAlarmDetail::Text() const { return ItemText(res::alarm_detail::IDC_ALARM_DETAIL_TEXT); }
 
 bool DlgAlarmDetail::OnInitDialog()
 {
     ui::Dialog::OnInitDialog();
-    SetItemText(res::IDC_ALARM_DETAIL_TEXT, m_text);
+    SetItemText(res::alarm_detail::IDC_ALARM_DETAIL_TEXT, m_text);
     return true;
 }

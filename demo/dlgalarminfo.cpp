@@ -16,13 +16,6 @@
 
 namespace {
 
-enum : int {
-    IDC_ALARM_LIST = 1006,
-    IDC_CENTRE_LIST = 1007,
-    IDC_CLEAR = 1009,
-    IDC_BACK = 1010,
-};
-
 struct Column {
     const char* header;
     int width; // pixels

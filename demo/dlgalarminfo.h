@@ -9,10 +9,13 @@
 
 #include "alarmtext/event_text.h"
 #include "demo/alarmnotifier.h"
+#include "resources/dialogs/alarm_info_ids.h"
 #include "ui/dialog.h"
 #include "zalAlarmHost.h"
 
 class DlgAlarmInfo : public ui::Dialog {
+    using enum res::alarm_info::Id;
+
 public:
     static constexpr std::uint32_t kAlarmPort = 2134;
     static constexpr std::uint32_t kAlarmMessage = 1225;

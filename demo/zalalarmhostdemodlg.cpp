@@ -13,15 +13,6 @@
 
 namespace {
 
-enum : int {
-    IDC_LOGIN = 1000,
-    IDC_LOGOUT = 1001,
-    IDC_CONFIG = 1002,
-    IDC_MODULE_ADDRESS = 1003,
-    IDC_PORT = 1004,
-    IDC_ALARM_VIEW = 1005,
-};
-
 constexpr int kPortTextLimit = 4;
 
 // The last accepted port text is shared by the whole program.

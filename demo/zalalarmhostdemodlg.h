@@ -8,10 +8,13 @@
 
 #include "demo/dlgalarminfo.h"
 #include "demo/startaddress.h"
+#include "resources/dialogs/demo_main_ids.h"
 #include "ui/dialog.h"
 #include "zalAlarmHost.h"
 
 class CzalAlarmHostDemoDlg : public ui::Dialog {
+    using enum res::demo_main::Id;
+
 public:
     static constexpr std::int32_t kModulePort = 3721;
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "device_registry.h"
+#include "dispatch.h"
 #include "dvr_alarm_host.h"
 #include "frame_codec.h"
 #include "fuzz_check.h"
@@ -49,16 +50,21 @@ uint32_t Le(const uint8_t *p, size_t n) {
 }
 
 // What the first exchange of a plain session must make of `stream`: the
-// result, and on 0 the reply payload bytes it copies.
-int32_t ExpectedFirstResult(const uint8_t *stream, size_t n, bool recordRead, std::vector<uint8_t> &payload) {
+// result, and on 0 the reply payload bytes it copies. The session has not
+// seen an echo before its first reply, so that reply is taken whatever its
+// head says. `record`: the payload size a status-0 reply must have
+// (frame::kAnyPayload and the like).
+int32_t ExpectedFirstResult(const uint8_t *stream, size_t n, size_t record, std::vector<uint8_t> &payload) {
     if (n < frame::kHeaderSize) return -1;
     uint32_t body = Le(stream + 4, 4);
     if (body < frame::kBodyHeadSize || body > frame::kMaxBody || n - frame::kHeaderSize < body) return -1;
     const uint8_t *b = stream + frame::kHeaderSize;
     uint16_t status = uint16_t(Le(b + 2, 2));
-    if (status == 0 && recordRead && body == frame::kBodyHeadSize) return -1;
-    if (status == 0) payload.assign(b + frame::kBodyHeadSize, b + body);
-    return status;
+    if (status != 0) return status;
+    const size_t length = body - frame::kBodyHeadSize;
+    if (record == frame::kSomeRecord ? length == 0 : record != frame::kAnyPayload && length != record) return -1;
+    payload.assign(b + frame::kBodyHeadSize, b + body);
+    return 0;
 }
 
 DeviceHandle SessionOn(int socket, int cipherMode) {
@@ -130,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             while (written == kNotYet && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
             FUZZ_REQUIRE(written != kNotYet);
             std::vector<uint8_t> payload;
-            FUZZ_REQUIRE(result == ExpectedFirstResult(stream, written, call.get, payload));
+            const size_t expected = call.get ? zal::GetRoute(call.type).reply : frame::kAnyPayload;
+            FUZZ_REQUIRE(result == ExpectedFirstResult(stream, written, expected, payload));
             size_t copied = call.get ? std::min(recordSize, payload.size()) : 0;
             FUZZ_REQUIRE(std::equal(record.get(), record.get() + copied, payload.begin()));
             FUZZ_REQUIRE(std::all_of(record.get() + copied, record.get() + recordSize, [](uint8_t b) { return b == 0; }));

@@ -1,5 +1,5 @@
-// Numeric identifiers of the dialog templates, bitmaps and the controls the
-// dialog code addresses by name.
+// Numeric identifiers of the dialog templates, bitmaps, strings and icons.
+// Each dialog's control ids are in dialogs/<dialog>_ids.h, beside its template.
 #pragma once
 
 namespace res {
@@ -33,22 +33,6 @@ enum : int {
 // Icons.
 enum : int {
     IDR_MAINFRAME = 128, // the demo's program icon
-};
-
-// Controls of the configuration dialog.
-enum : int {
-    IDC_PAGE_TREE = 1000,
-    IDC_HINT = 1002,
-};
-
-// Controls of the about box.
-enum : int {
-    IDC_ABOUT_ICON = 1011, // the label that shows the program icon
-};
-
-// Controls of the alarm detail view.
-enum : int {
-    IDC_ALARM_DETAIL_TEXT = 1012, // the row's texts, one line per column
 };
 
 } // namespace res

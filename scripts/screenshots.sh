@@ -35,9 +35,10 @@ source scripts/wine-session.sh
 # What the Windows pictures need; the first one missing, if any.
 windows_tool_missing() {
   local tool
-  for tool in x86_64-w64-mingw32-g++-posix wine wineserver Xvfb bmptopnm pnmtopng; do
+  for tool in x86_64-w64-mingw32-g++-posix wineserver Xvfb bmptopnm pnmtopng; do
     command -v "$tool" >/dev/null || { echo "$tool"; return 0; }
   done
+  [ -x "$WINELOADER" ] || { echo "wine's 64-bit loader (package wine64)"; return 0; }
   [ -d /usr/src/googletest ] || { echo /usr/src/googletest; return 0; }
   [ -f /usr/share/fonts/truetype/wqy/wqy-microhei.ttc ] || { echo "the font fonts-wqy-microhei"; return 0; }
   return 1
@@ -83,7 +84,7 @@ windows_pictures() {
   mkdir -p "$work/windows" "$out/windows"
   # Status reports every second fill the viewer beside the events.
   start_simulator "$sim" "$work/windows-m360sim.log" -q --status-every 1
-  timeout --kill-after=10 180 wine "$dir/bin/zalDemoScreenshots.exe" "$(winepath -w "$work/windows")" \
+  timeout --kill-after=10 180 "$WINELOADER" "$dir/bin/zalDemoScreenshots.exe" "$(winepath -w "$work/windows")" \
     "$sim_port" "$alarm_port" || fail "zalDemoScreenshots.exe failed"
   stop_simulator
   wine_session_stop

@@ -15,11 +15,38 @@
 # commands locally and in CI: warnings are always errors here, and paths
 # inside the clone are written and hashed relative to it, so another clone or
 # a CI run takes what an earlier run compiled.
+#
+# Its last lines are a table of where the time went, and the notes of
+# anything the machine could not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh test
 jobs=$(nproc)
 root=$PWD
+
+# Each stage's wall-clock time, for the table at the end. Stages that run
+# in other scripts add their own lines to the same file.
+run_started=$(date +%s)
+export ZAL_RUN_TIMES ZAL_RUN_NOTES
+ZAL_RUN_TIMES=$(mktemp) ZAL_RUN_NOTES=$(mktemp)
+timed() { # stage name, command...
+  local name=$1 start status=0
+  shift
+  start=$(date +%s)
+  "$@" || status=$?
+  echo "$(($(date +%s) - start)) $name" >>"$ZAL_RUN_TIMES"
+  return $status
+}
+summary() {
+  local seconds name
+  echo "== Where the time went (wall clock; each suite runs beside the build after it)"
+  while read -r seconds name; do
+    printf '%4d min %02d s  %s\n' $((seconds / 60)) $((seconds % 60)) "$name"
+  done < <(cat "$ZAL_RUN_TIMES"; echo "$(($(date +%s) - run_started)) total")
+  cat "$ZAL_RUN_NOTES"
+  rm -f "$ZAL_RUN_TIMES" "$ZAL_RUN_NOTES"
+}
+
+timed "packages" bash scripts/install-deps.sh test
 
 # Also read by the configure steps of test-windows.sh and fuzz.sh.
 export CCACHE_BASEDIR=$root
@@ -30,6 +57,9 @@ export CMAKE_GENERATOR=Ninja
 # Test reports and sanitizer traces need line tables (-g1), not full debug
 # information, which was a third of the compile time.
 build() { # dir, C compiler, C++ compiler, optimisation, extra cmake arguments...
+  timed "build $1" configure_and_build "$@"
+}
+configure_and_build() {
   local dir=$1 cc=$2 cxx=$3 optimisation=$4 cached generator fresh=()
   shift 4
   # The compiler and the generator are chosen when a directory is first
@@ -55,8 +85,13 @@ export TSAN_OPTIONS=halt_on_error=1
 suite_pid= suite_dir=
 start_suite() { # dir, extra ctest arguments...
   suite_dir=$1; shift
-  (cd "$suite_dir" && ctest --output-on-failure -j"$jobs" "$@") >"$suite_dir/suite.log" 2>&1 &
+  timed "tests $suite_dir" run_suite "$suite_dir" "$@" &
   suite_pid=$!
+}
+run_suite() { # dir, extra ctest arguments...
+  local dir=$1
+  shift
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" "$@") >"$dir/suite.log" 2>&1
 }
 finish_suite() {
   local status=0
@@ -66,7 +101,7 @@ finish_suite() {
   cat "$suite_dir/suite.log"
   [ "$status" -eq 0 ] || { echo "test.sh: tests failed in $suite_dir" >&2; exit 1; }
 }
-trap '[ -z "$suite_pid" ] || kill "$suite_pid" 2>/dev/null || true' EXIT
+trap '[ -z "$suite_pid" ] || kill "$suite_pid" 2>/dev/null || true; summary' EXIT
 
 # Sanitizer builds compile only what they run: no GUI, no benchmarks. The
 # install check builds an outside program without sanitizers, so it runs in
@@ -83,13 +118,17 @@ start_suite build-asan -E install_and_consume
 build build-tsan gcc g++ -O1 "${sanitized[@]}" -DZAL_SANITIZE=thread
 finish_suite
 start_suite build-tsan -E install_and_consume
-bash scripts/fuzz.sh build
+timed "build of the fuzz targets" bash scripts/fuzz.sh build
 finish_suite
 
 # The Windows DLLs and the demo for both architectures, their tests (dialogs
 # included, on a virtual display) under wine against the native simulator.
-# CI=true only makes its warnings errors, as everywhere here.
+# CI=true only makes its warnings errors, as everywhere here. It times its
+# own stages.
 CI=true bash scripts/test-windows.sh build/tools/m360sim/m360sim
+# The probe that decides whether the i686 tests run, both ways, in the
+# Windows builds just made.
+timed "Windows: the i686 probe's test" bash tests/scripts/i686_probe_test.sh build/tools/m360sim/m360sim
 
 # Each fuzz target for a short bounded time; any finding fails the run.
-bash scripts/fuzz.sh run
+timed "fuzzing" bash scripts/fuzz.sh run

@@ -7,13 +7,36 @@
 wine_session_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 wine_display_pid='' sim_pid='' sim_port='' alarm_port=''
 
+# Wine's 64-bit loader, called directly for the 64-bit prefix: Debian's
+# `wine` wrapper starts the 32-bit loader whenever wine32 is installed, and
+# that fails on a kernel that runs no 32-bit programs. The 64-bit loader
+# starts the 32-bit one itself for an i686 program.
+WINELOADER=$(command -v wine64 || echo /usr/lib/wine/wine64)
+export WINELOADER
+winepath() { "$WINELOADER" winepath "$@" | tr -d '\r'; }
+
+# Whether this machine's kernel runs 32-bit x86 programs, asked of the i386
+# dynamic loader that wine32 brings, within a time-out so that the probe
+# cannot hang. ZAL_32BIT_PROBE stands in for the probe command. Answers yes
+# or no; fails when the loader is missing (wine32 is not installed).
+runs_32bit_programs() {
+  local status=0
+  # shellcheck disable=SC2086
+  timeout 10 ${ZAL_32BIT_PROBE:-/lib/ld-linux.so.2 --version} >/dev/null 2>&1 || status=$?
+  case $status in
+    0) echo yes ;;
+    127) fail "no 32-bit loader to probe with (package wine32:i386)" ;;
+    *) echo no ;;  # 126: "Exec format error"; 124: the probe hung
+  esac
+}
+
 # Configures the Windows build of one architecture; warnings are errors
 # with CI=true, as in the Linux builds, and like the Linux test builds each
 # target's files are compiled a few at a time as one, with line tables only.
 windows_configure() { # arch, build folder
   local werror=OFF
   [ "${CI:-}" = true ] && werror=ON
-  timeout 300 cmake -S "$wine_session_root/tests/windows" -B "$2" \
+  timeout 300 cmake -S "$wine_session_root" -B "$2" \
     --toolchain "$wine_session_root/cmake/mingw-w64-$1.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAL_WERROR=$werror -DCMAKE_UNITY_BUILD=ON \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
@@ -38,13 +61,13 @@ wine_session_start() { # folder
   export DISPLAY=:$display_number
 
   echo "== Wine prefix $WINEPREFIX (the first start takes a while)"
-  timeout 300 wine wineboot --init >/dev/null 2>&1 || fail "wine could not start its prefix"
+  timeout 300 "$WINELOADER" wineboot --init >/dev/null 2>&1 || fail "wine could not start its prefix"
   # Every window inside one virtual desktop: without a window manager, wine
   # waits on X11 for focus changes (about 2 s for each closed message box).
   for key in 'HKCU\Software\Wine\Explorer /v Desktop /d Default' \
              'HKCU\Software\Wine\Explorer\Desktops /v Default /d 1280x1024'; do
     # shellcheck disable=SC2086
-    timeout 60 wine reg add $key /f >/dev/null 2>&1 || fail "wine could not set up its virtual desktop"
+    timeout 60 "$WINELOADER" reg add $key /f >/dev/null 2>&1 || fail "wine could not set up its virtual desktop"
   done
   # A new prefix's desktop started before these settings existed.
   wine_session_restart
@@ -63,17 +86,17 @@ wine_session_restart() {
 wine_link_cjk_font() {
   local face
   for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2"; do
-    timeout 60 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+    timeout 60 "$WINELOADER" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
       /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 ||
       fail "wine could not link the CJK font"
   done
   # The fields of wine's address control take the face of MS Sans Serif,
   # not the dialog's: the dialog's font here too.
-  timeout 60 wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
+  timeout 60 "$WINELOADER" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes' \
     /v "MS Sans Serif" /d SimSun /f >/dev/null 2>&1 || fail "wine could not substitute MS Sans Serif"
   # The names reach wine as UTF-8 only in a UTF-8 locale.
   for face in SimSun 宋体 NSimSun 新宋体; do
-    env LC_ALL=C.UTF-8 timeout 60 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' \
+    env LC_ALL=C.UTF-8 timeout 60 "$WINELOADER" reg add 'HKCU\Software\Wine\Fonts\Replacements' \
       /v "$face" /d 'WenQuanYi Micro Hei' /f >/dev/null 2>&1 || fail "wine could not replace $face"
   done
   wine_session_restart

@@ -8,8 +8,8 @@
 
 namespace ui {
 
-// "Static", "Edit", "Button", "ComboBox", "SysTreeView32", "SysListView32",
-// "SysTabControl32" or "SysIPAddress32".
+// "Static", "Edit", "Button", "ComboBox", "SysTreeView32", "SysListView32"
+// or "SysIPAddress32".
 constexpr std::string_view WindowClassName(ControlKind kind)
 {
     switch (kind) {
@@ -25,7 +25,6 @@ constexpr std::string_view WindowClassName(ControlKind kind)
     case ControlKind::DropDownCombo: return "ComboBox";
     case ControlKind::Tree: return "SysTreeView32";
     case ControlKind::ListViewReport: return "SysListView32";
-    case ControlKind::TabControl: return "SysTabControl32";
     case ControlKind::Ipv4Address: return "SysIPAddress32";
     }
     return {};

@@ -7,14 +7,18 @@
 // controls); nothing of it shows here.
 //
 // Every operation on a control takes the control's identifier and acts on
-// the first control of the template with it; an identifier the dialog does
-// not have, or a dialog without a window, leaves things as they are and
-// reads as empty, 0, false or -1.
+// the first control of the template with it. An identifier the template
+// lacks is a mistake in the caller: it is reported (ui/testing: a test build
+// fails on it) and otherwise leaves things as they are. A dialog without its
+// controls, or a control of another kind than the operation wants, leaves
+// things as they are and reads as empty, 0, false or -1.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +57,11 @@ enum ListViewLook : unsigned {
     kFullRowSelect = 1u << 1, // a selected row is highlighted across every column
 };
 
+class DialogBackend;
+namespace testing {
+struct DialogAccess;
+}
+
 class Dialog {
 public:
     // A child template makes a borderless child of `parent`, hidden until
@@ -74,17 +83,14 @@ public:
     // OnDestroy and destroys the window again; returns what EndDialog was
     // given (kIdOk, kIdCancel or any other code).
     int DoModal();
-    bool IsCreated() const;
     // Ends the modal loop with `result`; for a modeless dialog, hides it.
     void EndDialog(int result);
 
     const DialogTemplate& Template() const { return m_template; }
-    Dialog* Parent() const { return m_parent; }
 
     // ---- The dialog's own window
 
     void Show(bool visible);
-    bool IsVisible() const;
     std::string Caption() const;
     void SetCaption(const std::string& caption);
     // The window's icon, from the icon resources (resources/resource_ids.h).
@@ -93,10 +99,7 @@ public:
     Rect ClientRect() const;
     // A child dialog: its rectangle in its parent's client area; a popup:
     // its client area on the screen.
-    Rect WindowRect() const;
     void SetWindowRect(const Rect& rect);
-    // Dialog units of this dialog's font in pixels (MapDialogRect).
-    Rect MapDialogRect(const Rect& dialogUnits) const;
     // A command the user reaches from the window itself, beside the
     // controls: on Windows an entry of the system menu; with Qt an entry of
     // the dialog's context menu, and F1 for the first one.
@@ -118,14 +121,10 @@ public:
     // An edit box takes the text whole, whatever its limit (WM_SETTEXT).
     void SetItemText(int id, const std::string& text);
     void EnableItem(int id, bool enabled);
-    bool IsItemEnabled(int id) const;
     void ShowItem(int id, bool visible);
-    bool IsItemVisible(int id) const;
     // Keyboard focus to the control.
     void FocusItem(int id);
-    bool HasFocus(int id) const;
     // Rectangle in the dialog's client area, in pixels.
-    Rect ItemRect(int id) const;
     void SetItemRect(int id, const Rect& rect);
     // Colour of a label's text, 0xRRGGBB.
     void SetItemTextColour(int id, std::uint32_t rgb);
@@ -153,7 +152,6 @@ public:
     std::string ListItemText(int id, int position) const;
     // A value kept with an entry (CB_SETITEMDATA); 0 until set.
     void SetListItemData(int id, int position, std::intptr_t data);
-    std::intptr_t ListItemData(int id, int position) const;
     // -1: no selection. Setting sends no SelectionChanged.
     int CurSel(int id) const;
     void SetCurSel(int id, int position);
@@ -168,13 +166,9 @@ public:
     // The last child of `parent` (null: at the root); `image` (-1: none) for
     // both the normal and the selected state; `data` kept with the item.
     TreeItem InsertTreeItem(int id, TreeItem parent, const std::string& text, int image, std::uintptr_t data);
-    std::string TreeItemText(int id, TreeItem item) const;
-    int TreeItemImage(int id, TreeItem item) const;
     std::uintptr_t TreeItemData(int id, TreeItem item) const;
-    TreeItem TreeParent(int id, TreeItem item) const;
     // First child of `item` (null: the first root item).
     TreeItem TreeChild(int id, TreeItem item) const;
-    TreeItem TreeNextSibling(int id, TreeItem item) const;
     TreeItem SelectedTreeItem(int id) const;
     // Null clears the selection.
     void SelectTreeItem(int id, TreeItem item);
@@ -186,37 +180,25 @@ public:
     void SetListViewLook(int id, unsigned looks);
     void InsertColumn(int id, int column, const std::string& title, int widthPixels);
     int ColumnCount(int id) const;
-    std::string ColumnTitle(int id, int column) const;
     void SetColumnTitle(int id, int column, const std::string& title);
-    int ColumnWidth(int id, int column) const;
     // A row with `cells` (one per column, missing ones empty) before `row`:
     // 0 puts it on top, -1 at the end; its position.
     int InsertRow(int id, int row, const std::vector<std::string>& cells);
     void DeleteAllRows(int id);
-    int RowCount(int id) const;
     std::string CellText(int id, int row, int column) const;
-    void SetCellText(int id, int row, int column, const std::string& text);
-    // -1: no selection.
-    int SelectedRow(int id) const;
-    void SelectRow(int id, int row);
-
-    // Tab controls.
-    int TabCount(int id) const;
-    void InsertTab(int id, int position, const std::string& text);
-    std::string TabText(int id, int position) const;
-    void SetTabText(int id, int position, const std::string& text);
 
     // IPv4 address controls.
     Ipv4Octets Address(int id) const; // blank fields read as 0
     void SetAddress(int id, const Ipv4Octets& octets);
     void ClearAddress(int id);
-    bool IsAddressBlank(int id) const;
 
     // ---- Events, timers, messages
 
     // `handler` runs on the dialog's thread when control `id` reports
     // `event`; one handler per control and kind, a later one replaces it.
-    // Registered in OnInitDialog, they last as long as the window.
+    // Registered in OnInitDialog, they last as long as the window. A
+    // Clicked handler on kIdOk or kIdCancel takes the place of OnOK or
+    // OnCancel, for the button, Enter, Escape and the close box alike.
     void On(int id, Event event, std::function<void()> handler);
     void On(int id, Event event, std::function<void(int item)> handler);
     // Runs `tick` every `milliseconds` until KillTimer or the window ends.
@@ -231,9 +213,8 @@ public:
     // window messages to it; null without a window.
     void* NativeWindow() const;
 
-    // The toolkit's side of the dialog; defined by the backend.
-    struct Native;
-    Native* GetNative() const { return m_native.get(); }
+    // The toolkit's side of the dialog.
+    DialogBackend& Backend() const { return *m_backend; }
 
 protected:
     virtual bool OnInitDialog() { return true; }
@@ -245,9 +226,35 @@ protected:
     virtual void OnDestroy() {}
 
 private:
+    friend class DialogBackend;
+    friend struct testing::DialogAccess;
+
+    // The template's row for `id`; null, and reported, when it has none.
+    const ControlTemplate* Row(int id) const;
+    // The row for `id` while the controls exist and it is one of `kinds`.
+    const ControlTemplate* Live(int id, std::initializer_list<ControlKind> kinds = {}) const;
+    template <class Result, class Reader>
+    Result Read(int id, std::initializer_list<ControlKind> kinds, Result fallback, Reader read) const
+    {
+        const ControlTemplate* row = Live(id, kinds);
+        return row != nullptr ? read(*row) : fallback;
+    }
+
+    // What the backend reports.
+    bool Built();
+    void Notified(int id, Event event, int item);
+    void TimerFired(int timerId);
+    bool MessageArrived(std::uint32_t message);
+    void RunWindowCommand(std::size_t index);
+    void Ended();
+
     const DialogTemplate& m_template;
     Dialog* m_parent;
-    std::unique_ptr<Native> m_native;
+    std::map<std::pair<int, Event>, std::function<void(int)>> m_handlers;
+    std::map<int, std::function<void()>> m_timers;
+    std::map<std::uint32_t, std::function<void()>> m_messages;
+    std::vector<std::function<void()>> m_windowCommands;
+    std::unique_ptr<DialogBackend> m_backend;
 };
 
 } // namespace ui

@@ -24,7 +24,6 @@ enum class ControlKind {
     DropDownCombo,  // pick an item or type a text
     Tree,
     ListViewReport, // rows and columns with a header
-    TabControl,
     Ipv4Address,
 };
 

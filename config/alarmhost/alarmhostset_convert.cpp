@@ -1,48 +1,8 @@
 #include "config/alarmhost/alarmhostset_convert.h"
 
 #include <algorithm>
-#include <cstring>
-
-namespace {
-
-std::uint8_t DigitValue(char c) { return static_cast<std::uint8_t>(c - '0'); }
-
-} // namespace
 
 std::string TerminalText(int terminal) { return "端子" + std::to_string(terminal + 1); }
-
-std::string HostCodeText(const AlarmHostPara& record)
-{
-    std::string text;
-    for (const std::uint8_t byte : record.hostCode)
-        text += std::to_string(byte);
-    return text;
-}
-
-void StoreHostCode(AlarmHostPara& record, std::string_view digits)
-{
-    const std::size_t count = std::min<std::size_t>(digits.size(), kHostCodeDigits);
-    for (std::size_t i = 0; i < count; ++i)
-        record.hostCode[i] = DigitValue(digits[i]);
-}
-
-std::string OperationCodeText(const AlarmHostPara& record)
-{
-    std::string text;
-    for (const std::uint8_t byte : record.operationCode) {
-        if (byte <= 9)
-            text += std::to_string(byte);
-    }
-    return text;
-}
-
-void StoreOperationCode(AlarmHostPara& record, std::string_view digits)
-{
-    std::memset(record.operationCode, OPERATION_CODE_EMPTY, sizeof record.operationCode);
-    const std::size_t count = std::min<std::size_t>(digits.size(), kOperationCodeDigits);
-    for (std::size_t i = 0; i < count; ++i)
-        record.operationCode[i] = DigitValue(digits[i]);
-}
 
 InputTerminalView ShownInputTerminal(const AlarmHostPara& record, int terminal)
 {

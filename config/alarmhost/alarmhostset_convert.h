@@ -9,19 +9,23 @@
 #include <string_view>
 
 #include "config/pagebase/listentries.h"
+#include "records/alarm_host_record.h"
 #include "zalAlarmHost.h"
 
-inline constexpr int kInputTerminals = 8;
-inline constexpr int kOutputTerminals = 16;
-inline constexpr int kHostCodeDigits = 6;
-inline constexpr int kOperationCodeDigits = 8;
+// The record's sizes and digit codes, as the page shows and stores them.
+using zal::records::HostCodeText;
+using zal::records::kHostCodeDigits;
+using zal::records::kInputTerminals;
+using zal::records::kOperationCodeDigits;
+using zal::records::kOutputTerminals;
+using zal::records::OperationCodeText;
+using zal::records::StoreHostCode;
+using zal::records::StoreOperationCode;
 
 // The lists of the page; each entry's value is what the record stores.
 inline constexpr std::array<ListEntry, 5> kModes{{
     {"模式A", 0}, {"模式B", 1}, {"模式C", 2}, {"模式D", 3}, {"模式E", 4}}};
-inline constexpr std::array<ListEntry, 6> kHostTypes{{
-    {"CK", HOST_CK}, {"dsc", HOST_DSC}, {"bosch", HOST_BOSCH}, {"OMNI", HOST_OMNI}, {"枫叶", HOST_MAPLE},
-    {"IT100", HOST_IT100}}};
+inline constexpr auto kHostTypes = EntriesOf(zal::records::kHostTypes);
 inline constexpr std::array<ListEntry, 3> kZoneTypes{{
     {"即时防区", ZONE_INSTANT}, {"24小时防区", ZONE_24H}, {"延时防区", ZONE_DELAYED}}};
 // Positions of the detector-type list, whose entries come with the template.
@@ -30,18 +34,6 @@ inline constexpr int kNormallyClosed = 1; // "常闭"
 
 // "端子1", "端子2", ... as the terminal lists show them; `terminal` is 0-based.
 std::string TerminalText(int terminal);
-
-// The six host-code bytes as decimal texts joined: a byte 12 shows as "12".
-std::string HostCodeText(const AlarmHostPara& record);
-// One byte per typed digit, first digit first; at most six are taken.
-void StoreHostCode(AlarmHostPara& record, std::string_view digits);
-
-// The decimal texts of the operation-code bytes that hold a digit (0-9),
-// joined in order; other bytes (0x7F) are skipped.
-std::string OperationCodeText(const AlarmHostPara& record);
-// Every byte 0x7F, then one byte per typed digit from the first byte on; at
-// most eight are taken.
-void StoreOperationCode(AlarmHostPara& record, std::string_view digits);
 
 // What the two lists of an input terminal show: positions, -1 for none.
 struct InputTerminalView {

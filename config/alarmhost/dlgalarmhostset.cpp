@@ -10,41 +10,10 @@
 
 namespace {
 
-enum : int {
-    IDC_HOST_CODE = 1011,
-    IDC_OPERATION_CODE = 1012,
-    IDC_HOST_ADDRESS = 1013,
-    IDC_MODULE_ADDRESS = 1014,
-    IDC_UPLOAD_TIME = 1015,
-    IDC_DELAY_TIME = 1016,
-    IDC_OUTPUT_DELAY = 1017,
-    IDC_FAULT_UPLOAD = 1018,
-    IDC_BUZZER = 1019,
-    IDC_ALARM_LINK = 1020,
-    IDC_SAVE = 1128,
-    IDC_RELOAD = 1129,
-    IDC_MODE = 1162,
-    IDC_HOST_TYPE = 1163,
-    IDC_ZONE_TYPE = 1165,
-    IDC_INPUT_TERMINAL = 1166,
-    IDC_DETECTOR_TYPE = 1171,
-    IDC_OUTPUT_TERMINAL = 1172,
-};
-
 struct EditRule {
     int id;
     int limit; // characters
     DigitsRule digits;
-};
-
-const EditRule kEditRules[] = {
-    {IDC_HOST_CODE, kHostCodeDigits, {}},
-    {IDC_OPERATION_CODE, kOperationCodeDigits, {}},
-    {IDC_HOST_ADDRESS, 2, {.checkRange = true, .min = 0, .max = 15}},
-    {IDC_MODULE_ADDRESS, 3, {.checkRange = true, .min = 0, .max = 255}},
-    {IDC_DELAY_TIME, 3, {.checkRange = true, .min = 1, .max = 300, .rejectLeadingZero = true}},
-    {IDC_UPLOAD_TIME, 3, {.checkRange = true, .min = 0, .max = 256}},
-    {IDC_OUTPUT_DELAY, 4, {.checkRange = true, .min = 0, .max = 3600}},
 };
 
 void FillTerminals(ui::Dialog& dialog, int listId, int count)
@@ -63,7 +32,16 @@ DlgAlarmhostSet::DlgAlarmhostSet(DeviceHandle device, ui::Dialog* parent)
 
 bool DlgAlarmhostSet::OnInitDialog()
 {
-    for (const EditRule& rule : kEditRules) {
+    const EditRule editRules[] = {
+        {IDC_HOST_CODE, kHostCodeDigits, {}},
+        {IDC_OPERATION_CODE, kOperationCodeDigits, {}},
+        {IDC_HOST_ADDRESS, 2, {.checkRange = true, .min = 0, .max = 15}},
+        {IDC_MODULE_ADDRESS, 3, {.checkRange = true, .min = 0, .max = 255}},
+        {IDC_DELAY_TIME, 3, {.checkRange = true, .min = 1, .max = 300, .rejectLeadingZero = true}},
+        {IDC_UPLOAD_TIME, 3, {.checkRange = true, .min = 0, .max = 256}},
+        {IDC_OUTPUT_DELAY, 4, {.checkRange = true, .min = 0, .max = 3600}},
+    };
+    for (const EditRule& rule : editRules) {
         LimitText(rule.id, rule.limit);
         AttachDigitsCheck(*this, rule.id, rule.digits);
     }

@@ -1,10 +1,13 @@
-// The "报警" page: how the module works with the alarm host (AlarmHostPara). Template 1175.
+// The "报警" page: how the module works with the alarm host (AlarmHostPara). Template IDD_ALARMHOST_SET.
 #pragma once
 
 #include "config/pagebase/dlgpagebase.h"
+#include "resources/dialogs/alarmhost_set_ids.h"
 #include "zalAlarmHost.h"
 
 class DlgAlarmhostSet : public DlgPageBase {
+    using enum res::alarmhost_set::Id;
+
 public:
     DlgAlarmhostSet(DeviceHandle device, ui::Dialog* parent);
 

@@ -36,8 +36,3 @@ ProgramDataPara ProgramDataRecord(const std::array<std::string, kProgramBytes>& 
         record.data[i] = ProgramByte(texts[i]);
     return record;
 }
-
-std::uint16_t RelayMask(const RelayStatePara& relays)
-{
-    return static_cast<std::uint16_t>(relays.mask[0] << 8 | relays.mask[1]);
-}

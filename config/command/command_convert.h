@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "records/relay_record.h"
+#include "records/state_record.h"
 #include "zalAlarmHost.h"
 
-inline constexpr int kHostZones = 16;
-inline constexpr int kModuleZones = 8;
+using zal::records::kHostZones;
+using zal::records::kModuleZones;
 inline constexpr int kOutputChannels = 16;
 inline constexpr int kProgramBytes = 8;
 
@@ -29,5 +31,5 @@ AlarmOutputPara AlarmOutputRecord(int channelPosition, int actionPosition);
 std::uint8_t ProgramByte(std::string_view text);
 ProgramDataPara ProgramDataRecord(const std::array<std::string, kProgramBytes>& texts);
 
-// The relay record is big-endian: bit k-1 of the value is relay k.
-std::uint16_t RelayMask(const RelayStatePara& relays);
+// The relay dialog shows the relay record's mask.
+using zal::records::RelayMask;

@@ -8,11 +8,6 @@
 
 namespace {
 
-enum : int {
-    IDC_FIRST_BYTE = 1011, // 1011 to 1018, in the order of the record's bytes
-    IDC_SEND_DATA = 1569,
-};
-
 constexpr int kByteDigits = 3;
 constexpr char kProgramFailure[] = "进入编程失败";
 

@@ -6,12 +6,6 @@
 #include "resources/dialog_templates.h"
 #include "resources/resource_ids.h"
 
-namespace {
-
-constexpr int IDC_FIRST_CHANNEL = 1019; // 1019 to 1034: channels 1 to 16
-
-} // namespace
-
 DlgSelChnnel::DlgSelChnnel(int channels, const RelayStatePara& relays, ui::Dialog* parent)
     : ui::Dialog(res::DialogTemplate(res::IDD_SEL_CHANNEL), parent), m_nChannels(channels), m_relays(relays)
 {

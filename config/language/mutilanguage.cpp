@@ -86,15 +86,13 @@ void CMutiLanguage::ApplyToControl(const ui::ControlTemplate* control, const std
     const std::string_view className = ui::WindowClassName(control->kind);
     const int id = control->id;
     const std::string key = std::to_string(id);
-    if (className == "ComboBox" || className == "SysListView32" || className == "SysTabControl32") {
+    if (className == "ComboBox" || className == "SysListView32") {
         std::string value;
         LookupText(section, key, value);
         if (className == "ComboBox")
             ApplyComboBox(id, value);
-        else if (className == "SysListView32")
-            ApplyListView(id, value);
         else
-            ApplyTabControl(id, value);
+            ApplyListView(id, value);
         return;
     }
     if (id < 1 || id > 0xFFFE)
@@ -141,15 +139,5 @@ void CMutiLanguage::ApplyListView(int id, const std::string& value)
     for (int i = 0; i < count && static_cast<std::size_t>(i) < titles.size(); ++i) {
         if (!titles[static_cast<std::size_t>(i)].empty())
             m_pDlg->SetColumnTitle(id, i, titles[static_cast<std::size_t>(i)]);
-    }
-}
-
-void CMutiLanguage::ApplyTabControl(int id, const std::string& value)
-{
-    const std::vector<std::string> titles = TitlesOf(value);
-    const int count = m_pDlg->TabCount(id);
-    for (int i = 0; i < count && static_cast<std::size_t>(i) < titles.size(); ++i) {
-        if (!titles[static_cast<std::size_t>(i)].empty())
-            m_pDlg->SetTabText(id, i, titles[static_cast<std::size_t>(i)]);
     }
 }

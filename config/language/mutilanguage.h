@@ -40,7 +40,6 @@ public:
 private:
     void ApplyComboBox(int id, const std::string& value);
     void ApplyListView(int id, const std::string& value);
-    void ApplyTabControl(int id, const std::string& value);
 
     std::unique_ptr<CIniFile> m_pTable;
     int m_nLanguage = 1;

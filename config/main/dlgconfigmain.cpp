@@ -56,16 +56,16 @@ bool DlgConfigMain::OnInitDialog()
     language.ApplyToDialog(this, "DlgConfigMain");
 
     // The tree's images live as long as its window.
-    m_bImageList = SetTreeImages(res::IDC_PAGE_TREE, res::IDB_TREE_IMAGES, kImageSize, kImageKeyColour) > 0;
-    SetTreeItemHeight(res::IDC_PAGE_TREE, TreeItemHeight(res::IDC_PAGE_TREE) + 7);
-    On(res::IDC_PAGE_TREE, ui::Event::SelectionChanged, [this] { OnSelChangedTree(); });
+    m_bImageList = SetTreeImages(IDC_PAGE_TREE, res::IDB_TREE_IMAGES, kImageSize, kImageKeyColour) > 0;
+    SetTreeItemHeight(IDC_PAGE_TREE, TreeItemHeight(IDC_PAGE_TREE) + 7);
+    On(IDC_PAGE_TREE, ui::Event::SelectionChanged, [this] { OnSelChangedTree(); });
 
     LayoutControls();
 
     SetCaption(m_strIp);
     // Whatever writes the hint line later writes it in red.
-    SetItemText(res::IDC_HINT, "");
-    SetItemTextColour(res::IDC_HINT, kHintColour);
+    SetItemText(IDC_HINT, "");
+    SetItemTextColour(IDC_HINT, kHintColour);
 
     CreatePages();
     ShowTitle();
@@ -79,8 +79,8 @@ void DlgConfigMain::LayoutControls()
     const int r = client.Right(), b = client.Bottom();
     m_rcPage = ui::Rect{l + 150, t + 30, (r - 7) - (l + 150), (b - 30) - (t + 30)};
     m_rcTitle = ui::Rect{l + 150, t + 7, (r - 7) - (l + 150), 20};
-    SetItemRect(res::IDC_PAGE_TREE, {l + 7, t + 7, 140, (b - t) - 14});
-    SetItemRect(res::IDC_HINT, {l + 150, b - 27, m_rcPage.width - 77, 20});
+    SetItemRect(IDC_PAGE_TREE, {l + 7, t + 7, 140, (b - t) - 14});
+    SetItemRect(IDC_HINT, {l + 150, b - 27, m_rcPage.width - 77, 20});
     SetItemRect(ui::kIdOk, {r - 77, b - 30, 70, 23});
 }
 
@@ -99,7 +99,7 @@ void DlgConfigMain::CreatePages()
     };
     for (const Row& row : kRows)
         AddPage(nullptr, row.name, row.make(m_hDevice, this), kPageImage);
-    SelectTreeItem(res::IDC_PAGE_TREE, nullptr);
+    SelectTreeItem(IDC_PAGE_TREE, nullptr);
 }
 
 PageProperty* DlgConfigMain::AddPage(PageProperty* parent, const std::string& name, DlgPageBase* page, int image)
@@ -112,7 +112,7 @@ PageProperty* DlgConfigMain::AddPage(PageProperty* parent, const std::string& na
     record->strName = name;
     record->pDlg = page;
     record->nImage = image;
-    record->hItem = InsertTreeItem(res::IDC_PAGE_TREE, parent != nullptr ? parent->hItem : nullptr, name,
+    record->hItem = InsertTreeItem(IDC_PAGE_TREE, parent != nullptr ? parent->hItem : nullptr, name,
                                    m_bImageList ? image : -1, reinterpret_cast<std::uintptr_t>(record.get()));
     m_pages.push_back(std::move(record));
     return m_pages.back().get();
@@ -120,19 +120,19 @@ PageProperty* DlgConfigMain::AddPage(PageProperty* parent, const std::string& na
 
 void DlgConfigMain::OnSelChangedTree()
 {
-    const ui::TreeItem item = SelectedTreeItem(res::IDC_PAGE_TREE);
+    const ui::TreeItem item = SelectedTreeItem(IDC_PAGE_TREE);
     if (item == nullptr)
         return;
-    const auto* record = reinterpret_cast<const PageProperty*>(TreeItemData(res::IDC_PAGE_TREE, item));
+    const auto* record = reinterpret_cast<const PageProperty*>(TreeItemData(IDC_PAGE_TREE, item));
     if (record == nullptr)
         return;
     DlgPageBase* page = record->pDlg;
     m_strCurPage = record->strName;
     if (page == nullptr) {
         // A grouping item shows its first child's page.
-        const ui::TreeItem child = TreeChild(res::IDC_PAGE_TREE, item);
+        const ui::TreeItem child = TreeChild(IDC_PAGE_TREE, item);
         const auto* childRecord =
-            child != nullptr ? reinterpret_cast<const PageProperty*>(TreeItemData(res::IDC_PAGE_TREE, child)) : nullptr;
+            child != nullptr ? reinterpret_cast<const PageProperty*>(TreeItemData(IDC_PAGE_TREE, child)) : nullptr;
         if (childRecord == nullptr || childRecord->pDlg == nullptr)
             return;
         page = childRecord->pDlg;

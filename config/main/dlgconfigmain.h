@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/dialogs/config_main_ids.h"
 #include "ui/dialog.h"
 #include "zalAlarmHost.h"
 
@@ -20,6 +21,8 @@ struct PageProperty {
 };
 
 class DlgConfigMain : public ui::Dialog {
+    using enum res::config_main::Id;
+
 public:
     DlgConfigMain(DeviceHandle device, std::string address, int languageSelector, ui::Dialog* parent);
     ~DlgConfigMain() override;

@@ -1,10 +1,13 @@
-// The "网络" page: the module's network settings (NetworkPara). Template 1170.
+// The "网络" page: the module's network settings (NetworkPara). Template IDD_ALARMHOST_NET.
 #pragma once
 
 #include "config/pagebase/dlgpagebase.h"
+#include "resources/dialogs/alarmhost_net_ids.h"
 #include "zalAlarmHost.h"
 
 class DlgAlarmHostNet : public DlgPageBase {
+    using enum res::alarmhost_net::Id;
+
 public:
     DlgAlarmHostNet(DeviceHandle device, ui::Dialog* parent);
 

@@ -3,7 +3,7 @@
 #include "resources/dialog_templates.h"
 
 DlgPageBase::DlgPageBase(int templateId, ui::Dialog* parent)
-    : ui::Dialog(res::DialogTemplate(templateId), parent), m_nTemplateID(templateId), m_pParent(parent)
+    : ui::Dialog(res::DialogTemplate(templateId), parent)
 {
 }
 

@@ -16,7 +16,5 @@ public:
     bool CreatePage();
 
 protected:
-    int m_nTemplateID;
-    ui::Dialog* m_pParent;
     bool m_bCreated = false;
 };

@@ -6,16 +6,6 @@
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
 
-namespace {
-
-enum : int {
-    IDC_SAVE = 1128,
-    IDC_RELOAD = 1129,
-    IDC_FIRST_LIST = 1163, // 1163 to 1167 in record order
-};
-
-} // namespace
-
 DlgSerial::DlgSerial(DeviceHandle device, ui::Dialog* parent) : DlgPageBase(res::IDD_SERIAL, parent), m_hDevice(device) {}
 
 bool DlgSerial::OnInitDialog()

@@ -1,10 +1,13 @@
-// The "串口" page: the serial link between module and alarm host (SerialPara). Template 1168.
+// The "串口" page: the serial link between module and alarm host (SerialPara). Template IDD_SERIAL.
 #pragma once
 
 #include "config/pagebase/dlgpagebase.h"
+#include "resources/dialogs/serial_ids.h"
 #include "zalAlarmHost.h"
 
 class DlgSerial : public DlgPageBase {
+    using enum res::serial::Id;
+
 public:
     DlgSerial(DeviceHandle device, ui::Dialog* parent);
 

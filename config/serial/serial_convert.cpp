@@ -2,14 +2,16 @@
 
 #include <cstring>
 
+#include "records/serial_record.h"
+
 namespace {
 
-constexpr ListEntry kPortTypes[] = {{"RS232", 1}, {"RS485", 2}, {"RS422", 3}};
-constexpr ListEntry kBaudRates[] = {{"1200", 0},  {"2400", 1},  {"4800", 2}, {"9600", 3},
-                                    {"19200", 4}, {"38400", 5}, {"57600", 6}};
-constexpr ListEntry kDataBits[] = {{"6", 1}, {"7", 2}, {"8", 3}};
-constexpr ListEntry kParities[] = {{"无", 0}, {"奇", 1}, {"偶", 2}};
-constexpr ListEntry kStopBits[] = {{"1", 1}, {"2", 2}};
+constexpr auto kPortTypes = EntriesOf(zal::records::kPortTypes);
+constexpr auto kBaudRates = EntriesOf(zal::records::kBaudRates);
+constexpr auto kDataBits = EntriesOf(zal::records::kDataBits);
+constexpr std::string_view kParityTexts[] = {"无", "奇", "偶"};
+constexpr auto kParities = EntriesOf(zal::records::kParities, kParityTexts);
+constexpr auto kStopBits = EntriesOf(zal::records::kStopBits);
 
 using Bytes = std::array<std::uint8_t, kSerialLists>;
 static_assert(sizeof(SerialPara) == sizeof(Bytes));

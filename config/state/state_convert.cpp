@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "config/command/channel_mask.h"
+#include "records/state_record.h"
 
 namespace {
 
@@ -16,12 +17,6 @@ std::array<bool, N> Channels(std::uint32_t mask)
     return on;
 }
 
-// The state record's two-byte masks are low byte first (channels 1-8).
-std::uint32_t LowByteFirst(const std::uint8_t (&bytes)[2])
-{
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8;
-}
-
 } // namespace
 
 StateView ViewOfState(const AlarmHostStatePara& state)
@@ -31,11 +26,11 @@ StateView ViewOfState(const AlarmHostStatePara& state)
     view.moduleArmed = state.moduleArmed != 0;
     view.programming = state.programming != 0;
     view.commStatePosition = state.commState < std::size(kCommStateTexts) ? state.commState : -1;
-    view.hostBypass = Channels<16>(LowByteFirst(state.hostBypass));
+    view.hostBypass = Channels<16>(zal::records::HostZoneMask(state.hostBypass));
     view.moduleBypass = Channels<8>(state.moduleBypass);
-    view.hostAlarm = Channels<16>(LowByteFirst(state.hostAlarm));
+    view.hostAlarm = Channels<16>(zal::records::HostZoneMask(state.hostAlarm));
     view.moduleAlarm = Channels<8>(state.moduleAlarm);
-    view.hostFault = Channels<16>(LowByteFirst(state.hostFault));
+    view.hostFault = Channels<16>(zal::records::HostZoneMask(state.hostFault));
     return view;
 }
 

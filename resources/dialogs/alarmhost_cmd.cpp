@@ -1,33 +1,36 @@
-// 1169: the command page.
+// The command page.
+#include "resources/dialogs/alarmhost_cmd_ids.h"
 #include "resources/dialogs/template_tables.h"
+#include "resources/resource_ids.h"
 
 namespace res::tables {
 
 const ui::DialogTemplate& AlarmHostCmd()
 {
     using enum ui::ControlKind;
+    using namespace res::alarmhost_cmd;
     static const ui::DialogTemplate dialog{
-        1169, ui::DialogStyle::Child, "", "MS Shell Dlg", 8, 352, 248,
+        IDD_ALARMHOST_CMD, ui::DialogStyle::Child, "", "MS Shell Dlg", 8, 352, 248,
         {
-            {1163, DropDownList, "", 16, 24, 54, 92},
-            {1538, PushButton, "布防", 73, 23, 34, 15},
-            {1164, DropDownList, "", 16, 51, 54, 159},
-            {1539, PushButton, "撤防", 73, 50, 34, 15},
-            {1162, DropDownList, "", 16, 82, 54, 67},
+            {IDC_ARM_TARGET, DropDownList, "", 16, 24, 54, 92},
+            {IDC_ARM, PushButton, "布防", 73, 23, 34, 15},
+            {IDC_DISARM_TARGET, DropDownList, "", 16, 51, 54, 159},
+            {IDC_DISARM, PushButton, "撤防", 73, 50, 34, 15},
+            {IDC_BYPASS_TARGET, DropDownList, "", 16, 82, 54, 67},
             {ui::kStaticId, StaticRight, "通道", 71, 84, 20, 10},
-            {1166, DropDownList, "", 95, 82, 28, 151},
-            {1011, PushButton, "旁路", 126, 81, 34, 15},
-            {1165, DropDownList, "", 16, 118, 54, 61},
-            {1013, PushButton, "清除报警", 73, 117, 57, 14},
-            {1167, CheckBox, "网络", 16, 146, 33, 12},
-            {1129, PushButton, "恢复出厂值", 72, 146, 56, 13},
-            {1168, DropDownList, "", 15, 173, 28, 88},
-            {1169, DropDownList, "", 44, 173, 42, 74},
-            {1019, PushButton, "控制报警输出", 86, 172, 80, 15},
-            {1012, PushButton, "复位", 223, 22, 34, 15},
-            {1014, PushButton, "M360重启", 223, 51, 46, 15},
-            {1022, PushButton, "编程", 223, 80, 46, 15},
-            {1021, PushButton, "继电器状态", 223, 111, 47, 12},
+            {IDC_BYPASS_ZONE, DropDownList, "", 95, 82, 28, 151},
+            {IDC_BYPASS, PushButton, "旁路", 126, 81, 34, 15},
+            {IDC_CLEAR_TARGET, DropDownList, "", 16, 118, 54, 61},
+            {IDC_ALARM_CLEAR, PushButton, "清除报警", 73, 117, 57, 14},
+            {IDC_RESET_NETWORK, CheckBox, "网络", 16, 146, 33, 12},
+            {IDC_FACTORY_RESET, PushButton, "恢复出厂值", 72, 146, 56, 13},
+            {IDC_OUTPUT_CHANNEL, DropDownList, "", 15, 173, 28, 88},
+            {IDC_OUTPUT_ACTION, DropDownList, "", 44, 173, 42, 74},
+            {IDC_ALARM_OUTPUT, PushButton, "控制报警输出", 86, 172, 80, 15},
+            {IDC_RESET, PushButton, "复位", 223, 22, 34, 15},
+            {IDC_REBOOT, PushButton, "M360重启", 223, 51, 46, 15},
+            {IDC_PROGRAM, PushButton, "编程", 223, 80, 46, 15},
+            {IDC_RELAY_STATE, PushButton, "继电器状态", 223, 111, 47, 12},
         }};
     return dialog;
 }

@@ -46,9 +46,11 @@
 extern "C" {
 #endif
 
-/* One module session. 0 means none; callers never look inside. A handle is
- * never given out again while the process lives, also not after
- * zalSdkDeInit, so a released one can never name another session. */
+/* One module session. 0 means none; callers never look inside. Handles are
+ * counted up, also across zalSdkDeInit, so a released one names no other
+ * session until the count comes round: in a 32-bit process after 2^32 more
+ * sessions, in a 64-bit one never. A handle still registered is never given
+ * out again. */
 typedef uintptr_t DeviceHandle;
 
 /* ---- Parameter type codes ------------------------------------------- */
@@ -189,10 +191,30 @@ ZAL_STATIC_ASSERT(sizeof(RelayStatePara) == 2, "RelayStatePara");
  * request and takes the whole reply within 5 s, however slowly the bytes
  * come; a silent module's call ends a few milliseconds after the 5 s.
  * When the exchange before it on the session ended midway, a connect (the
- * keepalive's included) did not complete, or the module sent something
- * nobody asked for, the session first connects anew (within 10 s), so that
- * a late reply never answers a later request. One call thus returns within
- * 15 s once its turn has come.
+ * keepalive's included) did not complete, the module had sent something
+ * nobody asked for by the time the request goes out, or a record read got a
+ * record of the wrong size (see below), the session first connects anew
+ * (within 10 s), so that a reply that came too late for its own call never
+ * answers a later one. One call thus returns within 15 s once its turn has
+ * come.
+ *
+ * Which reply answers a call depends on the module:
+ * - A module that echoes each request's sequence and command in its reply:
+ *   once one reply of the session has done so, every reply must. One that
+ *   does not (an earlier request's, sent twice or late, arriving after the
+ *   request went out) is skipped, and the call takes its own reply within
+ *   its 5 s, or fails with -1 as on a time-out. A call never returns 0, nor
+ *   a status, from another request's reply. (A module that stops echoing
+ *   thus gets every call failed.)
+ * - A module that has never echoed: replies are taken in order, as they
+ *   come. A reply the module sends twice whose copy arrives after the next
+ *   request went out answers that request: a command then returns the
+ *   status of the one before it, and a read the copy's record when it has
+ *   the size of the record read (a read of the same record type, or any
+ *   PARA_VERSION read), or -1 when not.
+ * For every module, a read of PARA_NETWORK, PARA_ALARMHOST, PARA_SERIAL,
+ * PARA_STATE or PARA_RELAY_STATE whose reply has status 0 but a record of
+ * another size than the type's record returns -1 and copies nothing.
  *
  * Calls on one session take turns, first come first served, with the
  * keepalive (at most 2 s a turn). A caller with k calls queued ahead of it
@@ -208,7 +230,8 @@ ZAL_STATIC_ASSERT(sizeof(RelayStatePara) == 2, "RelayStatePara");
 
 /* Starts the sockets layer and the device registry. 0, or -1. */
 ZAL_API int32_t ZAL_CALL zalSdkInit(void);
-/* Releases every session still registered and ends the sockets layer. 0.
+/* Releases every session still registered and ends the kit's start-up of
+ * the sockets layer (a running alarm receiver keeps its own). 0.
  * Calls still running on those sessions return -3 at once. */
 ZAL_API int32_t ZAL_CALL zalSdkDeInit(void);
 
@@ -237,7 +260,9 @@ ZAL_API int32_t ZAL_CALL zalAlarmHostSetPara(DeviceHandle handle, int32_t type,
 /* Reads a record into `record` (at most `size` bytes are written; the rest
  * of the buffer is untouched). `input`/`inputSize` are not used.
  * Results as zalAlarmHostSetPara; a reply with status 0 but no record at
- * all is -1, one with a shorter record is copied as far as it goes. */
+ * all is -1, and so is one whose record is not of the size of the type's
+ * record (26, 65, 5, 12 or 2 bytes); a PARA_VERSION text of any length is
+ * copied as far as it goes. */
 ZAL_API int32_t ZAL_CALL zalAlarmHostGetPara(DeviceHandle handle, int32_t type,
                                              const void *input, int32_t inputSize,
                                              void *record, int32_t size);
@@ -248,6 +273,9 @@ ZAL_API int32_t ZAL_CALL zalAlarmHostGetPara(DeviceHandle handle, int32_t type,
 #define ALARM_HEAD_SIZE   38      /* the fields before `data` */
 #define ALARM_DATA_SIZE   262144
 #define ALARM_RECORD_SIZE 262182
+/* The most data bytes one alarm datagram carries: the data area is 0 past
+ * them, whatever `dataLen` declares. */
+#define ALARM_CARRIED_DATA_SIZE 472
 
 /* Event codes with a fixed meaning. */
 enum {
@@ -381,11 +409,14 @@ typedef zalNotifyTarget *zalWindow;
  * enable and disable run one at a time, a take never meets a half-built or
  * freed receiver (once a disable has discarded the queue it returns -2), and
  * records come out oldest first whichever threads take them. zalSdkDeInit
- * leaves the receiver running. */
+ * leaves the receiver running: while it runs the receiver holds a start-up
+ * of the sockets layer of its own (on Windows one WSAStartup, ended by
+ * zalAlarmRcvDisable). */
 
 /* Starts the process-wide receiver on UDP `port` (low 16 bits).
- * 0 started or already running; -1 null window, or socket/bind/thread failed;
- * -2 no memory. After a failure the next call tries again. */
+ * 0 started or already running; -1 null window, kit not initialised (no
+ * zalSdkInit), or socket/bind/thread failed; -2 no memory. After a failure
+ * the next call tries again. */
 ZAL_API int32_t ZAL_CALL zalAlarmRcvEnable(uint32_t port, zalWindow window, uint32_t message);
 /* Stops the receiver and discards queued records. Always 0. */
 ZAL_API int32_t ZAL_CALL zalAlarmRcvDisable(void);

@@ -15,6 +15,9 @@ namespace {
 
 // The socket, its wake-up and the thread of one enabled period.
 struct Listener {
+    // A start-up of the sockets layer of its own, so that zalSdkDeInit's
+    // clean-up does not end the socket.
+    bool holdsSockets = false;
     platform::Socket socket = platform::kInvalidSocket;
     std::atomic<int> stop{0};
     zalWindow window = nullptr;
@@ -22,7 +25,10 @@ struct Listener {
     platform::Waker readEvent;
     std::thread thread;
 
-    ~Listener() { platform::Close(socket); }
+    ~Listener() {
+        platform::Close(socket);
+        if (holdsSockets) platform::StopSockets();
+    }
 };
 
 // Enable and disable run one at a time under `lifecycle`. Takes touch only
@@ -66,6 +72,9 @@ void ReceiveLoop(Listener *l, AlarmQueue *queue) {
 // Binds the socket and starts the thread; false leaves no thread running.
 bool Listen(Listener &l, AlarmQueue &queue, uint32_t port) {
     if (!l.readEvent.Valid()) return false;
+    // Only while the kit has started the layer.
+    l.holdsSockets = platform::JoinSockets();
+    if (!l.holdsSockets) return false;
     int error = 0;
     l.socket = platform::OpenUdpBound(static_cast<uint16_t>(port), error);
     if (l.socket == platform::kInvalidSocket) return false;

@@ -31,9 +31,6 @@ SessionTiming &DefaultSessionTiming();
 // waited for its turn: the handle is no longer registered.
 constexpr int kReleased = -3;
 
-// A socket time-out not set since the socket was opened.
-constexpr int kTimeoutUnset = -1;
-
 struct DeviceLink {
     // Allocated by the first exchange that needs them (HaveBuffers): a session
     // that only keeps alive never touches their pages.
@@ -54,9 +51,12 @@ struct DeviceLink {
     // A request went out and its whole reply was not taken, or bytes came
     // that nobody asked for: the next exchange connects anew first.
     bool streamSuspect = false;
-    // As set on the socket, or kTimeoutUnset (0 would read as "no time-out").
-    int receiveTimeoutMs = kTimeoutUnset;
-    int sendTimeoutMs = kTimeoutUnset;
+    // A reply carried its request's sequence and command: from then on every
+    // reply must (FindReply). Kept across new connections: it is the module's way.
+    bool echoes = false;
+    // As set on the socket, or kTimeoutUnset (see platform::SendWaiting).
+    int receiveTimeoutMs = platform::kTimeoutUnset;
+    int sendTimeoutMs = platform::kTimeoutUnset;
     size_t sendUsed = 0; // bytes of each buffer ever written, wiped at release
     size_t recvUsed = 0;
     Lock lock;
@@ -99,21 +99,28 @@ int ReceiveSome(DeviceLink &link, uint8_t *buffer, size_t length, Deadline deadl
 // A caller that knows the socket has nothing to read passes mayHoldBytes
 // false and saves the look.
 bool NeedsNewConnection(DeviceLink &link, bool mayHoldBytes = true);
+// Looks through the `have` bytes received into `in` for the reply to the
+// request in flight (`command`, with the link's sequence). Whole replies at
+// the front that a module which echoes requests sent for another request are
+// stale: they are dropped, the bytes after them moved to the front and `have`
+// reduced. Returns the reply's body length once it is there whole, 0 while
+// more bytes are needed, -1 when a header announces an impossible length.
+long FindReply(DeviceLink &link, uint32_t command, uint8_t *in, size_t &have);
 // Takes a reply frame received whole into `in`: counts it, decodes its body
 // in place and hands out its status and payload (see Transact).
 int TakeWholeReply(DeviceLink &link, uint8_t *in, uint32_t bodyLength, void *reply, size_t size,
-                   bool recordExpected);
+                   size_t expected);
 
-// One request/reply exchange under the link's turn. `recordExpected`: a reply
-// with status 0 must carry a payload.
-// 0; 1..65535 module status; -1 reply missing, empty, short, incomplete or too
-// large, no new connection, a request that does not fit, or no memory for the
-// frame buffers; 2/10053/10054
+// One request/reply exchange under the link's turn. `expected`: what a reply
+// with status 0 must carry (frame::kAnyPayload, kSomeRecord or a record size).
+// 0; 1..65535 module status; -1 reply missing, empty, short, incomplete, too
+// large or not carrying what was expected, no new connection, a request that
+// does not fit, or no memory for the frame buffers; 2/10053/10054
 // when sending failed; kReleased when the link was released.
 int Transact(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply,
-             size_t size, int timeoutMs, bool recordExpected = false);
+             size_t size, int timeoutMs, size_t expected = frame::kAnyPayload);
 // The same with the turn already held by the caller.
 int TransactHeld(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply,
-                 size_t size, int timeoutMs, bool recordExpected);
+                 size_t size, int timeoutMs, size_t expected);
 
 } // namespace zal

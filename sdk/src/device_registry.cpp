@@ -40,10 +40,21 @@ DeviceRegistry::Session DeviceRegistry::Find(DeviceHandle handle) const {
 DeviceHandle DeviceRegistry::Add(Session session, uint64_t generation) {
     std::unique_lock<std::shared_mutex> g(mutex_);
     if (!open_ || generation != generation_) return 0;
-    // 0 means none; only a 32-bit process could ever come round to it.
-    if (++lastHandle_ == 0) ++lastHandle_;
+    // 0 means none. Only a 32-bit process could ever come round, and then
+    // never to a handle that still names a session: it has fewer sessions
+    // than numbers, so the search ends.
+    do {
+        ++lastHandle_;
+    } while (lastHandle_ == 0 || index_.count(lastHandle_) != 0);
     index_.emplace(lastHandle_, entries_.insert(entries_.end(), std::move(session)));
     return lastHandle_;
+}
+
+DeviceHandle DeviceRegistry::CountOnFrom(DeviceHandle last) {
+    std::unique_lock<std::shared_mutex> g(mutex_);
+    DeviceHandle was = lastHandle_;
+    lastHandle_ = last;
+    return was;
 }
 
 DeviceRegistry::Session DeviceRegistry::Remove(DeviceHandle handle) {

@@ -29,9 +29,13 @@ public:
 
     // A hash lookup: an unregistered value is never dereferenced.
     Session Find(DeviceHandle handle) const;
-    // A new handle, never given before in this process, or 0 when the
-    // registry was closed since `generation`.
+    // A new handle, or 0 when the registry was closed since `generation`.
+    // Handles count up from 1 in this process, across Close; when the count
+    // comes round (a 32-bit process after 2^32 sessions) it skips 0 and every
+    // handle still registered.
     DeviceHandle Add(Session session, uint64_t generation);
+    // Tests only: the next Add counts on from `last`. Returns where it was.
+    DeviceHandle CountOnFrom(DeviceHandle last);
     // Takes the session out, or null when the handle is not registered.
     Session Remove(DeviceHandle handle);
 

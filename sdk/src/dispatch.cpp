@@ -16,8 +16,9 @@ struct Entry {
 constexpr Route kNo{Payload::NoExchange, 0};
 constexpr Route Rec(uint32_t command) { return {Payload::Record, command}; }
 constexpr Route Bare(uint32_t command) { return {Payload::None, command}; }
-// A read carries no payload; its reply fills the caller's record.
-constexpr Route Read(uint32_t command) { return {Payload::None, command}; }
+// A read carries no payload; its reply fills the caller's record, of exactly
+// the record's size, or any length for the version text.
+constexpr Route Read(uint32_t command, size_t record) { return {Payload::None, command, record}; }
 
 constexpr Entry kTable[] = {
     /* PARA_ARM           */ {Rec(CMD_ARM), kNo},
@@ -28,15 +29,15 @@ constexpr Entry kTable[] = {
     /* PARA_PROGRAM_DATA  */ {Rec(CMD_PROGRAM_DATA), kNo},
     /* PARA_PROGRAM_EXIT  */ {Bare(CMD_PROGRAM_EXIT), kNo},
     /* PARA_ALARM_CLEAR   */ {Rec(CMD_ALARM_CLEAR), kNo},
-    /* PARA_NETWORK       */ {Rec(CMD_SET_NETWORK), Read(CMD_GET_NETWORK)},
-    /* PARA_ALARMHOST     */ {Rec(CMD_SET_ALARMHOST), Read(CMD_GET_ALARMHOST)},
-    /* PARA_SERIAL        */ {Rec(CMD_SET_SERIAL), Read(CMD_GET_SERIAL)},
-    /* PARA_STATE         */ {kNo, Read(CMD_GET_STATE)},
+    /* PARA_NETWORK       */ {Rec(CMD_SET_NETWORK), Read(CMD_GET_NETWORK, sizeof(NetworkPara))},
+    /* PARA_ALARMHOST     */ {Rec(CMD_SET_ALARMHOST), Read(CMD_GET_ALARMHOST, sizeof(AlarmHostPara))},
+    /* PARA_SERIAL        */ {Rec(CMD_SET_SERIAL), Read(CMD_GET_SERIAL, sizeof(SerialPara))},
+    /* PARA_STATE         */ {kNo, Read(CMD_GET_STATE, sizeof(AlarmHostStatePara))},
     /* PARA_FACTORY_RESET */ {Rec(CMD_FACTORY_RESET), kNo},
     /* PARA_ALARM_OUTPUT  */ {Rec(CMD_ALARM_OUTPUT), kNo},
     /* PARA_REBOOT        */ {Bare(CMD_REBOOT), kNo},
-    /* PARA_VERSION       */ {kNo, Read(CMD_GET_VERSION)},
-    /* PARA_RELAY_STATE   */ {kNo, Read(CMD_GET_RELAY_STATE)},
+    /* PARA_VERSION       */ {kNo, Read(CMD_GET_VERSION, kSomeRecord)},
+    /* PARA_RELAY_STATE   */ {kNo, Read(CMD_GET_RELAY_STATE, sizeof(RelayStatePara))},
 };
 static_assert(sizeof kTable / sizeof kTable[0] == PARA_RELAY_STATE - PARA_ARM + 1);
 

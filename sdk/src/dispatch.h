@@ -1,7 +1,10 @@
 // Which wire command and payload each parameter type code means, per direction.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "frame_codec.h"
 
 namespace zal {
 
@@ -10,6 +13,9 @@ enum class Payload { NoExchange, None, Record };
 struct Route {
     Payload payload;
     uint32_t command; // meaningless for NoExchange
+    // What a reply with status 0 must carry (frame::kAnyPayload and the like):
+    // a read's record where its size is fixed.
+    size_t reply = frame::kAnyPayload;
 };
 
 constexpr int32_t kFirstType = 0x1000;

@@ -71,7 +71,8 @@ int32_t DvrAlarmHost::Login(const char *userName, const char *password, int32_t 
     std::memcpy(payload, userName, nameLength + 1);
     std::memcpy(payload + kUserNameField, password, passwordLength + 1);
     int32_t result =
-        TransactHeld(*link_, frame::CMD_LOGIN, payload, sizeof payload, nullptr, 0, timeoutMs, false);
+        TransactHeld(*link_, frame::CMD_LOGIN, payload, sizeof payload, nullptr, 0, timeoutMs,
+                     frame::kAnyPayload);
     Wipe(payload, sizeof payload);
     if (result == 0) {
         loginId_ = 0;
@@ -91,7 +92,7 @@ int32_t DvrAlarmHost::LogoutHeld() {
     int32_t id = loginId_;
     std::memcpy(payload, &id, sizeof payload);
     int32_t result = TransactHeld(*link_, frame::CMD_LOGOUT, payload, sizeof payload, nullptr, 0,
-                                  link_->timing.logoutMs, false);
+                                  link_->timing.logoutMs, frame::kAnyPayload);
     loggedIn_ = 0;
     return result;
 }

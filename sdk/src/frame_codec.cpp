@@ -61,4 +61,17 @@ BodyHead ReadBodyHead(const uint8_t *body) {
                     Get32(body + 12)};
 }
 
+BodyHead ReadWireBodyHead(const uint8_t *body, int cipherMode) {
+    uint8_t head[kBodyHeadSize];
+    std::memcpy(head, body, sizeof head);
+    DecodeBody(head, sizeof head, cipherMode); // whole blocks: the same bytes as in the whole body
+    return ReadBodyHead(head);
+}
+
+bool PayloadFits(size_t expected, size_t bodyLength, int cipherMode) {
+    if (expected == kAnyPayload) return true;
+    if (expected == kSomeRecord) return bodyLength > kBodyHeadSize;
+    return bodyLength == WireBodyLength(kBodyHeadSize + expected, cipherMode);
+}
+
 } // namespace zal::frame

@@ -18,6 +18,12 @@ constexpr uint8_t kProtocolByte = 0x14;
 constexpr uint16_t kFrameMarker = 1;
 constexpr uint32_t kFixedWord = 0x0B010000;
 
+// What a reply with status 0 must carry after its body head: anything (a
+// command's reply), a record of any length, or a record of exactly the
+// given number of bytes.
+constexpr size_t kAnyPayload = 0;
+constexpr size_t kSomeRecord = SIZE_MAX;
+
 enum Command : uint32_t {
     CMD_ARM = 1, CMD_DISARM = 2, CMD_BYPASS = 3, CMD_RESET = 4,
     CMD_PROGRAM_ENTER = 5, CMD_PROGRAM_DATA = 6, CMD_PROGRAM_EXIT = 7,
@@ -60,5 +66,11 @@ void DecodeBody(uint8_t *body, size_t length, int cipherMode);
 
 // Reads the head of a plain body of at least kBodyHeadSize bytes.
 BodyHead ReadBodyHead(const uint8_t *body);
+// The same of a body still as received (mode 1: enciphered), which is left as it is.
+BodyHead ReadWireBodyHead(const uint8_t *body, int cipherMode);
+
+// Whether a reply body of `bodyLength` bytes (as on the wire) carries what
+// `expected` (kAnyPayload, kSomeRecord or a record size) asks for.
+bool PayloadFits(size_t expected, size_t bodyLength, int cipherMode);
 
 } // namespace zal::frame

@@ -240,27 +240,26 @@ void KeepaliveScheduler::TakeReply(size_t slot) {
     const size_t capacity = frame::kHeaderSize + frame::kBufferSize;
     // A reply that comes whole in one read is taken in the scheduler's own
     // buffer, which stays in cache; only one that drips is kept in the session's.
-    const bool first = e.have == 0;
-    uint8_t *in = first ? scratch_.data() : link.recvBuffer.get();
+    uint8_t *in = e.have == 0 ? scratch_.data() : link.recvBuffer.get();
     int error = platform::kOk;
     long n = platform::ReceiveNow(link.socket, in + e.have, capacity - e.have, error);
     if (n < 0 && (error == platform::kWouldBlock || error == platform::kInterrupted)) return;
     if (n <= 0) return Finish(slot, -1);
     e.have += static_cast<size_t>(n);
-    uint32_t bodyLength = 0;
-    if (e.have >= frame::kHeaderSize) {
-        bodyLength = frame::BodyLength(in);
-        if (bodyLength == 0 || bodyLength > frame::kMaxBody) return Finish(slot, -1);
-    }
-    const size_t want = frame::kHeaderSize + bodyLength;
-    if (bodyLength == 0 || e.have < want) {
-        if (first && !link.HaveBuffers()) return Finish(slot, -1);
-        if (first) std::memcpy(link.recvBuffer.get(), in, e.have);
-        link.recvUsed = std::max(link.recvUsed, e.have);
+    const bool inSession = in != scratch_.data();
+    if (inSession) link.recvUsed = std::max(link.recvUsed, e.have);
+    const long bodyLength = FindReply(link, frame::CMD_KEEPALIVE, in, e.have);
+    if (bodyLength < 0) return Finish(slot, -1);
+    if (bodyLength == 0) {
+        if (!inSession && e.have > 0) {
+            if (!link.HaveBuffers()) return Finish(slot, -1);
+            std::memcpy(link.recvBuffer.get(), in, e.have);
+            link.recvUsed = std::max(link.recvUsed, e.have);
+        }
         return;
     }
-    link.streamSuspect = e.have > want;
-    int result = TakeWholeReply(link, in, bodyLength, nullptr, 0, false);
+    link.streamSuspect = e.have > frame::kHeaderSize + static_cast<size_t>(bodyLength);
+    int result = TakeWholeReply(link, in, static_cast<uint32_t>(bodyLength), nullptr, 0, frame::kAnyPayload);
     // A reply read whole clears the fault, whatever its status.
     link.linkFault = 0;
     Finish(slot, result);

@@ -35,10 +35,14 @@ enum Error : int {
     kNotInitialised = 10093,     // WSANOTINITIALISED
 };
 
-// Sockets layer start-up (version 2.2) and clean-up. Sockets can be opened
-// only while started, on every platform.
+// Sockets layer start-up (version 2.2) and clean-up, counted per process as
+// Winsock counts them: the layer ends with the last clean-up, and with it
+// every socket. Sockets can be opened only while started, on every platform.
 bool StartSockets();
 void StopSockets();
+// One more start-up, only while the layer is started already: false when it
+// is not. Ended by StopSockets like any other.
+bool JoinSockets();
 
 // Dotted IPv4 text to an address in network order; the all-ones address for
 // text that is not an address (as inet_addr does).
@@ -50,32 +54,36 @@ Socket OpenTcp(int &error);
 // non-blocking for the connect. Returns 0 or the error of the mode switch.
 int PrepareTcp(Socket s);
 // Starts a connect and waits up to timeoutMs for its outcome, going on after
-// signals with the time left. 0 when connected: the socket is then blocking
-// with TCP keepalive on. Otherwise the error.
+// signals with the time left. 0 when connected: the socket is then ready for
+// the calls below (POSIX: blocking; Windows: still non-blocking, as no call
+// on it may block), with TCP keepalive on. Otherwise the error.
 int ConnectTimed(Socket s, uint32_t addressNet, uint16_t port, int timeoutMs);
 
 // The same connect in two halves, for a caller that does its own waiting:
 // 0 connected at once, kInProgress (wait until writable), or the error.
 int ConnectStart(Socket s, uint32_t addressNet, uint16_t port);
-// Once writable: 0 when connected (blocking now, TCP keepalive on), or the error.
+// Once writable: 0 when connected (ready as after ConnectTimed), or the error.
 int ConnectFinish(Socket s);
 
-// Time-outs of the blocking calls below (at least 1 ms). They run on the
-// system's coarse timers and may end well after the time set.
-void SetReceiveTimeout(Socket s, int timeoutMs);
-void SetSendTimeout(Socket s, int timeoutMs);
-// The longest socket time-out that surely ends within timeoutMs, or 0 when
-// the wait is too short for the coarse timers: WaitReady then serves it.
+// The longest wait on the system's coarse timers that surely ends within
+// timeoutMs, or 0 when the wait is too short for them: WaitReady then serves it.
 int CoarseTimeout(int timeoutMs);
 // Waits up to timeoutMs, as precisely as the platform's timers allow, until
 // the socket can be read (or written), going on after signals. 1 ready,
 // 0 timed out, -1 failed (error set).
 int WaitReady(Socket s, bool writable, int timeoutMs, int &error);
-// One blocking send / receive, ended by the socket's time-out. Returns the
-// byte count (0 from a receive: the peer closed), or -1 with `error` set
-// (kWouldBlock: timed out; kInterrupted: a signal came first).
-long SendSome(Socket s, const uint8_t *data, size_t length, int &error);
-long ReceiveSome(Socket s, uint8_t *data, size_t length, int &error);
+// One send / receive that waits up to waitMs (from CoarseTimeout, at least
+// 1 ms) on the coarse timers. The socket stays fit for use whatever the
+// outcome: on POSIX the wait is the blocking call's own socket time-out,
+// recorded in `timeoutSet` (kTimeoutUnset for a new socket) so that it is set
+// again only when it changes; Winsock leaves a socket whose blocking call
+// timed out in an undefined state, so on Windows the socket is polled, and
+// called only once ready, without blocking.
+// Returns the byte count (0 from a receive: the peer closed), or -1 with
+// `error` set (kWouldBlock: the time ran out; kInterrupted: a signal came first).
+constexpr int kTimeoutUnset = -1;
+long SendWaiting(Socket s, const uint8_t *data, size_t length, int waitMs, int &timeoutSet, int &error);
+long ReceiveWaiting(Socket s, uint8_t *data, size_t length, int waitMs, int &timeoutSet, int &error);
 // One send / receive that never waits: kWouldBlock when it would.
 long SendNow(Socket s, const uint8_t *data, size_t length, int &error);
 long ReceiveNow(Socket s, uint8_t *data, size_t length, int &error);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -68,10 +69,17 @@ int PollOne(Socket s, short events, int timeoutMs, int &error) {
     }
 }
 
-void SetTimeout(Socket s, int option, int timeoutMs) {
+// A socket time-out this close to the one wanted is kept rather than set
+// again: CoarseTimeout leaves far more than this before the deadline.
+constexpr int kTimeoutSlackMs = 2;
+
+// Sets the time-out of a blocking call (at least 1 ms) unless the one set is close enough.
+void Bound(Socket s, int option, int timeoutMs, int &timeoutSet) {
+    if (timeoutSet != kTimeoutUnset && std::abs(timeoutSet - timeoutMs) <= kTimeoutSlackMs) return;
     timeoutMs = timeoutMs < 1 ? 1 : timeoutMs;
     timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
     ::setsockopt(Fd(s), SOL_SOCKET, option, &tv, sizeof tv);
+    timeoutSet = timeoutMs;
 }
 
 } // namespace
@@ -84,6 +92,12 @@ bool StartSockets() {
 void StopSockets() {
     int n = g_started.load();
     while (n > 0 && !g_started.compare_exchange_weak(n, n - 1)) {}
+}
+
+bool JoinSockets() {
+    int n = g_started.load();
+    while (n > 0 && !g_started.compare_exchange_weak(n, n + 1)) {}
+    return n > 0;
 }
 
 uint32_t ParseAddress(const char *text) { return ::inet_addr(text); }
@@ -142,9 +156,6 @@ int ConnectTimed(Socket s, uint32_t addressNet, uint16_t port, int timeoutMs) {
     return ConnectFinish(s);
 }
 
-void SetReceiveTimeout(Socket s, int timeoutMs) { SetTimeout(s, SO_RCVTIMEO, timeoutMs); }
-void SetSendTimeout(Socket s, int timeoutMs) { SetTimeout(s, SO_SNDTIMEO, timeoutMs); }
-
 int CoarseTimeout(int timeoutMs) {
     // Socket time-outs run on the kernel's timer wheel, which rounds a wait up
     // by as much as 8/63 of it (256 ms of 5 s at HZ=250), plus a tick of up to 10 ms.
@@ -157,13 +168,15 @@ int WaitReady(Socket s, bool writable, int timeoutMs, int &error) {
     return PollOne(s, writable ? POLLOUT : POLLIN, timeoutMs, error);
 }
 
-long SendSome(Socket s, const uint8_t *data, size_t length, int &error) {
+long SendWaiting(Socket s, const uint8_t *data, size_t length, int waitMs, int &timeoutSet, int &error) {
+    Bound(s, SO_SNDTIMEO, waitMs, timeoutSet);
     ssize_t n = ::send(Fd(s), data, length, MSG_NOSIGNAL);
     if (n < 0) error = FromErrno(errno);
     return n;
 }
 
-long ReceiveSome(Socket s, uint8_t *data, size_t length, int &error) {
+long ReceiveWaiting(Socket s, uint8_t *data, size_t length, int waitMs, int &timeoutSet, int &error) {
+    Bound(s, SO_RCVTIMEO, waitMs, timeoutSet);
     ssize_t n = ::recv(Fd(s), data, length, 0);
     if (n < 0) error = FromErrno(errno);
     return n;

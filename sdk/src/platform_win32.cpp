@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <vector>
 
 // WSAPoll came with Windows Vista.
@@ -62,9 +63,23 @@ int SelectConnected(Socket s, int timeoutMs, int &error, bool &failed) {
     return n > 0 ? 1 : 0;
 }
 
-void SetTimeout(Socket s, int option, int timeoutMs) {
-    DWORD ms = static_cast<DWORD>(std::max(timeoutMs, 1));
-    ::setsockopt(Native(s), SOL_SOCKET, option, reinterpret_cast<const char *>(&ms), sizeof ms);
+// Waits up to timeoutMs until the socket can be read (or written).
+// 1 ready, 0 timed out, -1 failed (error set).
+int Poll(Socket s, bool writable, int timeoutMs, int &error) {
+    WSAPOLLFD fd = {Native(s), static_cast<SHORT>(writable ? POLLWRNORM : POLLRDNORM), 0};
+    int n = ::WSAPoll(&fd, 1, std::max(timeoutMs, 0));
+    if (n == SOCKET_ERROR) {
+        error = ::WSAGetLastError();
+        return -1;
+    }
+    return n > 0 ? 1 : 0;
+}
+
+// A call on the non-blocking socket: the byte count, or -1 with `error` set.
+long Counted(int n, int &error) {
+    if (n != SOCKET_ERROR) return n;
+    error = ::WSAGetLastError();
+    return -1;
 }
 
 SOCKET OpenSocket(int type, int protocol, int &error) {
@@ -80,12 +95,36 @@ void SetOption(Socket s, int level, int name, int value) {
 
 } // namespace
 
+namespace {
+// The start-ups the kit made and has not ended: Winsock cannot be asked
+// whether it is started. Guarded, so that a JoinSockets and the last
+// StopSockets cannot cross.
+std::mutex g_startsGuard;
+int g_starts = 0;
+} // namespace
+
 bool StartSockets() {
+    std::lock_guard<std::mutex> g(g_startsGuard);
     WSADATA data;
-    return ::WSAStartup(0x0202, &data) == 0;
+    if (::WSAStartup(0x0202, &data) != 0) return false;
+    ++g_starts;
+    return true;
 }
 
-void StopSockets() { ::WSACleanup(); }
+void StopSockets() {
+    std::lock_guard<std::mutex> g(g_startsGuard);
+    if (g_starts == 0) return;
+    --g_starts;
+    ::WSACleanup();
+}
+
+bool JoinSockets() {
+    std::lock_guard<std::mutex> g(g_startsGuard);
+    WSADATA data;
+    if (g_starts == 0 || ::WSAStartup(0x0202, &data) != 0) return false;
+    ++g_starts;
+    return true;
+}
 
 uint32_t ParseAddress(const char *text) { return ::inet_addr(text); }
 
@@ -119,8 +158,7 @@ int ConnectFinish(Socket s) {
     if (::getsockopt(Native(s), SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&soError), &len) == SOCKET_ERROR)
         return ::WSAGetLastError();
     if (soError != 0) return soError;
-    u_long nonBlocking = 0;
-    if (::ioctlsocket(Native(s), FIONBIO, &nonBlocking) == SOCKET_ERROR) return ::WSAGetLastError();
+    // Stays non-blocking: every call on it waits with a poll first.
     SetOption(s, SOL_SOCKET, SO_KEEPALIVE, 1);
     return kOk;
 }
@@ -142,12 +180,9 @@ int ConnectTimed(Socket s, uint32_t addressNet, uint16_t port, int timeoutMs) {
     return ConnectFinish(s);
 }
 
-void SetReceiveTimeout(Socket s, int timeoutMs) { SetTimeout(s, SO_RCVTIMEO, timeoutMs); }
-void SetSendTimeout(Socket s, int timeoutMs) { SetTimeout(s, SO_SNDTIMEO, timeoutMs); }
-
 int CoarseTimeout(int timeoutMs) {
-    // Socket time-outs end on a tick of the system clock (15.6 ms by default),
-    // some ticks late under load.
+    // Waits end on a tick of the system clock (15.6 ms by default), some
+    // ticks late under load.
     int coarse = timeoutMs - timeoutMs / 8 - 50;
     return coarse >= 20 ? coarse : 0;
 }
@@ -156,61 +191,33 @@ int WaitReady(Socket s, bool writable, int timeoutMs, int &error) {
     // The clock ticks every millisecond while this waits, so the wait ends on
     // time; only a call that is running out of time pays for it.
     ::timeBeginPeriod(1);
-    WSAPOLLFD fd = {Native(s), static_cast<SHORT>(writable ? POLLWRNORM : POLLRDNORM), 0};
-    int n = ::WSAPoll(&fd, 1, std::max(timeoutMs, 0));
+    int ready = Poll(s, writable, timeoutMs, error);
     ::timeEndPeriod(1);
-    if (n == SOCKET_ERROR) {
-        error = ::WSAGetLastError();
-        return -1;
-    }
-    return n > 0 ? 1 : 0;
-}
-
-// A time-out reports WSAETIMEDOUT here; the kit's loops know it as kWouldBlock.
-int CallError() {
-    int error = ::WSAGetLastError();
-    return error == WSAETIMEDOUT ? kWouldBlock : error;
-}
-
-long SendSome(Socket s, const uint8_t *data, size_t length, int &error) {
-    int n = ::send(Native(s), reinterpret_cast<const char *>(data), Length(length), 0);
-    if (n == SOCKET_ERROR) {
-        error = CallError();
-        return -1;
-    }
-    return n;
-}
-
-long ReceiveSome(Socket s, uint8_t *data, size_t length, int &error) {
-    int n = ::recv(Native(s), reinterpret_cast<char *>(data), Length(length), 0);
-    if (n == SOCKET_ERROR) {
-        error = CallError();
-        return -1;
-    }
-    return n;
-}
-
-// Winsock has no per-call flag for it: the socket is non-blocking for the call.
-template <typename Call> long WithoutWaiting(Socket s, int &error, Call call) {
-    u_long mode = 1;
-    ::ioctlsocket(Native(s), FIONBIO, &mode);
-    int n = call();
-    if (n == SOCKET_ERROR) error = ::WSAGetLastError();
-    mode = 0;
-    ::ioctlsocket(Native(s), FIONBIO, &mode);
-    return n == SOCKET_ERROR ? -1 : n;
+    return ready;
 }
 
 long SendNow(Socket s, const uint8_t *data, size_t length, int &error) {
-    return WithoutWaiting(s, error, [&] {
-        return ::send(Native(s), reinterpret_cast<const char *>(data), Length(length), 0);
-    });
+    return Counted(::send(Native(s), reinterpret_cast<const char *>(data), Length(length), 0), error);
 }
 
 long ReceiveNow(Socket s, uint8_t *data, size_t length, int &error) {
-    return WithoutWaiting(s, error, [&] {
-        return ::recv(Native(s), reinterpret_cast<char *>(data), Length(length), 0);
-    });
+    return Counted(::recv(Native(s), reinterpret_cast<char *>(data), Length(length), 0), error);
+}
+
+// Polls up to waitMs, then calls without blocking: no blocking call ever
+// times out on a socket that is used again.
+template <typename Call> long WhenReady(Socket s, bool writable, int waitMs, int &error, Call call) {
+    int ready = Poll(s, writable, waitMs, error);
+    if (ready == 0) error = kWouldBlock;
+    return ready > 0 ? call() : -1;
+}
+
+long SendWaiting(Socket s, const uint8_t *data, size_t length, int waitMs, int & /*timeoutSet*/, int &error) {
+    return WhenReady(s, true, waitMs, error, [&] { return SendNow(s, data, length, error); });
+}
+
+long ReceiveWaiting(Socket s, uint8_t *data, size_t length, int waitMs, int & /*timeoutSet*/, int &error) {
+    return WhenReady(s, false, waitMs, error, [&] { return ReceiveNow(s, data, length, error); });
 }
 
 int PollMany(PollItem *items, size_t count, int timeoutMs, int &error) {

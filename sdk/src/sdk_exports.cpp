@@ -133,7 +133,7 @@ ZAL_API int32_t ZAL_CALL zalAlarmHostGetPara(DeviceHandle handle, int32_t type, 
     if (route.payload == Payload::NoExchange) return 0;
     if (type == PARA_VERSION && (record == nullptr || size < 12)) return -1;
     return Transact(*link, route.command, nullptr, 0, record, size > 0 ? static_cast<size_t>(size) : 0,
-                    link->timing.exchangeMs, true);
+                    link->timing.exchangeMs, route.reply);
 }
 
 } // extern "C"

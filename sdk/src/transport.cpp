@@ -1,8 +1,7 @@
-// Connect, send and receive on a link's blocking socket. Every call is bounded
+// Connect, send and receive on a link's socket. Every call is bounded
 // by the one deadline of its exchange, however the bytes trickle, and goes on
 // after a signal with the time that is left.
 #include <chrono>
-#include <cstdlib>
 
 #include "device_link.h"
 
@@ -11,10 +10,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A socket time-out this close to the one wanted is kept rather than set
-// again: CoarseTimeout leaves far more than this before the deadline.
-constexpr int kTimeoutSlackMs = 2;
-
 // Time left until `deadline`, rounded up to whole milliseconds (0 when past),
 // so that a wait of that long never ends before it.
 int MsLeft(Deadline deadline) {
@@ -22,22 +17,15 @@ int MsLeft(Deadline deadline) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-void Bound(int &current, int wanted, void (*set)(platform::Socket, int), platform::Socket s) {
-    if (current != kTimeoutUnset && std::abs(current - wanted) <= kTimeoutSlackMs) return;
-    set(s, wanted);
-    current = wanted;
-}
-
 // One send or receive on the link's socket that ends by `deadline`: the byte
 // count (0 from a receive: closed by the module), or -1 with `error` set,
-// kWouldBlock once the deadline has passed. The socket's own time-out, set
-// short of the deadline, serves a peer that answers in time with no extra
-// call; only what is left after it runs out is waited for precisely.
-// `transfer(wait, error)` waits on the socket's time-out or not at all.
+// kWouldBlock once the deadline has passed. A first wait on the system's
+// coarse timers, short of the deadline, serves a peer that answers in time
+// at the least cost; only what is left after it runs out is waited for
+// precisely. `transfer(waitMs, error)` waits up to waitMs on the coarse
+// timers, or not at all for 0.
 template <typename Transfer>
 long TransferBy(DeviceLink &link, bool writable, Deadline deadline, int &error, Transfer transfer) {
-    int &current = writable ? link.sendTimeoutMs : link.receiveTimeoutMs;
-    auto set = writable ? platform::SetSendTimeout : platform::SetReceiveTimeout;
     bool coarseSpent = false;
     for (;;) {
         const int left = MsLeft(deadline);
@@ -48,14 +36,13 @@ long TransferBy(DeviceLink &link, bool writable, Deadline deadline, int &error, 
         const int coarse = coarseSpent ? 0 : platform::CoarseTimeout(left);
         long n;
         if (coarse > 0) {
-            Bound(current, coarse, set, link.socket);
-            n = transfer(true, error);
+            n = transfer(coarse, error);
             coarseSpent = n < 0 && error == platform::kWouldBlock;
         } else {
             int ready = platform::WaitReady(link.socket, writable, left, error);
             if (ready < 0) return -1;
             if (ready == 0) continue;
-            n = transfer(false, error);
+            n = transfer(0, error);
         }
         if (n < 0 && (error == platform::kWouldBlock || error == platform::kInterrupted)) continue;
         return n;
@@ -73,7 +60,7 @@ platform::Socket FreshSocket(DeviceLink &link, int &error) {
         platform::Close(link.socket);
         link.socket = platform::kInvalidSocket;
         link.connected = 0;
-        link.receiveTimeoutMs = link.sendTimeoutMs = kTimeoutUnset;
+        link.receiveTimeoutMs = link.sendTimeoutMs = platform::kTimeoutUnset;
         // A released link gets no new socket: nothing could shut it down.
         if (link.released) {
             error = platform::kNotSocket;
@@ -100,9 +87,10 @@ int SendAll(DeviceLink &link, const uint8_t *buffer, size_t length, Deadline dea
     size_t sent = 0;
     while (sent < length) {
         int error = platform::kOk;
-        long n = TransferBy(link, true, deadline, error, [&](bool wait, int &e) {
-            return wait ? platform::SendSome(link.socket, buffer + sent, length - sent, e)
-                        : platform::SendNow(link.socket, buffer + sent, length - sent, e);
+        long n = TransferBy(link, true, deadline, error, [&](int waitMs, int &e) {
+            return waitMs > 0 ? platform::SendWaiting(link.socket, buffer + sent, length - sent, waitMs,
+                                                      link.sendTimeoutMs, e)
+                              : platform::SendNow(link.socket, buffer + sent, length - sent, e);
         });
         if (n > 0) {
             sent += static_cast<size_t>(n);
@@ -119,9 +107,9 @@ int SendAll(DeviceLink &link, const uint8_t *buffer, size_t length, Deadline dea
 
 int ReceiveSome(DeviceLink &link, uint8_t *buffer, size_t length, Deadline deadline, size_t &count) {
     int error = platform::kOk;
-    long n = TransferBy(link, false, deadline, error, [&](bool wait, int &e) {
-        return wait ? platform::ReceiveSome(link.socket, buffer, length, e)
-                    : platform::ReceiveNow(link.socket, buffer, length, e);
+    long n = TransferBy(link, false, deadline, error, [&](int waitMs, int &e) {
+        return waitMs > 0 ? platform::ReceiveWaiting(link.socket, buffer, length, waitMs, link.receiveTimeoutMs, e)
+                          : platform::ReceiveNow(link.socket, buffer, length, e);
     });
     if (n > 0) {
         count = static_cast<size_t>(n);

@@ -10,18 +10,21 @@
 #include "config/serial/dlgserial.h"
 #include "message_box_recorder.h"
 #include "page_cases.h"
+#include "resources/dialogs/alarmhost_set_ids.h"
+#include "resources/dialogs/config_main_ids.h"
 #include "resources/resource_ids.h"
 #include "ui/qt/control_identity.h"
 #include "ui/qt/dialog_native.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/tree_view.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace {
 
 using pagecases::kPageNames;
 const int kPageTemplates[] = {res::IDD_SERIAL, res::IDD_ALARMHOST_SET, res::IDD_ALARMHOST_NET, res::IDD_ALARMHOST_CMD,
                               res::IDD_ALARMHOST_STATE};
-constexpr int kTree = res::IDC_PAGE_TREE;
+using res::config_main::IDC_PAGE_TREE;
 
 QRect ToQRect(const ui::Rect& r) { return QRect(r.x, r.y, r.width, r.height); }
 
@@ -35,17 +38,17 @@ protected:
     }
 
     QWidget* Window() const { return ui::qt::Widget(m_dlg); }
-    ui::TreeView* Tree() const { return ui::qt::Item<ui::TreeView>(m_dlg, kTree); }
+    ui::TreeView* Tree() const { return ui::qt::Item<ui::TreeView>(m_dlg, IDC_PAGE_TREE); }
 
     // The tree's root item in this row.
     ui::TreeItem RootItem(int row) const
     {
-        ui::TreeItem item = m_dlg.TreeChild(kTree, nullptr);
+        ui::TreeItem item = m_dlg.TreeChild(IDC_PAGE_TREE, nullptr);
         for (int i = 0; i < row && item != nullptr; ++i)
-            item = m_dlg.TreeNextSibling(kTree, item);
+            item = ui::testing::TreeNextSibling(m_dlg, IDC_PAGE_TREE, item);
         return item;
     }
-    void Select(int row) { m_dlg.SelectTreeItem(kTree, RootItem(row)); }
+    void Select(int row) { m_dlg.SelectTreeItem(IDC_PAGE_TREE, RootItem(row)); }
     DlgPageBase* Page(int row) const { return m_dlg.Pages().at(static_cast<std::size_t>(row))->pDlg; }
 
     // Handle 0: the pages report that they could not read their records.
@@ -64,19 +67,19 @@ TEST_F(DlgConfigMainTest, TreeListsTheFivePagesInOrderAllAtTheRootWithImageSixte
     ASSERT_EQ(Tree()->topLevelItemCount(), 5);
     ASSERT_EQ(m_dlg.Pages().size(), 5u);
     EXPECT_TRUE(m_dlg.HasImageList());
-    const ui::ImageList* images = ui::qt::TreeImages(m_dlg, kTree);
+    const ui::ImageList* images = ui::qt::TreeImages(m_dlg, IDC_PAGE_TREE);
     ASSERT_NE(images, nullptr);
     EXPECT_EQ(images->Count(), 27);
     for (int row = 0; row < 5; ++row) {
         const ui::TreeItem item = RootItem(row);
         const PageProperty& record = *m_dlg.Pages()[static_cast<std::size_t>(row)];
-        EXPECT_EQ(m_dlg.TreeItemText(kTree, item), kPageNames[row]);
-        EXPECT_EQ(m_dlg.TreeChild(kTree, item), nullptr);
+        EXPECT_EQ(ui::testing::TreeItemText(m_dlg, IDC_PAGE_TREE, item), kPageNames[row]);
+        EXPECT_EQ(m_dlg.TreeChild(IDC_PAGE_TREE, item), nullptr);
         EXPECT_EQ(record.hItem, item);
-        EXPECT_EQ(record.strName, m_dlg.TreeItemText(kTree, item));
+        EXPECT_EQ(record.strName, ui::testing::TreeItemText(m_dlg, IDC_PAGE_TREE, item));
         EXPECT_EQ(record.nImage, 16);
-        EXPECT_EQ(m_dlg.TreeItemImage(kTree, item), 16);
-        EXPECT_EQ(m_dlg.TreeItemData(kTree, item), reinterpret_cast<std::uintptr_t>(&record));
+        EXPECT_EQ(ui::testing::TreeItemImage(m_dlg, IDC_PAGE_TREE, item), 16);
+        EXPECT_EQ(m_dlg.TreeItemData(IDC_PAGE_TREE, item), reinterpret_cast<std::uintptr_t>(&record));
         const QIcon icon = Tree()->topLevelItem(row)->icon(0);
         EXPECT_TRUE(SameImage(icon, images->Image(16))) << row;
         EXPECT_FALSE(SameImage(icon, images->Image(15))) << row;
@@ -87,15 +90,15 @@ TEST_F(DlgConfigMainTest, TreeListsTheFivePagesInOrderAllAtTheRootWithImageSixte
 
 TEST_F(DlgConfigMainTest, NoPageUntilAnItemIsSelected)
 {
-    EXPECT_EQ(m_dlg.SelectedTreeItem(kTree), nullptr);
+    EXPECT_EQ(m_dlg.SelectedTreeItem(IDC_PAGE_TREE), nullptr);
     EXPECT_EQ(m_dlg.CurrentPage(), nullptr);
     for (int row = 0; row < 5; ++row) {
-        EXPECT_FALSE(Page(row)->IsCreated()) << row;
-        EXPECT_FALSE(Page(row)->IsVisible()) << row;
+        EXPECT_FALSE(ui::testing::IsCreated(*Page(row))) << row;
+        EXPECT_FALSE(ui::testing::IsVisible(*Page(row))) << row;
     }
     EXPECT_EQ(m_dlg.TitleText(), "192.168.1.100--");
     // Focus on the tree gives it a current item but selects nothing.
-    m_dlg.FocusItem(kTree);
+    m_dlg.FocusItem(IDC_PAGE_TREE);
     QApplication::processEvents();
     EXPECT_EQ(m_dlg.CurrentPage(), nullptr);
 }
@@ -105,12 +108,12 @@ TEST_F(DlgConfigMainTest, SelectingAnItemCreatesPlacesAndShowsItsPage)
     Select(1);
     DlgPageBase* page = Page(1);
     EXPECT_EQ(m_dlg.CurrentPage(), page);
-    EXPECT_TRUE(page->IsCreated());
-    EXPECT_TRUE(page->IsVisible());
-    EXPECT_EQ(page->WindowRect(), m_dlg.PageRect());
+    EXPECT_TRUE(ui::testing::IsCreated(*page));
+    EXPECT_TRUE(ui::testing::IsVisible(*page));
+    EXPECT_EQ(ui::testing::WindowRect(*page), m_dlg.PageRect());
     EXPECT_EQ(m_dlg.TitleText(), "192.168.1.100--报警");
     for (int row : {0, 2, 3, 4})
-        EXPECT_FALSE(Page(row)->IsCreated()) << row;
+        EXPECT_FALSE(ui::testing::IsCreated(*Page(row))) << row;
 }
 
 TEST_F(DlgConfigMainTest, ClickingAnItemShowsItsPage)
@@ -126,28 +129,28 @@ TEST_F(DlgConfigMainTest, PageWindowIsCreatedOnceAndKeepsItsValues)
     Select(1);
     DlgPageBase* page = Page(1);
     const std::vector<QWidget*> controls = ui::qt::Controls(*page);
-    page->SetItemText(1011, "123456");
+    page->SetItemText(res::alarmhost_set::IDC_HOST_CODE, "123456");
 
     Select(3);
-    EXPECT_FALSE(page->IsVisible());
-    EXPECT_TRUE(Page(3)->IsVisible());
+    EXPECT_FALSE(ui::testing::IsVisible(*page));
+    EXPECT_TRUE(ui::testing::IsVisible(*Page(3)));
     EXPECT_EQ(m_dlg.TitleText(), "192.168.1.100--命令");
 
     Select(1);
-    EXPECT_TRUE(page->IsVisible());
-    EXPECT_FALSE(Page(3)->IsVisible());
+    EXPECT_TRUE(ui::testing::IsVisible(*page));
+    EXPECT_FALSE(ui::testing::IsVisible(*Page(3)));
     EXPECT_EQ(ui::qt::Controls(*page), controls) << "the window was made again";
-    EXPECT_EQ(page->ItemText(1011), "123456");
+    EXPECT_EQ(page->ItemText(res::alarmhost_set::IDC_HOST_CODE), "123456");
 }
 
 TEST_F(DlgConfigMainTest, SelectingTheShownPageAgainLeavesItWhereItIs)
 {
     Select(0);
-    const ui::Rect placed = Page(0)->WindowRect();
+    const ui::Rect placed = ui::testing::WindowRect(*Page(0));
     Page(0)->SetWindowRect({0, 0, placed.width, placed.height});
-    m_dlg.SelectTreeItem(kTree, nullptr);
+    m_dlg.SelectTreeItem(IDC_PAGE_TREE, nullptr);
     Select(0);
-    EXPECT_EQ(Page(0)->WindowRect(), (ui::Rect{0, 0, placed.width, placed.height}));
+    EXPECT_EQ(ui::testing::WindowRect(*Page(0)), (ui::Rect{0, 0, placed.width, placed.height}));
 }
 
 TEST_F(DlgConfigMainTest, GroupingItemShowsItsFirstChildsPage)
@@ -157,24 +160,24 @@ TEST_F(DlgConfigMainTest, GroupingItemShowsItsFirstChildsPage)
     auto* childPage = new DlgSerial(0, &m_dlg);
     PageProperty* child = m_dlg.AddPage(group, "子页", childPage, 16);
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(m_dlg.TreeParent(kTree, child->hItem), group->hItem);
+    EXPECT_EQ(ui::testing::TreeParent(m_dlg, IDC_PAGE_TREE, child->hItem), group->hItem);
     PageProperty* empty = m_dlg.AddPage(nullptr, "空", nullptr, 16);
 
-    m_dlg.SelectTreeItem(kTree, group->hItem);
+    m_dlg.SelectTreeItem(IDC_PAGE_TREE, group->hItem);
     EXPECT_EQ(m_dlg.CurrentPage(), childPage);
     EXPECT_EQ(m_dlg.TitleText(), "192.168.1.100--子页");
 
     // A grouping item without children changes nothing.
-    m_dlg.SelectTreeItem(kTree, empty->hItem);
+    m_dlg.SelectTreeItem(IDC_PAGE_TREE, empty->hItem);
     EXPECT_EQ(m_dlg.CurrentPage(), childPage);
-    EXPECT_TRUE(childPage->IsVisible());
+    EXPECT_TRUE(ui::testing::IsVisible(*childPage));
 }
 
 TEST_F(DlgConfigMainTest, CaptionIsTheAddressAndTheHintLineIsEmptyAndRed)
 {
     EXPECT_EQ(m_dlg.Caption(), "192.168.1.100");
-    EXPECT_EQ(m_dlg.ItemText(res::IDC_HINT), "");
-    EXPECT_EQ(ui::qt::Item<QLabel>(m_dlg, res::IDC_HINT)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(m_dlg.ItemText(res::config_main::IDC_HINT), "");
+    EXPECT_EQ(ui::qt::Item<QLabel>(m_dlg, res::config_main::IDC_HINT)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 TEST_F(DlgConfigMainTest, LayoutFollowsTheClientRectangle)
@@ -183,10 +186,10 @@ TEST_F(DlgConfigMainTest, LayoutFollowsTheClientRectangle)
     const int r = client.width, b = client.height;
     EXPECT_EQ(m_dlg.PageRect(), (ui::Rect{150, 30, r - 157, b - 60}));
     EXPECT_EQ(m_dlg.TitleRect(), (ui::Rect{150, 7, r - 157, 20}));
-    EXPECT_EQ(m_dlg.ItemRect(kTree), (ui::Rect{7, 7, 140, b - 14}));
-    EXPECT_EQ(m_dlg.ItemRect(res::IDC_HINT), (ui::Rect{150, b - 27, r - 157 - 77, 20}));
-    EXPECT_EQ(m_dlg.ItemRect(ui::kIdOk), (ui::Rect{r - 77, b - 30, 70, 23}));
-    EXPECT_EQ(m_dlg.TreeItemHeight(kTree), Tree()->visualItemRect(Tree()->topLevelItem(0)).height());
+    EXPECT_EQ(ui::testing::ItemRect(m_dlg, IDC_PAGE_TREE), (ui::Rect{7, 7, 140, b - 14}));
+    EXPECT_EQ(ui::testing::ItemRect(m_dlg, res::config_main::IDC_HINT), (ui::Rect{150, b - 27, r - 157 - 77, 20}));
+    EXPECT_EQ(ui::testing::ItemRect(m_dlg, ui::kIdOk), (ui::Rect{r - 77, b - 30, 70, 23}));
+    EXPECT_EQ(m_dlg.TreeItemHeight(IDC_PAGE_TREE), Tree()->visualItemRect(Tree()->topLevelItem(0)).height());
 }
 
 TEST_F(DlgConfigMainTest, TitleStripRunsFromOnePaletteColourToTheOther)

@@ -4,17 +4,20 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <set>
 
 #include "config/command/dlgselchnnel.h"
 #include "config/main/dlgconfigmain.h"
 #include "config/main/qmrconfigapp.h"
 #include "config/language/mutilanguage.h"
+#include "language_file_cases.h"
 #include "resources/dialog_templates.h"
+#include "resources/dialogs/config_main_ids.h"
+#include "resources/dialogs/sel_channel_ids.h"
 #include "resources/resource_ids.h"
 #include "temp_dir.h"
 #include "ui/dialog.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace {
 
@@ -96,8 +99,7 @@ TEST_F(LanguageFileTest, MissingFileIsCreatedOnlyWhenTheLangFolderExists)
 
 TEST_F(LanguageFileTest, GbkFileGivesTheChannelDialogItsCaptionAndButtonTexts)
 {
-    // [DlgSelChnnel] 0=报警通道 1=确定 2=Cancel, written by Windows in GBK.
-    WriteLanguageFile("[DlgSelChnnel]\r\n0=\xB1\xA8\xBE\xAF\xCD\xA8\xB5\xC0\r\n1=\xC8\xB7\xB6\xA8\r\n2=Cancel\r\n");
+    WriteLanguageFile(languagecases::kGbkChannelFile);
     CMutiLanguage language;
     ASSERT_TRUE(language.LoadLanguage(2));
     ui::Dialog dialog(res::DialogTemplate(res::IDD_SEL_CHANNEL), nullptr);
@@ -106,12 +108,12 @@ TEST_F(LanguageFileTest, GbkFileGivesTheChannelDialogItsCaptionAndButtonTexts)
     EXPECT_EQ(dialog.Caption(), "报警通道");
     EXPECT_EQ(dialog.ItemText(1), "确定");
     EXPECT_EQ(dialog.ItemText(2), "Cancel");
-    EXPECT_EQ(dialog.ItemText(1207), "1");
-    EXPECT_EQ(dialog.ItemText(1222), "16");
+    EXPECT_EQ(dialog.ItemText(res::sel_channel::IDC_FIRST_LABEL), "1");
+    EXPECT_EQ(dialog.ItemText(res::sel_channel::IDC_FIRST_LABEL + 15), "16");
     language.ApplyToDialog(nullptr, "DlgSelChnnel");
 }
 
-TEST_F(LanguageFileTest, ListEntriesReplaceItemsColumnsAndTabsBySeparator)
+TEST_F(LanguageFileTest, ListEntriesReplaceItemsAndColumnsBySeparator)
 {
     using enum ui::ControlKind;
     const ui::DialogTemplate probe{
@@ -119,14 +121,12 @@ TEST_F(LanguageFileTest, ListEntriesReplaceItemsColumnsAndTabsBySeparator)
         {
             {1100, DropDownList, "", 5, 5, 60, 60, ui::kNone, {"a", "b", "c", "d"}},
             {1101, ListViewReport, "", 5, 30, 200, 80},
-            {1102, TabControl, "", 5, 120, 200, 14},
             {1103, StaticLeft, "保持", 5, 140, 60, 10},
             {1104, Edit, "编辑", 5, 160, 60, 12},
         }};
     WriteLanguageFile("[Probe]\n"
                       "1100=\\nX\\n\\nY\n"           // items 0 and 2
                       "1101=忽略\\n甲\\n\\n丙\n"       // before the first separator: ignored
-                      "1102=\\nT1\\nT2\\nT3\\nT4\n"  // more titles than tabs
                       "1103=\n"                      // empty: the text stays
                       "1104=新文字\n");
     CMutiLanguage language;
@@ -138,8 +138,6 @@ TEST_F(LanguageFileTest, ListEntriesReplaceItemsColumnsAndTabsBySeparator)
     dialog.SetCurSel(1100, 2);
     for (int i = 0; i < 4; ++i)
         dialog.InsertColumn(1101, i, "c" + std::to_string(i), 40);
-    for (int i = 0; i < 3; ++i)
-        dialog.InsertTab(1102, i, "t" + std::to_string(i));
 
     language.ApplyToDialog(&dialog, "Probe");
 
@@ -149,16 +147,13 @@ TEST_F(LanguageFileTest, ListEntriesReplaceItemsColumnsAndTabsBySeparator)
     EXPECT_EQ(dialog.ListItemText(1100, 1), "b");
     EXPECT_EQ(dialog.ListItemText(1100, 2), "Y");
     EXPECT_EQ(dialog.ListItemText(1100, 3), "d");
-    EXPECT_EQ(dialog.ListItemData(1100, 0), 0) << "a replaced item loses its value";
-    EXPECT_EQ(dialog.ListItemData(1100, 1), 11);
+    EXPECT_EQ(ui::testing::ListItemData(dialog, 1100, 0), 0) << "a replaced item loses its value";
+    EXPECT_EQ(ui::testing::ListItemData(dialog, 1100, 1), 11);
     EXPECT_EQ(dialog.CurSel(1100), 2) << "a replaced item keeps its selection";
-    EXPECT_EQ(dialog.ColumnTitle(1101, 0), "甲");
-    EXPECT_EQ(dialog.ColumnTitle(1101, 1), "c1");
-    EXPECT_EQ(dialog.ColumnTitle(1101, 2), "丙");
-    EXPECT_EQ(dialog.ColumnTitle(1101, 3), "c3");
-    EXPECT_EQ(dialog.TabText(1102, 0), "T1");
-    EXPECT_EQ(dialog.TabText(1102, 2), "T3");
-    EXPECT_EQ(dialog.TabCount(1102), 3);
+    EXPECT_EQ(ui::testing::ColumnTitle(dialog, 1101, 0), "甲");
+    EXPECT_EQ(ui::testing::ColumnTitle(dialog, 1101, 1), "c1");
+    EXPECT_EQ(ui::testing::ColumnTitle(dialog, 1101, 2), "丙");
+    EXPECT_EQ(ui::testing::ColumnTitle(dialog, 1101, 3), "c3");
     EXPECT_EQ(dialog.ItemText(1103), "保持");
     EXPECT_EQ(dialog.ItemText(1104), "新文字");
 }
@@ -169,7 +164,7 @@ TEST_F(LanguageFileTest, ConfigDialogKeepsAddressCaptionAndEmptyHintWhateverTheF
     DlgConfigMain dialog(0, "10.1.1.1", 2, nullptr);
     dialog.Create();
     EXPECT_EQ(dialog.Caption(), "10.1.1.1");
-    EXPECT_EQ(dialog.ItemText(res::IDC_HINT), "");
+    EXPECT_EQ(dialog.ItemText(res::config_main::IDC_HINT), "");
     EXPECT_EQ(dialog.ItemText(1), "确定");
 }
 
@@ -191,26 +186,7 @@ TEST_F(LanguageFileTest, ShippedEnglishFileHasEveryTextOfTheTranslatedDialogs)
 
     // Every text the table can give (the caption, and each control with an
     // identifier), in English: no character outside ASCII.
-    const struct {
-        const char* section;
-        int templateId;
-    } dialogs[] = {{"DlgConfigMain", res::IDD_CONFIG_MAIN}, {"DlgSelChnnel", res::IDD_SEL_CHANNEL}};
-    const auto english = [](const std::string& text) {
-        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-    };
-    for (const auto& dialog : dialogs) {
-        std::string text;
-        EXPECT_TRUE(language.LookupText(dialog.section, "0", text)) << dialog.section;
-        EXPECT_TRUE(english(text)) << dialog.section << " caption: " << text;
-        for (const ui::ControlTemplate& row : res::DialogTemplate(dialog.templateId).controls) {
-            if (row.id < 1 || row.text.empty())
-                continue;
-            text.clear();
-            EXPECT_TRUE(language.LookupText(dialog.section, std::to_string(row.id), text))
-                << dialog.section << " " << row.id;
-            EXPECT_TRUE(english(text)) << dialog.section << " " << row.id << ": " << text;
-        }
-    }
+    EXPECT_EQ(languagecases::TextsNotInEnglish(language), std::vector<std::string>{});
 }
 
 } // namespace

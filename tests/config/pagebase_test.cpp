@@ -7,14 +7,18 @@
 #include "config/pagebase/digitseditcheck.h"
 #include "config/pagebase/dlgpagebase.h"
 #include "host_dialog.h"
+#include "resources/dialogs/alarmhost_set_ids.h"
 #include "resources/resource_ids.h"
 #include "ui/qt/dialog_native.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace {
 
 // A page as the page classes write one: their numeric boxes tied to the check.
 class ProbePage : public DlgPageBase {
+    using enum res::alarmhost_set::Id;
+
 public:
     explicit ProbePage(ui::Dialog* parent) : DlgPageBase(res::IDD_ALARMHOST_SET, parent) {}
 
@@ -24,15 +28,17 @@ protected:
     bool OnInitDialog() override
     {
         ++inits;
-        AttachDigitsCheck(*this, 1011, {});
-        AttachDigitsCheck(*this, 1013, {.checkRange = true, .min = 0, .max = 15});
-        AttachDigitsCheck(*this, 1016, {.checkRange = true, .min = 1, .max = 300, .rejectLeadingZero = true});
+        AttachDigitsCheck(*this, IDC_HOST_CODE, {});
+        AttachDigitsCheck(*this, IDC_HOST_ADDRESS, {.checkRange = true, .min = 0, .max = 15});
+        AttachDigitsCheck(*this, IDC_DELAY_TIME, {.checkRange = true, .min = 1, .max = 300, .rejectLeadingZero = true});
         return true;
     }
 };
 
 class PageBaseTest : public testing::Test {
 protected:
+    using enum res::alarmhost_set::Id;
+
     void SetUp() override
     {
         ASSERT_TRUE(m_parent.ShowActive());
@@ -51,9 +57,9 @@ protected:
 TEST_F(PageBaseTest, WindowIsCreatedOnTheFirstCallOnly)
 {
     ProbePage page(&m_parent);
-    EXPECT_FALSE(page.IsCreated());
+    EXPECT_FALSE(ui::testing::IsCreated(page));
     EXPECT_TRUE(ui::qt::Controls(page).empty());
-    EXPECT_FALSE(page.IsVisible()) << "a page shows only when asked to";
+    EXPECT_FALSE(ui::testing::IsVisible(page)) << "a page shows only when asked to";
     EXPECT_TRUE(page.CreatePage());
     const std::vector<QWidget*> controls = ui::qt::Controls(page);
     EXPECT_FALSE(controls.empty());
@@ -67,7 +73,7 @@ TEST_F(PageBaseTest, WindowIsCreatedOnTheFirstCallOnly)
 TEST_F(PageBaseTest, TypedTextIsCheckedAndARefusedTextSelected)
 {
     ProbePage page(&m_parent);
-    QLineEdit* delay = Shown(page, 1016);
+    QLineEdit* delay = Shown(page, IDC_DELAY_TIME);
     delay->setFocus();
 
     QTest::keyClicks(delay, QStringLiteral("0"));
@@ -85,7 +91,7 @@ TEST_F(PageBaseTest, TypedTextIsCheckedAndARefusedTextSelected)
     EXPECT_EQ(delay->text(), QStringLiteral("12"));
     EXPECT_EQ(delay->selectedText(), QStringLiteral("12"));
 
-    QLineEdit* hostCode = ui::qt::Item<QLineEdit>(page, 1011);
+    QLineEdit* hostCode = ui::qt::Item<QLineEdit>(page, IDC_HOST_CODE);
     hostCode->setText(QStringLiteral("01234567890123"));
     EXPECT_EQ(hostCode->text(), QStringLiteral("01234567890123")) << "digits only, no range";
 }
@@ -94,13 +100,13 @@ TEST_F(PageBaseTest, LastValidTextOutlivesThePage)
 {
     {
         ProbePage first(&m_parent);
-        Shown(first, 1013)->setText(QStringLiteral("12"));
+        Shown(first, IDC_HOST_ADDRESS)->setText(QStringLiteral("12"));
     }
     ProbePage second(&m_parent);
-    QLineEdit* address = Shown(second, 1013);
+    QLineEdit* address = Shown(second, IDC_HOST_ADDRESS);
     address->setText(QStringLiteral("1x"));
     EXPECT_EQ(address->text(), QStringLiteral("12"));
-    EXPECT_EQ(LastValidText(res::IDD_ALARMHOST_SET, 1013), "12");
+    EXPECT_EQ(LastValidText(res::IDD_ALARMHOST_SET, IDC_HOST_ADDRESS), "12");
 }
 
 } // namespace

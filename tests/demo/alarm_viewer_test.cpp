@@ -25,12 +25,13 @@
 #include "message_box_recorder.h"
 #include "host_dialog.h"
 #include "qt_printers.h"
+#include "resources/dialogs/alarm_info_ids.h"
 #include "ui/qt/dialog_native.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace {
 
-constexpr int kList = 1006, kCentres = 1007, kClear = 1009, kBack = 1010;
 using alarmcases::Alarm;
 using alarmcases::kTimeText;
 
@@ -44,6 +45,8 @@ QStringList Row(const QTreeWidgetItem* item)
 
 class AlarmViewerTest : public ::testing::Test {
 protected:
+    using enum res::alarm_info::Id;
+
     void SetUp() override
     {
         // Alarm times are shown as local times: make them known.
@@ -60,8 +63,8 @@ protected:
     {
         viewer.SetDisplay(1);
         WhenModalOpensOver(nullptr, [&](QWidget*) {
-            script(*ui::qt::Item<QTreeWidget>(viewer, kList));
-            if (viewer.IsVisible())
+            script(*ui::qt::Item<QTreeWidget>(viewer, IDC_ALARM_LIST));
+            if (ui::testing::IsVisible(viewer))
                 ui::qt::Widget(viewer)->close();
         });
         viewer.DoModal();
@@ -92,10 +95,10 @@ TEST_F(AlarmViewerTest, OpensWithItsColumnsAndTheCentreList)
             EXPECT_EQ(list.headerItem()->text(i), QString::fromUtf8(alarmcases::kHeaders[i]));
             EXPECT_EQ(list.columnWidth(i), widths[i]) << i;
         }
-        auto* centres = ui::qt::Item<QComboBox>(viewer, kCentres);
+        auto* centres = ui::qt::Item<QComboBox>(viewer, IDC_CENTRE_LIST);
         ASSERT_EQ(centres->count(), 1);
         EXPECT_EQ(centres->currentText(), QStringLiteral("报警中心"));
-        Click(kBack);
+        Click(IDC_BACK);
     });
     EXPECT_TRUE(boxes.Requests().empty());
 }
@@ -107,7 +110,7 @@ TEST_F(AlarmViewerTest, ComesOutWiderThanTallAsItsTemplateIntends)
     QSize size;
     Open([&](QTreeWidget&) {
         size = ui::qt::Widget(viewer)->size();
-        Click(kBack);
+        Click(IDC_BACK);
     });
     EXPECT_NEAR(size.width(), 524, 2);
     EXPECT_NEAR(size.height(), 465, 2);
@@ -136,7 +139,7 @@ TEST_F(AlarmViewerTest, ACutReportShowsWholeInItsTooltipAndItsDetailView)
         });
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
-        Click(kBack);
+        Click(IDC_BACK);
     });
     EXPECT_EQ(tooltip, event);
     EXPECT_EQ(detail, cut.detail);
@@ -171,8 +174,8 @@ TEST_F(AlarmViewerTest, ADoubleClickOpensTheRowItBeganOnThoughARowArrivesBetween
         mouse(QEvent::MouseButtonPress);
         mouse(QEvent::MouseButtonDblClick);
         mouse(QEvent::MouseButtonRelease);
-        EXPECT_EQ(viewer.SelectedRow(kList), 1) << "the row opened is the row highlighted";
-        Click(kBack);
+        EXPECT_EQ(ui::testing::SelectedRow(viewer, IDC_ALARM_LIST), 1) << "the row opened is the row highlighted";
+        Click(IDC_BACK);
     });
     EXPECT_NE(detail.find("报警事件: 警报清除"), std::string::npos) << detail;
 }
@@ -194,7 +197,7 @@ TEST_F(AlarmViewerTest, AShortRecordAfterALongOneReadsZerosPastItsData)
             5000));
         ASSERT_EQ(list.topLevelItemCount(), 3);
         EXPECT_EQ(list.topLevelItem(1)->text(2), QStringLiteral("撤防事件"));
-        Click(kBack);
+        Click(IDC_BACK);
     });
 }
 
@@ -210,7 +213,7 @@ TEST_F(AlarmViewerTest, ShowsEachRecordWithItsTexts)
                 expected << QString::fromStdString(text);
             EXPECT_EQ(Row(list.topLevelItem(0)), expected) << c.name;
         }
-        Click(kBack);
+        Click(IDC_BACK);
     });
     EXPECT_TRUE(boxes.Requests().empty());
 }
@@ -244,7 +247,7 @@ TEST_F(AlarmViewerTest, CalendarDatagramAndMissingTimeGetLocalTimes)
         ASSERT_TRUE(parsed.isValid()) << shown.toStdString();
         EXPECT_GE(parsed.toSecsSinceEpoch(), before);
         EXPECT_LE(parsed.toSecsSinceEpoch(), after);
-        Click(kBack);
+        Click(IDC_BACK);
     });
 }
 
@@ -260,7 +263,7 @@ TEST_F(AlarmViewerTest, CounterRunsOnAfterClearingAndReopening)
         EXPECT_EQ(list.topLevelItem(0)->text(2), QStringLiteral("警报清除"));
         EXPECT_EQ(list.topLevelItem(2)->text(0), QStringLiteral("1"));
 
-        Click(kClear);
+        Click(IDC_CLEAR);
         EXPECT_EQ(list.topLevelItemCount(), 0);
         Send(Alarm(0x2105, 1, 1));
         ASSERT_TRUE(WaitForRows(list, 1));
@@ -276,7 +279,7 @@ TEST_F(AlarmViewerTest, CounterRunsOnAfterClearingAndReopening)
         ASSERT_TRUE(WaitForRows(list, 1));
         EXPECT_EQ(Row(list.topLevelItem(0)).mid(0, 3),
                   (QStringList{QStringLiteral("5"), QString::fromUtf8(kTimeText), QStringLiteral("警报清除")}));
-        Click(kBack);
+        Click(IDC_BACK);
     });
 }
 
@@ -296,7 +299,7 @@ TEST_F(AlarmViewerTest, HiddenRecordsAddNoRowAndKeepTheCounter)
         Send(shown);
         ASSERT_TRUE(WaitForRows(list, 2));
         EXPECT_EQ(list.topLevelItem(0)->text(0), QStringLiteral("2"));
-        Click(kBack);
+        Click(IDC_BACK);
     });
 }
 
@@ -313,7 +316,7 @@ TEST_F(AlarmViewerTest, ReceiverFailureBoxOpensOverTheViewerPlacedOverTheMainDia
         ownerOfBox = ui::qt::Widget(*request.owner)->window()->frameGeometry();
         return ui::kIdOk;
     });
-    WhenModalOpensOver(ui::qt::Widget(owner), [&](QWidget*) { ui::qt::Item<QAbstractButton>(blocked, kBack)->click(); });
+    WhenModalOpensOver(ui::qt::Widget(owner), [&](QWidget*) { ui::qt::Item<QAbstractButton>(blocked, IDC_BACK)->click(); });
     blocked.SetDisplay(1);
     blocked.DoModal();
     ui::SetMessageBoxHandler(previous);
@@ -329,8 +332,8 @@ TEST_F(AlarmViewerTest, ReceiverThatCannotStartIsReportedAndTheViewerStaysOpen)
     bool open = false;
     WhenModalOpensOver(nullptr, [&](QWidget* modal) {
         open = modal == ui::qt::Widget(blocked);
-        EXPECT_EQ(ui::qt::Item<QTreeWidget>(blocked, kList)->topLevelItemCount(), 0);
-        ui::qt::Item<QAbstractButton>(blocked, kBack)->click();
+        EXPECT_EQ(ui::qt::Item<QTreeWidget>(blocked, IDC_ALARM_LIST)->topLevelItemCount(), 0);
+        ui::qt::Item<QAbstractButton>(blocked, IDC_BACK)->click();
     });
     EXPECT_EQ(blocked.DoModal(), ui::kIdOk);
     EXPECT_TRUE(open);
@@ -341,7 +344,7 @@ TEST_F(AlarmViewerTest, ReceiverThatCannotStartIsReportedAndTheViewerStaysOpen)
     Open([&](QTreeWidget& list) {
         Send(Alarm(0x2105, 1, 1));
         EXPECT_TRUE(WaitForRows(list, 1));
-        Click(kBack);
+        Click(IDC_BACK);
     });
 }
 

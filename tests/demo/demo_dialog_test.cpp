@@ -18,6 +18,7 @@
 #include "m360sim/simulator.h"
 #include "message_box_recorder.h"
 #include "qt_printers.h"
+#include "resources/dialogs/demo_main_ids.h"
 #include "ui/qt/dialog_native.h"
 #include "ui/qt/dialog_widget.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 constexpr std::uint32_t kKeepaliveCommand = 23;
 constexpr std::uint32_t kVersionCommand = 0xF3;
-constexpr int kLogin = 1000, kLogout = 1001, kConfig = 1002, kAddress = 1003, kPort = 1004, kAlarmView = 1005;
 constexpr ui::Ipv4Octets kLoopback{127, 0, 0, 1};
 
 QStringList Texts(const std::vector<ui::MessageBoxRequest>& requests)
@@ -38,6 +38,8 @@ QStringList Texts(const std::vector<ui::MessageBoxRequest>& requests)
 
 class DemoDialogTest : public ::testing::Test {
 protected:
+    using enum res::demo_main::Id;
+
     void SetUp() override
     {
         ASSERT_TRUE(sim.Start());
@@ -64,7 +66,7 @@ protected:
     static std::vector<bool> Buttons(CzalAlarmHostDemoDlg& dlg)
     {
         std::vector<bool> enabled;
-        for (int id : {kLogin, kConfig, kAlarmView, kLogout})
+        for (int id : {IDC_LOGIN, IDC_CONFIG, IDC_ALARM_VIEW, IDC_LOGOUT})
             enabled.push_back(ui::qt::Item<QWidget>(dlg, id)->isEnabled());
         return enabled;
     }
@@ -94,8 +96,8 @@ TEST_F(DemoDialogTest, OpensLoggedOutWithTheDefaultAddressAndPort)
     CzalAlarmHostDemoDlg dlg;
     WhenModalOpensOver(nullptr, [&](QWidget*) {
         EXPECT_EQ(dlg.Caption(), "zalAlarmHostDemo");
-        EXPECT_EQ(dlg.Address(kAddress), (ui::Ipv4Octets{192, 168, 78, 170}));
-        auto* port = ui::qt::Item<QLineEdit>(dlg, kPort);
+        EXPECT_EQ(dlg.Address(IDC_MODULE_ADDRESS), (ui::Ipv4Octets{192, 168, 78, 170}));
+        auto* port = ui::qt::Item<QLineEdit>(dlg, IDC_PORT);
         EXPECT_EQ(port->text(), QStringLiteral("3721"));
         EXPECT_FALSE(port->isEnabled());
         EXPECT_EQ(Buttons(dlg), kLoggedOut);
@@ -115,7 +117,7 @@ TEST_F(DemoDialogTest, OpensLoggedOutWithTheDefaultAddressAndPort)
 TEST_F(DemoDialogTest, LogInQueriesTheVersionAndStartsTheKeepalive)
 {
     RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
-        Click(dlg, kLogin);
+        Click(dlg, IDC_LOGIN);
         EXPECT_EQ(Buttons(dlg), kLoggedIn);
         EXPECT_EQ(sim.OpenConnections(), 1u);
         ASSERT_FALSE(sim.Requests().empty());
@@ -144,7 +146,7 @@ TEST_F(DemoDialogTest, EmptyVersionTextLogsInWithoutKeepaliveAndItsQueryDecides)
         if (c.queryFails)
             sim.FailCommand(kVersionCommand, m360sim::Fault{m360sim::FaultKind::Status, 5});
         RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
-            Click(dlg, kLogin);
+            Click(dlg, IDC_LOGIN);
             EXPECT_EQ(Buttons(dlg), kLoggedIn) << c.name; // the handle is kept either way
             EXPECT_EQ(Texts(caseBoxes.Requests()), c.messages) << c.name;
             if (!c.queryFails) { // wait past the first keepalive a hello would have sent
@@ -162,7 +164,7 @@ TEST_F(DemoDialogTest, LogInToAnAbsentModuleFailsAndStaysLoggedOut)
     HeldPort refusing(SOCK_STREAM); // bound, never listening
     RunDemo(
         [&](CzalAlarmHostDemoDlg& dlg) {
-            Click(dlg, kLogin);
+            Click(dlg, IDC_LOGIN);
             EXPECT_EQ(Texts(boxes.Requests()), QStringList{QStringLiteral("登陆失败")});
             EXPECT_EQ(boxes.Requests().at(0).caption, std::string("zalAlarmHostDemo"));
             EXPECT_EQ(boxes.Requests().at(0).icon, ui::MessageIcon::Error);
@@ -175,13 +177,13 @@ TEST_F(DemoDialogTest, LogInToAnAbsentModuleFailsAndStaysLoggedOut)
 TEST_F(DemoDialogTest, ConfigureShowsTheConfigurationDialogForTheModule)
 {
     RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
-        Click(dlg, kLogin);
+        Click(dlg, IDC_LOGIN);
         QString caption;
         WhenModalOpensOver(ui::qt::Widget(dlg), [&](QWidget* config) {
             caption = config->windowTitle();
             config->close();
         });
-        Click(dlg, kConfig);
+        Click(dlg, IDC_CONFIG);
         EXPECT_EQ(caption, QStringLiteral("127.0.0.1"));
         EXPECT_EQ(Buttons(dlg), kLoggedIn);
     });
@@ -192,22 +194,22 @@ TEST_F(DemoDialogTest, LogOutAndCloseReleaseTheSessionHarmlessly)
 {
     // Log out, then close: the second release is refused by the SDK unseen.
     RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
-        Click(dlg, kLogin);
+        Click(dlg, IDC_LOGIN);
         ASSERT_TRUE(WaitForConnections(1));
-        Click(dlg, kLogout);
+        Click(dlg, IDC_LOGOUT);
         EXPECT_EQ(Buttons(dlg), kLoggedOut);
         EXPECT_TRUE(WaitForConnections(0));
         // Logging in again works on a new session.
-        Click(dlg, kLogin);
+        Click(dlg, IDC_LOGIN);
         EXPECT_EQ(Buttons(dlg), kLoggedIn);
         EXPECT_TRUE(WaitForConnections(1));
-        Click(dlg, kLogout);
+        Click(dlg, IDC_LOGOUT);
     });
     EXPECT_TRUE(WaitForConnections(0));
 
     // Close while logged in: the shut-down releases the session.
     RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
-        Click(dlg, kLogin);
+        Click(dlg, IDC_LOGIN);
         EXPECT_TRUE(WaitForConnections(1));
     });
     EXPECT_TRUE(WaitForConnections(0));
@@ -217,7 +219,7 @@ TEST_F(DemoDialogTest, LogOutAndCloseReleaseTheSessionHarmlessly)
 TEST_F(DemoDialogTest, PortEditTakesBackAnythingButDigits)
 {
     RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
-        auto* port = ui::qt::Item<QLineEdit>(dlg, kPort);
+        auto* port = ui::qt::Item<QLineEdit>(dlg, IDC_PORT);
         port->setText(QStringLiteral("37a1"));
         EXPECT_EQ(port->text(), QStringLiteral("3721"));
         EXPECT_EQ(port->selectedText(), QStringLiteral("3721"));
@@ -225,7 +227,7 @@ TEST_F(DemoDialogTest, PortEditTakesBackAnythingButDigits)
         port->setText(QStringLiteral("8x"));
         EXPECT_EQ(port->text(), QStringLiteral("80"));
         // Whatever the edit shows, the module's port is the one connected to.
-        Click(dlg, kLogin);
+        Click(dlg, IDC_LOGIN);
         EXPECT_EQ(Buttons(dlg), kLoggedIn);
     });
     EXPECT_TRUE(boxes.Requests().empty()) << Texts(boxes.Requests()).join(u'|').toStdString();
@@ -234,7 +236,7 @@ TEST_F(DemoDialogTest, PortEditTakesBackAnythingButDigits)
 TEST_F(DemoDialogTest, ViewerListsTheModulesAlarmsAtEveryOpening)
 {
     RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
-        Click(dlg, kLogin);
+        Click(dlg, IDC_LOGIN);
         // Leaving the viewer clears its display flag; each opening sets it again.
         for (const QString& number : {QStringLiteral("1"), QStringLiteral("2")}) {
             QStringList shown;
@@ -249,7 +251,7 @@ TEST_F(DemoDialogTest, ViewerListsTheModulesAlarmsAtEveryOpening)
                     shown << list->topLevelItem(0)->text(0) << list->topLevelItem(0)->text(2);
                 viewer->close();
             });
-            Click(dlg, kAlarmView);
+            Click(dlg, IDC_ALARM_VIEW);
             EXPECT_EQ(shown, (QStringList{number, QStringLiteral("布防事件")}));
         }
     });

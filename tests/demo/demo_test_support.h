@@ -2,34 +2,14 @@
 // loopback ports for the simulator's alarms and for a module that is absent.
 #pragma once
 
-#include <QApplication>
-#include <QTimer>
-#include <QWidget>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <functional>
 
-// Runs `action` once a modal dialog other than `current` is active, that is
-// inside the modal loop of the dialog that a click is about to open.
-inline void WhenModalOpensOver(QWidget* current, std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, current, action = std::move(action)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal == current)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
+#include "when_modal_opens.h"
 
 // A loopback socket bound to an ephemeral port and held for the life of the
 // object: a TCP one that never listens refuses connections, a UDP one keeps

@@ -18,8 +18,8 @@ namespace frame = zal::frame;
 
 Bytes GoodReply(const Bytes &payload) {
     Bytes reply(frame::kHeaderSize + frame::kBodyHeadSize + payload.size());
-    frame::BuildFrame(reply.data(), reply.size(), 0, 0, 0, frame::CMD_GET_NETWORK, payload.data(),
-                      payload.size());
+    // Sequence 0 and command 0, which no request carries.
+    frame::BuildFrame(reply.data(), reply.size(), 0, 0, 0, 0, payload.data(), payload.size());
     return reply;
 }
 

@@ -1,7 +1,8 @@
 // A module that misbehaves in ways the simulator does not offer: it answers
 // each request with a script of steps, such as part of a reply followed by a
-// reset, or stops reading altogether. One connection at a time, on loopback:
-// when the client connects anew, the scripts go on on the new connection.
+// reset, or stops reading altogether, and its replies echo nothing of the
+// request. One connection at a time, on loopback: when the client connects
+// anew, the scripts go on on the new connection.
 #pragma once
 
 #include <condition_variable>
@@ -24,7 +25,8 @@ struct Step {
 // What the peer does for one request. An empty script sends nothing.
 using Script = std::vector<Step>;
 
-// The reply a module gives: status 0, and `payload`.
+// The reply a module gives: status 0, and `payload`; its head carries
+// neither the request's sequence nor its command.
 Bytes GoodReply(const Bytes &payload);
 
 class MisbehavingPeer {

@@ -158,8 +158,8 @@ TEST_F(SdkSession, SequenceRepeatsAfterAFailedExchange) {
 }
 
 // A module that answers out of turn: late, twice, or before it was asked.
-// Replies are not matched to requests, so the session must never read such a
-// reply as the answer to a later request: every later call gets its own record.
+// The session must never read such a reply as the answer to a later request:
+// every later call gets its own record.
 TEST_F(SdkSession, RepliesOutOfTurnNeverAnswerALaterRequest) {
     const Bytes version(26, 'V');
     const Bytes unasked = {0x5A, 0x41, 0x14, 0x00, 0x2A, 0x00, 0x00, 0x00, // body 42
@@ -260,8 +260,16 @@ TEST_F(SdkSession, RepliesWithoutWhatTheCallNeedsFail) {
          {0x5A, 0x41, 0x14, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 12, 0, 0, 0}, true, -1},
         {"command, status 0, no payload",
          {0x5A, 0x41, 0x14, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 20, 0, 0, 0}, false, 0},
+        // The record read has a fixed size: any other is not the record asked for.
         {"record read, 3 payload bytes",
-         {0x5A, 0x41, 0x14, 0, 19, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 12, 0, 0, 0, 1, 2, 3}, true, 0},
+         {0x5A, 0x41, 0x14, 0, 19, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 12, 0, 0, 0, 1, 2, 3}, true, -1},
+        {"record read, 27 payload bytes",
+         [] {
+             Bytes reply = {0x5A, 0x41, 0x14, 0, 43, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 12, 0, 0, 0};
+             reply.resize(reply.size() + 27, 0x77);
+             return reply;
+         }(),
+         true, -1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,9 +279,8 @@ TEST_F(SdkSession, RepliesWithoutWhatTheCallNeedsFail) {
         int32_t r = c.get ? zalAlarmHostGetPara(handle, PARA_NETWORK, nullptr, 0, &net, sizeof net)
                           : zalAlarmHostSetPara(handle, PARA_REBOOT, nullptr, 0);
         EXPECT_EQ(c.result, r);
-        Bytes expected(sizeof net, 0x5C);
-        if (c.get && c.result == 0) expected[0] = 1, expected[1] = 2, expected[2] = 3;
-        EXPECT_EQ(expected, Bytes(reinterpret_cast<uint8_t *>(&net), reinterpret_cast<uint8_t *>(&net) + sizeof net));
+        EXPECT_EQ(Bytes(sizeof net, 0x5C),
+                  Bytes(reinterpret_cast<uint8_t *>(&net), reinterpret_cast<uint8_t *>(&net) + sizeof net));
     }
     // The stream stayed framed: the next read gets its record.
     NetworkPara net{};

@@ -118,6 +118,8 @@ TEST_F(Receiver, NeedsTheSocketsLayer) {
     EXPECT_EQ(0, zalAlarmRcvEnable(port, &note.target, 1225));
 }
 
+// The receiver holds the sockets layer while it runs, and lets go of it when
+// it stops: with the kit shut down meanwhile, the next enable finds none.
 TEST_F(Receiver, KeepsRunningThroughSdkDeInit) {
     ASSERT_EQ(0, zalAlarmRcvEnable(port, &note.target, 1225));
     ASSERT_EQ(0, zalSdkDeInit());
@@ -125,6 +127,8 @@ TEST_F(Receiver, KeepsRunningThroughSdkDeInit) {
     ASSERT_TRUE(note.WaitFor(1));
     ASSERT_EQ(0, Take());
     EXPECT_EQ(6, +record->deviceNo);
+    EXPECT_EQ(0, zalAlarmRcvDisable());
+    EXPECT_EQ(-1, zalAlarmRcvEnable(port, &note.target, 1225));
 }
 
 TEST_F(Receiver, DeliversRecordsInOrderWithOneMessageEach) {

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
@@ -37,7 +36,6 @@ const std::vector<ui::ControlTemplate> kEveryKind{
     {19, DropDownCombo, "", 100, 40, 40, 60},
     {20, Tree, "", 150, 5, 50, 50, ui::kLinesAtRoot},
     {21, ListViewReport, "", 5, 60, 100, 50},
-    {22, TabControl, "", 110, 60, 100, 14},
     {23, Ipv4Address, "", 110, 80, 80, 13},
     {ui::kStaticId, StaticLeft, "无名", 5, 120, 40, 10},
     {24, Edit, "第一行", 50, 120, 60, 30, ui::kMultiLine | ui::kReadOnly},
@@ -128,7 +126,6 @@ TEST_F(BuilderTest, EachKindBecomesItsWidgetAndWindowClass)
         {19, qobject_cast<QComboBox*>(Find(19)) != nullptr, "ComboBox"},
         {20, qobject_cast<ui::TreeView*>(Find(20)) != nullptr, "SysTreeView32"},
         {21, qobject_cast<QTreeWidget*>(Find(21)) != nullptr, "SysListView32"},
-        {22, qobject_cast<QTabBar*>(Find(22)) != nullptr, "SysTabControl32"},
         {23, qobject_cast<ui::Ipv4AddressEdit*>(Find(23)) != nullptr, "SysIPAddress32"},
         {24, qobject_cast<QPlainTextEdit*>(Find(24)) != nullptr, "Edit"},
     };

@@ -12,6 +12,8 @@
 #include "ui/dialog.h"
 #include "ui/qt/dialog_native.h"
 #include "ui/qt/dialog_widget.h"
+#include "ui/testing/unknown_id.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace {
 
@@ -59,21 +61,25 @@ TEST(DialogTest, PopupTakesCaptionAndFixedSizeFromItsTemplate)
 {
     CountingDialog dialog(kPopup, nullptr);
     QWidget* window = ui::qt::Widget(dialog);
-    EXPECT_FALSE(dialog.IsCreated());
+    EXPECT_FALSE(ui::testing::IsCreated(dialog));
     EXPECT_TRUE(ui::qt::Controls(dialog).empty());
     EXPECT_EQ(dialog.Caption(), "弹出");
     ASSERT_TRUE(dialog.Create());
     // 200 x 100 dialog units at the base units of "MS Shell Dlg" 8, 6 x 13.
     EXPECT_EQ(window->size(), QSize(300, 163));
     EXPECT_EQ(dialog.ClientRect(), (ui::Rect{0, 0, 300, 163}));
-    EXPECT_EQ(dialog.MapDialogRect({10, 10, 60, 12}), (ui::Rect{15, 16, 90, 20}));
+    EXPECT_EQ(ui::testing::MapDialogRect(dialog, {10, 10, 60, 12}), (ui::Rect{15, 16, 90, 20}));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_EQ(dialog.inits, 1);
     EXPECT_EQ(dialog.controlsAtInit, 3u);
     EXPECT_NE(ui::qt::Item<QLineEdit>(dialog, 1000), nullptr);
     EXPECT_TRUE(dialog.HasControl(1000));
+    std::vector<int> unknown;
+    const auto previous = ui::SetUnknownIdHandler([&unknown](const ui::Dialog&, int id) { unknown.push_back(id); });
     EXPECT_FALSE(dialog.HasControl(4711));
     EXPECT_EQ(dialog.ItemText(4711), "");
+    ui::SetUnknownIdHandler(previous);
+    EXPECT_EQ(unknown, std::vector<int>{4711}) << "HasControl asks; ItemText names a control it lacks";
     EXPECT_FALSE(dialog.Create()) << "the controls exist already";
     EXPECT_EQ(dialog.inits, 1);
 }
@@ -131,17 +137,17 @@ TEST(DialogTest, ChildStaysHiddenUntilShownAndIsCreatedOnce)
     parent.Create();
     CountingDialog child(kChild, &parent);
     parent.Show(true);
-    EXPECT_FALSE(child.IsVisible());
+    EXPECT_FALSE(ui::testing::IsVisible(child));
     EXPECT_FALSE(ui::qt::Widget(child)->isWindow());
     EXPECT_TRUE(child.Create());
     EXPECT_FALSE(child.Create());
     EXPECT_EQ(child.inits, 1);
-    EXPECT_FALSE(child.IsVisible());
+    EXPECT_FALSE(ui::testing::IsVisible(child));
     child.Show(true);
-    EXPECT_TRUE(child.IsVisible());
-    EXPECT_TRUE(child.IsItemVisible(1000));
+    EXPECT_TRUE(ui::testing::IsVisible(child));
+    EXPECT_TRUE(ui::testing::IsItemVisible(child, 1000));
     child.SetWindowRect({20, 30, 150, 80});
-    EXPECT_EQ(child.WindowRect(), (ui::Rect{20, 30, 150, 80}));
+    EXPECT_EQ(ui::testing::WindowRect(child), (ui::Rect{20, 30, 150, 80}));
 }
 
 TEST(DialogTest, EscapeInAChildClosesTheDialogAroundIt)

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "resources/artwork/tree_images_art.h"
-#include "resources/bitmaps.h"
 #include "resources/resource_ids.h"
+#include "ui/qt/artwork.h"
 #include "ui/qt/image_list.h"
 
 namespace {
@@ -26,7 +26,7 @@ TEST(ImageListTest, CutsTheStripAndClearsTheKeyColour)
 
 TEST(TreeImagesTest, BitmapIsTheStripOfTwentySevenSixteenPixelImages)
 {
-    const QImage strip = res::Bitmap(res::IDB_TREE_IMAGES);
+    const QImage strip = ui::qt::Bitmap(res::IDB_TREE_IMAGES);
     ASSERT_FALSE(strip.isNull());
     EXPECT_EQ(strip.size(), QSize(16 * 27, 16));
     const ui::ImageList images(strip, 16, kMagenta);
@@ -41,13 +41,13 @@ TEST(TreeImagesTest, BitmapIsTheStripOfTwentySevenSixteenPixelImages)
         EXPECT_GT(drawn, 10) << i;
         EXPECT_LT(drawn, 256) << i;
     }
-    EXPECT_TRUE(res::Bitmap(4711).isNull());
+    EXPECT_TRUE(ui::qt::Bitmap(4711).isNull());
 }
 
 TEST(TreeImagesTest, CommittedStripIsWhatTheArtworkDraws)
 {
     // Fails when the artwork changed without regenerate_tree_images.
-    const QImage committed = res::Bitmap(res::IDB_TREE_IMAGES).convertToFormat(QImage::Format_RGB32);
+    const QImage committed = ui::qt::Bitmap(res::IDB_TREE_IMAGES).convertToFormat(QImage::Format_RGB32);
     const QImage drawn = res::artwork::DrawTreeImages().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(committed, drawn);
 }

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "ui/qt/placement.h"
+#include "ui/placement.h"
 
 namespace {
 
 TEST(PlacementTest, CentredOverTheOwnerAndKeptOnTheScreen)
 {
-    const QRect screen(0, 0, 800, 600);
+    const ui::Rect screen{0, 0, 800, 600};
     struct Case {
         const char* name;
-        QRect owner;
-        QSize size;
-        QPoint topLeft;
+        ui::Rect owner;
+        struct {
+            int width, height;
+        } size;
+        struct {
+            int x, y;
+        } topLeft;
     };
     const Case cases[] = {
         {"inside", {100, 80, 500, 400}, {300, 160}, {200, 200}},
@@ -21,7 +25,9 @@ TEST(PlacementTest, CentredOverTheOwnerAndKeptOnTheScreen)
         {"larger than the screen: its caption stays on it", {0, 0, 800, 600}, {900, 700}, {0, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ui::CentredOver(c.owner, c.size, screen), c.topLeft) << c.name;
+        EXPECT_EQ(ui::CentredOver(c.owner, c.size.width, c.size.height, screen),
+                  (ui::Rect{c.topLeft.x, c.topLeft.y, c.size.width, c.size.height}))
+            << c.name;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "kit_started.h"
 #include "zalAlarmHost.h"
@@ -36,6 +37,25 @@ protected:
         caller.join();
         EXPECT_EQ(-1, result);
         EXPECT_EQ(0, qmrDestory(handle));
+    }
+
+    // Reads the relay states, the module answering `delayMs` after the
+    // request came: relays bytes 01 02, the request's sequence and command echoed.
+    int32_t ReadRelaysAnsweredAfter(int delayMs, RelayStatePara &relays) {
+        int32_t result = 0;
+        std::thread caller([&] {
+            result = zalAlarmHostGetPara(handle, PARA_RELAY_STATE, nullptr, 0, &relays, sizeof relays);
+        });
+        std::vector<uint8_t> request = wintest::ReceiveExactly(module.Get(), 24, 5000);
+        EXPECT_EQ(24u, request.size());
+        request.resize(24);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        std::vector<uint8_t> reply = {0x5A, 0x41, 0x14, 0x00, 18, 0, 0, 0, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B};
+        reply.insert(reply.end(), request.begin() + 16, request.end());
+        reply.insert(reply.end(), {0x01, 0x02});
+        EXPECT_EQ(26, ::send(module.Get(), reinterpret_cast<const char *>(reply.data()), int(reply.size()), 0));
+        caller.join();
+        return result;
     }
 
     wintest::LoopbackListener listener;
@@ -75,6 +95,27 @@ TEST_F(BrokenLink, ASilentModuleFailsTheReadAfterItsTimeOut) {
     EXPECT_EQ(0, std::memcmp(request, header, sizeof header));
     EXPECT_EQ(0xF3, request[8 + 12]); // CMD_GET_VERSION, sequence 0 before it
     EXPECT_EQ(0, request[8 + 8]);
+}
+
+// The first, coarse part of the wait runs out well before the 5 s; the
+// socket is used on after it, and a reply that comes then is taken.
+TEST_F(BrokenLink, AReplyLateInTheTimeOutIsTaken) {
+    RelayStatePara relays{};
+    EXPECT_EQ(0, ReadRelaysAnsweredAfter(4700, relays));
+    EXPECT_EQ(0x01, relays.mask[0]);
+    EXPECT_EQ(0x02, relays.mask[1]);
+    // The same connection goes on: nothing left in it, nothing to connect anew for.
+    relays = {};
+    EXPECT_EQ(0, ReadRelaysAnsweredAfter(0, relays));
+    EXPECT_EQ(0x02, relays.mask[1]);
+}
+
+// A reply after the time-out answers nothing: the next call connects anew.
+TEST_F(BrokenLink, AReplyAfterTheTimeOutFailsTheCallAndTheNextConnectsAnew) {
+    RelayStatePara relays{};
+    EXPECT_EQ(-1, ReadRelaysAnsweredAfter(5300, relays));
+    EXPECT_EQ(0, relays.mask[0]);
+    ExpectTheNextCallToConnectAnew();
 }
 
 } // namespace

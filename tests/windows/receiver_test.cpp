@@ -152,4 +152,33 @@ TEST_F(Receiver, AnAlarmOfTheSimulatorReachesTheWindow) {
     EXPECT_EQ(3, +record->channel);
 }
 
+// No Winsock user in this process but the kit and, for each datagram, the
+// test's sender: the receiver holds a start-up of its own while it runs, so
+// neither the kit's clean-up nor the sender's ends its socket. Once it stops
+// it lets go, and the next enable finds Winsock ended.
+TEST(ReceiverWithoutTheKit, KeepsRunningThroughSdkDeInit) {
+    wintest::MessageWindow window(kMessage);
+    const uint16_t port = [] {
+        wintest::WinsockUser user;
+        return wintest::FreeUdpPort();
+    }();
+    ASSERT_EQ(0, zalSdkInit());
+    ASSERT_EQ(0, zalAlarmRcvEnable(port, window.Handle(), kMessage));
+    ASSERT_EQ(0, zalSdkDeInit());
+    auto record = std::make_unique<AlarmRcvInfo>();
+    for (int32_t i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        {
+            wintest::WinsockUser sender;
+            ASSERT_TRUE(wintest::SendDatagram(port, Datagram(1, 0x2105, 1, i)));
+        }
+        ASSERT_TRUE(window.PumpUntil(i));
+        ASSERT_EQ(0, zalAlarmRcvInfoGet(record.get()));
+        EXPECT_EQ(i, +record->deviceNo);
+    }
+    EXPECT_EQ(0, zalAlarmRcvDisable());
+    EXPECT_EQ(-1, zalAlarmRcvEnable(port, window.Handle(), kMessage));
+    EXPECT_EQ(0, zalAlarmRcvDisable());
+}
+
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "arguments.h"
 
-using namespace zalctl;
+using namespace zal::tools;
 
 namespace {
 

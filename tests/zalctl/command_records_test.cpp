@@ -3,7 +3,7 @@
 #include "arguments.h"
 #include "command_records.h"
 
-using namespace zalctl;
+using namespace zal::tools;
 
 TEST(CommandRecords, Targets) {
     EXPECT_EQ(std::int32_t{TargetRecord("host").target}, TARGET_ALARM_HOST);

@@ -5,7 +5,7 @@
 #include "arguments.h"
 #include "record_fields.h"
 
-using namespace zalctl;
+using namespace zal::tools;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "result_text.h"
 
-using namespace zalctl;
+using namespace zal::tools;
 using std::chrono::milliseconds;
 
 TEST(ResultText, ExchangeResultsInWords) {

@@ -5,7 +5,7 @@
 #include "alarm_log.h"
 #include "temp_dir.h"
 
-namespace zalgate {
+namespace zal::alarmlog {
 namespace {
 
 StoredAlarm Alarm(const std::string &module, std::int64_t receivedMs, std::uint32_t code) {
@@ -36,7 +36,7 @@ std::vector<std::int64_t> Ids(const std::vector<StoredAlarm> &rows) {
 
 class AlarmLogTest : public ::testing::Test {
 protected:
-    test::TempDir dir;
+    zalgate::test::TempDir dir;
     std::string path = dir.File("alarms.db");
 };
 
@@ -140,4 +140,4 @@ TEST_F(AlarmLogTest, AMissingFileIsAnErrorWhenReading) {
 }
 
 }  // namespace
-}  // namespace zalgate
+}  // namespace zal::alarmlog

@@ -41,7 +41,7 @@ private:
     const int brokerPort_;
     int listener_ = -1;
     int port_ = 0;
-    zalctl::WakePipe wake_;
+    zal::tools::WakePipe wake_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool stop_ = false;

@@ -15,6 +15,9 @@
 namespace zalgate {
 namespace {
 
+using zal::alarmlog::AlarmLog;
+using zal::alarmlog::StoredAlarm;
+
 StoredAlarm Alarm(const std::string &module, std::int64_t receivedMs, const char *event) {
     StoredAlarm a;
     a.receivedMs = receivedMs;
@@ -115,7 +118,7 @@ TEST(AlarmTime, FormsInLocalTimeAndSeconds) {
     for (const auto &[text, ms] : good) EXPECT_EQ(zalctl::ParseAlarmTime("--since", text), ms) << text;
     for (const char *bad : {"", "2025-13-01", "2025-12-14 25:00", "2025-12-14x10:30", "2025-12-14 10:30 UTC",
                             "14.12.2025"}) {
-        EXPECT_THROW(zalctl::ParseAlarmTime("--since", bad), zalctl::ArgumentError) << bad;
+        EXPECT_THROW(zalctl::ParseAlarmTime("--since", bad), zal::tools::ArgumentError) << bad;
     }
 }
 

@@ -20,18 +20,25 @@
 #include <vector>
 
 #include "demo/zalalarmhostdemodlg.h"
-#include "demo_test_support.h"
 #include "picture_session.h"
+#include "resources/dialogs/alarm_info_ids.h"
+#include "resources/dialogs/alarmhost_cmd_ids.h"
+#include "resources/dialogs/config_main_ids.h"
+#include "resources/dialogs/demo_main_ids.h"
 #include "ui/message_box.h"
 #include "ui/qt/dialog_native.h"
 #include "ui/qt/dialog_widget.h"
 #include "ui/qt/list_view.h"
+#include "when_modal_opens.h"
 
 namespace {
 
-constexpr int kLogin = 1000, kConfig = 1002, kAlarmView = 1005;
-constexpr int kPageTree = 1000, kOutputList = 1168;
-constexpr int kAlarmList = 1006;
+using res::alarm_info::IDC_ALARM_LIST;
+using res::alarmhost_cmd::IDC_OUTPUT_CHANNEL;
+using res::config_main::IDC_PAGE_TREE;
+using res::demo_main::IDC_ALARM_VIEW;
+using res::demo_main::IDC_CONFIG;
+using res::demo_main::IDC_LOGIN;
 
 QDir g_out;
 bool g_failed = false;
@@ -104,7 +111,7 @@ void Click(QWidget* dialog, int id)
 
 void ShowEveryPage(QWidget* config)
 {
-    auto* tree = Control<QTreeWidget>(config, kPageTree);
+    auto* tree = Control<QTreeWidget>(config, IDC_PAGE_TREE);
     if (tree == nullptr || tree->topLevelItemCount() != 5) {
         Fail("the configuration dialog has no page tree");
         config->close();
@@ -116,7 +123,7 @@ void ShowEveryPage(QWidget* config)
     }
     // The command page's alarm-output list, dropped down.
     tree->setCurrentItem(tree->topLevelItem(shots::kCommandPage));
-    if (auto* outputs = Control<QComboBox>(config, kOutputList); outputs != nullptr) {
+    if (auto* outputs = Control<QComboBox>(config, IDC_OUTPUT_CHANNEL); outputs != nullptr) {
         outputs->showPopup();
         Save(config, "config_command_list", {outputs->view()->window()});
         outputs->hidePopup();
@@ -148,7 +155,7 @@ QTreeWidgetItem* LongestReport(QTreeWidget& list)
 
 void WatchAlarms(QWidget* viewer, std::uint16_t modulePort)
 {
-    auto* list = Control<QTreeWidget>(viewer, kAlarmList);
+    auto* list = Control<QTreeWidget>(viewer, IDC_ALARM_LIST);
     if (list == nullptr) {
         Fail("the viewer has no list");
         viewer->close();
@@ -209,12 +216,12 @@ int main(int argc, char** argv)
     demo.SetStartAddress({127, 0, 0, 1});
     QWidget* window = ui::qt::Widget(demo);
     WhenModalOpensOver(nullptr, [&](QWidget*) {
-        Click(window, kLogin);
+        Click(window, IDC_LOGIN);
         Save(window, "demo_logged_in");
         WhenModalOpensOver(window, ShowEveryPage);
-        Click(window, kConfig);
+        Click(window, IDC_CONFIG);
         WhenModalOpensOver(window, [modulePort](QWidget* viewer) { WatchAlarms(viewer, modulePort); });
-        Click(window, kAlarmView);
+        Click(window, IDC_ALARM_VIEW);
         window->close();
     });
     demo.DoModal();

@@ -15,6 +15,10 @@
 
 #include "demo/zalalarmhostdemodlg.h"
 #include "picture_session.h"
+#include "resources/dialogs/alarm_info_ids.h"
+#include "resources/dialogs/alarmhost_cmd_ids.h"
+#include "resources/dialogs/config_main_ids.h"
+#include "resources/dialogs/demo_main_ids.h"
 #include "window_picture_win32.h"
 #include "ui/application_scope.h"
 #include "ui/message_box.h"
@@ -23,9 +27,16 @@
 
 namespace {
 
-enum : int { kLogin = 1000, kConfig = 1002, kModuleAddress = 1003, kAlarmView = 1005 };
-enum : int { kPageTree = 1000, kOutputList = 1168 };
-enum : int { kAlarmList = 1006, kBack = 1010, kEventColumn = 2 };
+using res::alarm_info::IDC_ALARM_LIST;
+using res::alarm_info::IDC_BACK;
+using res::alarmhost_cmd::IDC_OUTPUT_CHANNEL;
+using res::config_main::IDC_PAGE_TREE;
+using res::demo_main::IDC_ALARM_VIEW;
+using res::demo_main::IDC_CONFIG;
+using res::demo_main::IDC_LOGIN;
+using res::demo_main::IDC_MODULE_ADDRESS;
+
+constexpr int kEventColumn = 2;
 
 constexpr char kDemoCaption[] = "zalAlarmHostDemo";
 constexpr char kModuleAddressText[] = "127.0.0.1"; // the configuration dialog's caption too
@@ -56,12 +67,12 @@ void Save(HWND window, const char* name, const std::vector<HWND>& floating = {})
 // The user picks page `page` in the tree.
 bool OpenPage(HWND config, int page)
 {
-    const std::vector<HTREEITEM> pages = wintest::TreeRoots(config, kPageTree);
+    const std::vector<HTREEITEM> pages = wintest::TreeRoots(config, IDC_PAGE_TREE);
     if (pages.size() != std::size(shots::kPageFiles)) {
         Fail("the configuration dialog does not list five pages");
         return false;
     }
-    wintest::SelectTreeItem(config, kPageTree, pages[static_cast<std::size_t>(page)]);
+    wintest::SelectTreeItem(config, IDC_PAGE_TREE, pages[static_cast<std::size_t>(page)]);
     return wintest::ShownPage(config) != nullptr;
 }
 
@@ -80,17 +91,17 @@ void ShowEveryPage(HWND demo)
         .OnDialog(kModuleAddressText,
                   [&list](HWND config) {
                       if (OpenPage(config, shots::kCommandPage))
-                          list = wintest::DropDown(wintest::ShownPage(config), kOutputList, true);
+                          list = wintest::DropDown(wintest::ShownPage(config), IDC_OUTPUT_CHANNEL, true);
                   })
         .OnDialog(kModuleAddressText, [&list](HWND config) {
             if (list)
                 Save(config, "config_command_list", {list});
             else
                 Fail("the alarm-output list did not drop down");
-            wintest::DropDown(wintest::ShownPage(config), kOutputList, false);
+            wintest::DropDown(wintest::ShownPage(config), IDC_OUTPUT_CHANNEL, false);
             wintest::Click(config, IDOK);
         });
-    if (!script.Run([demo] { wintest::Click(demo, kConfig); }))
+    if (!script.Run([demo] { wintest::Click(demo, IDC_CONFIG); }))
         Fail("the configuration dialog's pictures were not all taken");
 }
 
@@ -99,9 +110,9 @@ int LongestReport(HWND viewer)
 {
     int longest = -1;
     std::size_t length = 0;
-    for (int row = 0; row < wintest::RowCount(viewer, kAlarmList); ++row) {
+    for (int row = 0; row < wintest::RowCount(viewer, IDC_ALARM_LIST); ++row) {
         // Measured in UTF-16 units, as the Qt program measures it.
-        const std::size_t here = ui::win32::Utf16(wintest::CellText(viewer, kAlarmList, row, kEventColumn)).size();
+        const std::size_t here = ui::win32::Utf16(wintest::CellText(viewer, IDC_ALARM_LIST, row, kEventColumn)).size();
         if (longest < 0 || here > length) {
             longest = row;
             length = here;
@@ -124,9 +135,9 @@ void WatchAlarms(HWND demo, std::uint16_t modulePort)
         .When(
             [] {
                 HWND viewer = wintest::ActiveDialog(kViewerCaption);
-                return viewer && wintest::RowCount(viewer, kAlarmList) >= shots::kAlarmsWanted ? viewer : nullptr;
+                return viewer && wintest::RowCount(viewer, IDC_ALARM_LIST) >= shots::kAlarmsWanted ? viewer : nullptr;
             },
-            [](HWND viewer) { wintest::ClickRow(viewer, kAlarmList, 0); })
+            [](HWND viewer) { wintest::ClickRow(viewer, IDC_ALARM_LIST, 0); })
         .OnDialog(kViewerCaption, [](HWND viewer) { Save(viewer, "viewer"); })
         .OnDialog(kViewerCaption, [](HWND viewer) {
             const int report = LongestReport(viewer);
@@ -136,11 +147,11 @@ void WatchAlarms(HWND demo, std::uint16_t modulePort)
                     Save(window, "viewer_detail");
                     wintest::Click(window, IDOK);
                 });
-            if (!detail.Run([&] { wintest::DoubleClickRow(viewer, kAlarmList, report); }))
+            if (!detail.Run([&] { wintest::DoubleClickRow(viewer, IDC_ALARM_LIST, report); }))
                 Fail("the detail view did not open");
-            wintest::Click(viewer, kBack);
+            wintest::Click(viewer, IDC_BACK);
         });
-    if (!script.Run([demo] { wintest::Click(demo, kAlarmView); }, 60000))
+    if (!script.Run([demo] { wintest::Click(demo, IDC_ALARM_VIEW); }, 60000))
         Fail("the viewer's pictures were not all taken");
 }
 
@@ -177,12 +188,12 @@ int main(int argc, char** argv)
             .OnDialog(kDemoCaption,
                       [](HWND window) {
                           // Typed over whatever the demo starts with: only this host is reached.
-                          wintest::TypeAddress(window, kModuleAddress, {127, 0, 0, 1});
-                          wintest::Click(window, kLogin);
+                          wintest::TypeAddress(window, IDC_MODULE_ADDRESS, {127, 0, 0, 1});
+                          wintest::Click(window, IDC_LOGIN);
                       })
             .OnDialog(kDemoCaption,
                       [modulePort](HWND window) {
-                          if (!IsWindowEnabled(GetDlgItem(window, kConfig))) {
+                          if (!IsWindowEnabled(GetDlgItem(window, IDC_CONFIG))) {
                               Fail("the log-in failed");
                               PostMessageW(window, WM_CLOSE, 0, 0);
                               return;

@@ -1,6 +1,7 @@
 #include "ui/qt/combo_box.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -18,6 +19,13 @@ void ComboBox::showPopup()
         setMaxVisibleItems(std::max(1, (m_droppedHeight - height() - frame) / itemHeight));
     }
     QComboBox::showPopup();
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* event)
+{
+    QComboBox::keyPressEvent(event);
+    if (isEditable() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        event->accept();
 }
 
 } // namespace ui

@@ -17,8 +17,8 @@ void SetControlIdentity(QWidget* control, int id, ControlKind kind);
 // which is what Windows reports for a top-level dialog.
 int ControlId(const QWidget* control);
 
-// "Static", "Edit", "Button", "ComboBox", "SysTreeView32", "SysListView32",
-// "SysTabControl32" or "SysIPAddress32"; empty for other widgets.
+// "Static", "Edit", "Button", "ComboBox", "SysTreeView32", "SysListView32"
+// or "SysIPAddress32"; empty for other widgets.
 QString WindowClassName(const QWidget* control);
 
 // Caption of a window, text of a label, button, group box or edit box.

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTreeWidget>
 
 #include "ui/qt/classic_style.h"
@@ -95,7 +94,6 @@ QWidget* MakeControl(QWidget* parent, const ControlTemplate& row, const DialogUn
     case ControlKind::DropDownCombo: return MakeComboBox(parent, row, units, geometry);
     case ControlKind::Tree: return MakeTree(parent, row);
     case ControlKind::ListViewReport: return new qt::ListView(parent);
-    case ControlKind::TabControl: return new QTabBar(parent);
     case ControlKind::Ipv4Address: return new Ipv4AddressEdit(parent);
     }
     return new QWidget(parent);

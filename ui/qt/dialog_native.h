@@ -1,71 +1,140 @@
 // The Qt side of a ui::Dialog: its window (a DialogWidget, made with the
-// dialog object), the template's controls once built, and what the dialog
-// code registered. Also how tests reach the widgets, to drive them as a
-// user would.
+// dialog object) and the template's controls once built. Also how tests
+// reach the widgets, to drive them as a user would.
 #pragma once
 
 #include <QPointer>
 #include <QString>
 
-#include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
-#include <utility>
 #include <vector>
 
-#include "ui/dialog.h"
+#include "ui/dialog_backend.h"
 #include "ui/qt/dialog_units.h"
 #include "ui/qt/image_list.h"
 
 class QTimer;
 class QWidget;
 
-namespace ui {
-namespace qt {
+namespace ui::qt {
+
 class DialogWidget;
-}
 
-struct Dialog::Native {
-    Native(Dialog& owner, const DialogTemplate& dialogTemplate, Dialog* parent);
-    ~Native();
+class DialogWindow final : public DialogBackend {
+public:
+    explicit DialogWindow(Dialog& dialog);
+    ~DialogWindow() override;
 
+    bool Build() override;
+    int RunModal() override;
+    void End(int result) override;
+    bool HasControls() const override { return m_created; }
+    void Show(bool visible) override;
+    bool IsVisible() const override;
+    std::string Caption() const override;
+    void SetCaption(const std::string& caption) override;
+    void SetIcon(int iconId) override;
+    Rect ClientRect() const override;
+    Rect WindowRect() const override;
+    void SetWindowRect(const Rect& rect) override;
+    Rect MapDialogRect(const Rect& dialogUnits) const override;
+    Frames PlacementFrames() const override;
+    void MoveFrame(int x, int y) override;
+    void AddWindowCommand(std::size_t index, const std::string& text) override;
+    void SetGradientStrip(const Rect& rect, const std::string& text) override;
+    void StartTimer(int timerId, int milliseconds) override;
+    void StopTimer(int timerId) override;
+    void Post(std::uint32_t message) override;
+    void* NativeWindow() const override;
+
+    std::string Text(const ControlTemplate& row) const override;
+    void SetText(const ControlTemplate& row, const std::string& text) override;
+    void Enable(const ControlTemplate& row, bool enabled) override;
+    bool IsEnabled(const ControlTemplate& row) const override;
+    void ShowControl(const ControlTemplate& row, bool visible) override;
+    bool IsControlVisible(const ControlTemplate& row) const override;
+    void Focus(const ControlTemplate& row) override;
+    Rect ControlRect(const ControlTemplate& row) const override;
+    void SetControlRect(const ControlTemplate& row, const Rect& rect) override;
+    void SetTextColour(const ControlTemplate& row, std::uint32_t rgb) override;
+    void SetPicture(const ControlTemplate& row, int iconId) override;
+    bool IsChecked(const ControlTemplate& row) const override;
+    void SetCheck(const ControlTemplate& row, bool checked) override;
+    void LimitText(const ControlTemplate& row, int characters) override;
+    void SelectAllText(const ControlTemplate& row) override;
+
+    void ClearEntries(const ControlTemplate& row) override;
+    int InsertEntry(const ControlTemplate& row, int position, const std::string& text) override;
+    void DeleteEntry(const ControlTemplate& row, int position) override;
+    int EntryCount(const ControlTemplate& row) const override;
+    std::string EntryText(const ControlTemplate& row, int position) const override;
+    void SetEntryData(const ControlTemplate& row, int position, std::intptr_t data) override;
+    std::intptr_t EntryData(const ControlTemplate& row, int position) const override;
+    int CurSel(const ControlTemplate& row) const override;
+    void SetCurSel(const ControlTemplate& row, int position) override;
+
+    int SetTreeImages(const ControlTemplate& row, int bitmapId, int size, std::uint32_t keyRgb) override;
+    TreeItem InsertTreeItem(const ControlTemplate& row, TreeItem parent, const std::string& text, int image,
+                            std::uintptr_t data) override;
+    TreeItemContent TreeItemOf(const ControlTemplate& row, TreeItem item) const override;
+    TreeItem Related(const ControlTemplate& row, TreeItem item, Relation relation) const override;
+    void SelectTreeItem(const ControlTemplate& row, TreeItem item) override;
+    int TreeItemHeight(const ControlTemplate& row) const override;
+    void SetTreeItemHeight(const ControlTemplate& row, int pixels) override;
+
+    void SetListViewLook(const ControlTemplate& row, unsigned looks) override;
+    void InsertColumn(const ControlTemplate& row, int column, const std::string& title, int widthPixels) override;
+    int ColumnCount(const ControlTemplate& row) const override;
+    std::string ColumnTitle(const ControlTemplate& row, int column) const override;
+    void SetColumnTitle(const ControlTemplate& row, int column, const std::string& title) override;
+    int ColumnWidth(const ControlTemplate& row, int column) const override;
+    int InsertRow(const ControlTemplate& row, int at, const std::vector<std::string>& cells) override;
+    void DeleteAllRows(const ControlTemplate& row) override;
+    int RowCount(const ControlTemplate& row) const override;
+    std::string CellText(const ControlTemplate& row, int at, int column) const override;
+    int SelectedRow(const ControlTemplate& row) const override;
+
+    Ipv4Octets Address(const ControlTemplate& row) const override;
+    void SetAddress(const ControlTemplate& row, const std::optional<Ipv4Octets>& octets) override;
+    bool IsAddressBlank(const ControlTemplate& row) const override;
+
+    // For the window and the tests.
+    Dialog& Owner() const { return DialogBackend::Owner(); }
+    DialogWidget* Widget() const { return m_widget.data(); }
     QWidget* Control(int id) const;
-    void BuildControls();
-    void DestroyControls();
-    // Handlers of control `id` for `event`, connected to the widget's signal
-    // on the first registration.
-    void Connect(int id, Event event);
-    void Notify(int id, Event event, int item) const;
-    void Deliver(std::uint32_t message) const;
-    // The dialog's OnOK and OnCancel, for the window.
-    void RunOk();
-    void RunCancel();
-
-    struct Command {
-        QString text;
-        std::function<void()> run;
-    };
+    const std::vector<QWidget*>& Controls() const { return m_controls; }
+    const ImageList* TreeImages(int id) const;
+    const std::vector<QString>& CommandTexts() const { return m_commandTexts; }
     struct Strip {
         Rect rect;
         QString text;
     };
+    const std::optional<Strip>& GradientStrip() const { return m_strip; }
+    void Command(int id) { Notified(id, Event::Clicked); }
+    void RunCommand(std::size_t index) { RunWindowCommand(index); }
+    void Deliver(std::uint32_t message) { MessageArrived(message); }
 
-    Dialog& owner;
-    QPointer<qt::DialogWidget> widget;
-    qt::DialogWidget* postTarget = nullptr; // the window, for other threads
-    DialogUnits units;
-    std::vector<QWidget*> controls; // template order
-    bool created = false;
-    std::map<std::pair<int, Event>, std::function<void(int)>> handlers;
-    std::map<int, QTimer*> timers;
-    std::map<std::uint32_t, std::function<void()>> messages;
-    std::map<int, ImageList> treeImages;
-    std::vector<Command> commands;
-    std::optional<Strip> strip;
+private:
+    QWidget* At(const ControlTemplate& row) const;
+    template <class T>
+    T* As(const ControlTemplate& row) const
+    {
+        return static_cast<T*>(At(row));
+    }
+    void Connect(QWidget* control, int id);
+    void DestroyControls();
+
+    QPointer<DialogWidget> m_widget;
+    DialogWidget* m_postTarget = nullptr; // the window, for other threads
+    DialogUnits m_units;
+    std::vector<QWidget*> m_controls; // template order
+    bool m_created = false;
+    std::map<int, QTimer*> m_timers;
+    std::map<int, ImageList> m_treeImages;
+    std::vector<QString> m_commandTexts;
+    std::optional<Strip> m_strip;
 };
-
-namespace qt {
 
 // The dialog's window; it exists as long as the dialog object.
 DialogWidget* Widget(const Dialog& dialog);
@@ -84,5 +153,4 @@ Dialog* DialogOf(const QWidget* window);
 // The images SetTreeImages gave tree `id`; null when none.
 const ImageList* TreeImages(const Dialog& dialog, int id);
 
-} // namespace qt
-} // namespace ui
+} // namespace ui::qt

@@ -35,13 +35,15 @@ private:
 
 } // namespace
 
-DialogWidget::DialogWidget(Dialog::Native& native, QWidget* parent) : QDialog(parent, PopupFlags()), m_native(native)
+DialogWidget::DialogWidget(DialogWindow& window, QWidget* parent) : QDialog(parent, PopupFlags()), m_window(window)
 {
 }
 
-void DialogWidget::accept() { m_native.RunOk(); }
+// Enter without a default button, Escape and the close box: the commands
+// OK and Cancel, as the Windows dialog manager sends them.
+void DialogWidget::accept() { m_window.Command(kIdOk); }
 
-void DialogWidget::reject() { m_native.RunCancel(); }
+void DialogWidget::reject() { m_window.Command(kIdCancel); }
 
 void DialogWidget::PostFromAnyThread(std::uint32_t message)
 {
@@ -52,20 +54,20 @@ void DialogWidget::PostFromAnyThread(std::uint32_t message)
 void DialogWidget::customEvent(QEvent* event)
 {
     if (event->type() == PostedMessage::Type())
-        m_native.Deliver(static_cast<PostedMessage*>(event)->Message());
+        m_window.Deliver(static_cast<PostedMessage*>(event)->Message());
 }
 
 void DialogWidget::keyPressEvent(QKeyEvent* event)
 {
     // A child dialog leaves Enter and Escape to the dialog it sits in.
-    if (m_native.owner.Template().style == DialogStyle::Child) {
+    if (m_window.Owner().Template().style == DialogStyle::Child) {
         QWidget::keyPressEvent(event);
         return;
     }
     // Linux windows have no system menu a program can extend: the first
     // window command also answers F1.
-    if (event->key() == Qt::Key_F1 && !m_native.commands.empty()) {
-        m_native.commands.front().run();
+    if (event->key() == Qt::Key_F1 && !m_window.CommandTexts().empty()) {
+        m_window.RunCommand(0);
         return;
     }
     QDialog::keyPressEvent(event);
@@ -73,23 +75,24 @@ void DialogWidget::keyPressEvent(QKeyEvent* event)
 
 void DialogWidget::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (m_native.commands.empty()) {
+    const std::vector<QString>& texts = m_window.CommandTexts();
+    if (texts.empty()) {
         QDialog::contextMenuEvent(event);
         return;
     }
     QMenu menu(this);
-    for (const Dialog::Native::Command& command : m_native.commands)
-        menu.addAction(command.text, this, command.run);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        menu.addAction(texts[i], this, [this, i] { m_window.RunCommand(i); });
     menu.exec(event->globalPos());
 }
 
 void DialogWidget::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
-    if (!m_native.strip)
+    const auto& stripRow = m_window.GradientStrip();
+    if (!stripRow)
         return;
-    const QRect strip(m_native.strip->rect.x, m_native.strip->rect.y, m_native.strip->rect.width,
-                      m_native.strip->rect.height);
+    const QRect strip(stripRow->rect.x, stripRow->rect.y, stripRow->rect.width, stripRow->rect.height);
     QPainter painter(this);
     QLinearGradient gradient(strip.topLeft(), strip.topRight());
     gradient.setColorAt(0.0, palette().color(QPalette::Dark));
@@ -98,7 +101,7 @@ void DialogWidget::paintEvent(QPaintEvent* event)
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(strip.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     m_native.strip->text);
+                     stripRow->text);
 }
 
 } // namespace ui::qt

@@ -6,16 +6,17 @@
 
 #include <cstdint>
 
-#include "ui/dialog.h"
 
 namespace ui::qt {
+
+class DialogWindow;
 
 class DialogWidget : public QDialog {
     Q_OBJECT
 public:
-    DialogWidget(Dialog::Native& native, QWidget* parent);
+    DialogWidget(DialogWindow& window, QWidget* parent);
 
-    Dialog::Native& Native() const { return m_native; }
+    DialogWindow& Window() const { return m_window; }
 
     void accept() override;
     void reject() override;
@@ -30,7 +31,7 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    Dialog::Native& m_native;
+    DialogWindow& m_window;
 };
 
 } // namespace ui::qt

@@ -33,6 +33,7 @@ Ipv4AddressEdit::Ipv4AddressEdit(QWidget* parent) : QFrame(parent)
         // focus by click, by typing on, or by the dot.
         field->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
         connect(field, &QLineEdit::textEdited, this, [this, i] { OnFieldEdited(i); });
+        connect(field, &QLineEdit::textChanged, this, &Ipv4AddressEdit::Changed);
         layout->addWidget(field, 1);
         m_fields[static_cast<std::size_t>(i)] = field;
     }

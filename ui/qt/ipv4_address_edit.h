@@ -27,6 +27,10 @@ public:
     void Clear();
     bool IsBlank() const;
 
+signals:
+    // A field's text changed, typed or set: each field's EN_CHANGE, passed on.
+    void Changed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;

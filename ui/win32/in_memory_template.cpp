@@ -90,7 +90,6 @@ ControlClass ClassOf(const ControlTemplate& control)
     case ControlKind::ListViewReport:
         return {WC_LISTVIEWW, common | border | WS_TABSTOP | LVS_REPORT | ((style & kShowSelAlways) ? LVS_SHOWSELALWAYS : 0),
                 0};
-    case ControlKind::TabControl: return {WC_TABCONTROLW, common | WS_TABSTOP, 0};
     case ControlKind::Ipv4Address: return {WC_IPADDRESSW, common | WS_TABSTOP, 0};
     }
     return {L"STATIC", common, 0};

@@ -7,16 +7,21 @@
 #include <vector>
 
 #include "page_cases.h"
+#include "resources/dialogs/alarmhost_cmd_ids.h"
+#include "resources/dialogs/program_data_ids.h"
+#include "resources/dialogs/sel_channel_ids.h"
 
 namespace commandcases {
 
-enum : int {
-    kRelayButton = 1021,   // on the page
-    kProgramButton = 1022, // on the page
-    kFirstRelayBox = 1019, // 1019 to 1034: channels 1 to 16
-    kFirstByteBox = 1011,  // 1011 to 1018: the programming block's bytes
-    kSendButton = 1569,
-};
+// The buttons on the page that open the dialogs, and the dialogs' controls.
+using res::alarmhost_cmd::IDC_PROGRAM;
+using res::alarmhost_cmd::IDC_RELAY_STATE;
+using res::program_data::IDC_FIRST_BYTE;
+using res::program_data::IDC_SEND_DATA;
+using res::sel_channel::IDC_FIRST_CHANNEL;
+
+// The box of relay channel `n` (from 1).
+constexpr int Relay(int n) { return IDC_FIRST_CHANNEL + n - 1; }
 inline constexpr char kRelayCaption[] = "通道";
 inline constexpr char kProgramCaption[] = "Dialog";
 
@@ -27,11 +32,12 @@ struct RelayCase {
 };
 inline const RelayCase kRelayCases[] = {
     {0x00, 0x00, {}},
-    {0x00, 0x01, {1019}},
-    {0x01, 0x00, {1027}},
-    {0x01, 0x02, {1020, 1027}},
-    {0x80, 0x80, {1026, 1034}},
-    {0xFF, 0xFF, {1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027, 1028, 1029, 1030, 1031, 1032, 1033, 1034}},
+    {0x00, 0x01, {Relay(1)}},
+    {0x01, 0x00, {Relay(9)}},
+    {0x01, 0x02, {Relay(2), Relay(9)}},
+    {0x80, 0x80, {Relay(8), Relay(16)}},
+    {0xFF, 0xFF, {Relay(1), Relay(2), Relay(3), Relay(4), Relay(5), Relay(6), Relay(7), Relay(8), Relay(9), Relay(10),
+                  Relay(11), Relay(12), Relay(13), Relay(14), Relay(15), Relay(16)}},
 };
 
 // The eight boxes' texts at one "发送数据" and the record it sends; the

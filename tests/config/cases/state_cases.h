@@ -2,28 +2,45 @@
 // it shows. Plain data for the tests of every platform.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "resources/dialogs/alarmhost_state_ids.h"
+
 namespace statecases {
 
-enum : int {
-    kHostArmed = 1018,
-    kModuleArmed = 1021,
-    kCommState = 1162,
-    kProgramming = 1164,
-    kRefresh = 1584,
-    kVersion = 1585,
-};
+using res::alarmhost_state::IDC_COMM_STATE;
+using res::alarmhost_state::IDC_HOST_ARMED;
+using res::alarmhost_state::IDC_MODULE_ARMED;
+using res::alarmhost_state::IDC_PROGRAMMING;
+using res::alarmhost_state::IDC_REFRESH;
+using res::alarmhost_state::IDC_VERSION;
+
+// The box of channel `n` (from 1) of a channel group.
+template <std::size_t N>
+constexpr int Channel(const std::array<int, N>& group, int n)
+{
+    return group[static_cast<std::size_t>(n - 1)];
+}
+constexpr int HostBypass(int n) { return Channel(res::alarmhost_state::kHostBypassBoxes, n); }
+constexpr int ModuleBypass(int n) { return Channel(res::alarmhost_state::kModuleBypassBoxes, n); }
+constexpr int HostAlarm(int n) { return Channel(res::alarmhost_state::kHostAlarmBoxes, n); }
+constexpr int ModuleAlarm(int n) { return Channel(res::alarmhost_state::kModuleAlarmBoxes, n); }
+constexpr int HostFault(int n) { return Channel(res::alarmhost_state::kHostFaultBoxes, n); }
 
 // Every state box of the page: the three flags and the five channel groups.
 inline std::vector<int> StateBoxes()
 {
-    std::vector<int> ids{kHostArmed, kModuleArmed, kProgramming, 1019, 1020, 1022, 1023, 1024, 1025, 1026, 1027};
-    for (int id = 1165; id <= 1180; ++id)
-        ids.push_back(id);
-    for (int id = 1544; id <= 1583; ++id)
-        ids.push_back(id);
+    using namespace res::alarmhost_state;
+    std::vector<int> ids{IDC_HOST_ARMED, IDC_MODULE_ARMED, IDC_PROGRAMMING};
+    const auto add = [&ids](const auto& group) { ids.insert(ids.end(), group.begin(), group.end()); };
+    add(kModuleBypassBoxes);
+    add(kHostBypassBoxes);
+    add(kHostAlarmBoxes);
+    add(kModuleAlarmBoxes);
+    add(kHostFaultBoxes);
     return ids;
 }
 
@@ -35,17 +52,17 @@ struct MaskCase {
 };
 inline const MaskCase kMaskCases[] = {
     {"all clear", {}, {}},
-    {"host armed", {1}, {kHostArmed}},
-    {"module armed", {0, 1}, {kModuleArmed}},
-    {"host zones 1 and 16 bypassed", {0, 0, 0x01, 0x80}, {1165, 1180}},
-    {"host zones 8 and 9 bypassed", {0, 0, 0x80, 0x01}, {1172, 1173}},
-    {"module inputs 1, 2, 3 and 8 bypassed, skipping the armed box", {0, 0, 0, 0, 0x87}, {1019, 1020, 1022, 1027}},
-    {"host channels 1 and 16 in alarm", {0, 0, 0, 0, 0, 0x01, 0x80}, {1544, 1559}},
-    {"module channels 1 and 8 in alarm", {0, 0, 0, 0, 0, 0, 0, 0x81}, {1560, 1567}},
-    {"host channels 1 and 16 faulty", {0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x80}, {1568, 1583}},
-    {"programming", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {kProgramming}},
+    {"host armed", {1}, {IDC_HOST_ARMED}},
+    {"module armed", {0, 1}, {IDC_MODULE_ARMED}},
+    {"host zones 1 and 16 bypassed", {0, 0, 0x01, 0x80}, {HostBypass(1), HostBypass(16)}},
+    {"host zones 8 and 9 bypassed", {0, 0, 0x80, 0x01}, {HostBypass(8), HostBypass(9)}},
+    {"module inputs 1, 2, 3 and 8 bypassed, skipping the armed box", {0, 0, 0, 0, 0x87}, {ModuleBypass(1), ModuleBypass(2), ModuleBypass(3), ModuleBypass(8)}},
+    {"host channels 1 and 16 in alarm", {0, 0, 0, 0, 0, 0x01, 0x80}, {HostAlarm(1), HostAlarm(16)}},
+    {"module channels 1 and 8 in alarm", {0, 0, 0, 0, 0, 0, 0, 0x81}, {ModuleAlarm(1), ModuleAlarm(8)}},
+    {"host channels 1 and 16 faulty", {0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x80}, {HostFault(1), HostFault(16)}},
+    {"programming", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {IDC_PROGRAMMING}},
     {"everything a command sets at once", {1, 1, 0x01, 0x80, 0x04, 0, 0, 0, 0, 0, 1},
-     {kHostArmed, kModuleArmed, kProgramming, 1165, 1180, 1022}},
+     {IDC_HOST_ARMED, IDC_MODULE_ARMED, IDC_PROGRAMMING, HostBypass(1), HostBypass(16), ModuleBypass(3)}},
 };
 
 inline const char* const kLinkEntries[] = {"正常", "无通信", "主机未识别M360"};

@@ -5,6 +5,7 @@
 
 #include "config/network/dlgalarmhostnet.h"
 #include "page_fixture.h"
+#include "resources/dialogs/alarmhost_net_ids.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ NetworkPara NetworkSample()
 
 class AlarmHostNetPage : public pagetest::PageTest<DlgAlarmHostNet> {
 protected:
+    using enum res::alarmhost_net::Id;
+
     void SetUp() override
     {
         PageTest::SetUp();
@@ -35,7 +38,7 @@ protected:
     Bytes Saved()
     {
         m_sim.ClearRequests();
-        Click(1128);
+        Click(IDC_SAVE);
         const std::vector<Bytes> sent = Sent(kSetNetwork);
         return sent.size() == 1 ? sent[0] : Bytes{};
     }
@@ -46,24 +49,24 @@ TEST_F(AlarmHostNetPage, ShowsTheModulesRecord)
     Open();
     EXPECT_EQ(Sent(kGetNetwork), std::vector<Bytes>{Bytes{}});
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(m_page->Address(1172), (Octets{192, 168, 1, 100}));
-    EXPECT_EQ(m_page->Address(1173), (Octets{255, 255, 255, 0}));
-    EXPECT_EQ(m_page->Address(1174), (Octets{192, 168, 1, 1}));
-    EXPECT_EQ(m_page->Address(1175), (Octets{10, 0, 0, 7}));
-    EXPECT_EQ(Edit(1011)->text(), "3721");
-    EXPECT_FALSE(Edit(1011)->isEnabled()) << "the module's own port is shown, not edited";
-    EXPECT_EQ(Edit(1012)->text(), "50000") << "ports are unsigned";
+    EXPECT_EQ(m_page->Address(IDC_IP), (Octets{192, 168, 1, 100}));
+    EXPECT_EQ(m_page->Address(IDC_MASK), (Octets{255, 255, 255, 0}));
+    EXPECT_EQ(m_page->Address(IDC_GATEWAY), (Octets{192, 168, 1, 1}));
+    EXPECT_EQ(m_page->Address(IDC_REMOTE_IP), (Octets{10, 0, 0, 7}));
+    EXPECT_EQ(Edit(IDC_PORT)->text(), "3721");
+    EXPECT_FALSE(Edit(IDC_PORT)->isEnabled()) << "the module's own port is shown, not edited";
+    EXPECT_EQ(Edit(IDC_REMOTE_PORT)->text(), "50000") << "ports are unsigned";
     const char* const mac[] = {"0", "1a", "2b", "d", "4d", "5e"};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(Edit(1013 + i)->text(), mac[i]) << i;
-        EXPECT_FALSE(Edit(1013 + i)->isEnabled()) << i;
+        EXPECT_EQ(Edit(IDC_MAC_FIRST + i)->text(), mac[i]) << i;
+        EXPECT_FALSE(Edit(IDC_MAC_FIRST + i)->isEnabled()) << i;
     }
 }
 
 TEST_F(AlarmHostNetPage, TabVisitsEachAddressControlOnce)
 {
     Open();
-    m_page->FocusItem(1012);
+    m_page->FocusItem(IDC_REMOTE_PORT);
     QWidget* start = QApplication::focusWidget();
     ASSERT_NE(start, nullptr);
     std::map<int, int> visits; // address control -> stops in one round of Tab
@@ -72,13 +75,13 @@ TEST_F(AlarmHostNetPage, TabVisitsEachAddressControlOnce)
         QWidget* focus = QApplication::focusWidget();
         if (focus == start)
             break;
-        for (int id : {1172, 1173, 1174, 1175}) {
+        for (int id : {IDC_IP, IDC_MASK, IDC_GATEWAY, IDC_REMOTE_IP}) {
             if (ui::qt::Control(*m_page, id)->isAncestorOf(focus))
                 ++visits[id];
         }
     }
     EXPECT_EQ(QApplication::focusWidget(), start) << "Tab comes round";
-    EXPECT_EQ(visits, (std::map<int, int>{{1172, 1}, {1173, 1}, {1174, 1}, {1175, 1}}));
+    EXPECT_EQ(visits, (std::map<int, int>{{IDC_IP, 1}, {IDC_MASK, 1}, {IDC_GATEWAY, 1}, {IDC_REMOTE_IP, 1}}));
 }
 
 TEST_F(AlarmHostNetPage, SavingUnchangedSendsTheRecordAsRead)
@@ -96,11 +99,11 @@ TEST_F(AlarmHostNetPage, SavingUnchangedSendsTheRecordAsRead)
 TEST_F(AlarmHostNetPage, EditsReachTheModuleWithTheMacAsRead)
 {
     Open();
-    m_page->SetAddress(1172, {172, 16, 0, 9});
-    m_page->SetAddress(1173, {255, 255, 0, 0});
-    m_page->SetAddress(1174, {172, 16, 0, 1});
-    m_page->SetAddress(1175, {127, 0, 0, 1});
-    Type(1012, "2134");
+    m_page->SetAddress(IDC_IP, {172, 16, 0, 9});
+    m_page->SetAddress(IDC_MASK, {255, 255, 0, 0});
+    m_page->SetAddress(IDC_GATEWAY, {172, 16, 0, 1});
+    m_page->SetAddress(IDC_REMOTE_IP, {127, 0, 0, 1});
+    Type(IDC_REMOTE_PORT, "2134");
 
     const NetworkPara expected{{172, 16, 0, 9}, {255, 255, 0, 0}, {172, 16, 0, 1}, 3721,
                            {0x00, 0x1A, 0x2B, 0x0D, 0x4D, 0x5E}, {127, 0, 0, 1}, 2134};
@@ -125,8 +128,8 @@ TEST_F(AlarmHostNetPage, RemotePortBoxKeepsSixteenBits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        Type(1012, c.typed);
-        EXPECT_EQ(Edit(1012)->text(), c.shown);
+        Type(IDC_REMOTE_PORT, c.typed);
+        EXPECT_EQ(Edit(IDC_REMOTE_PORT)->text(), c.shown);
         const Bytes sent = Saved();
         ASSERT_EQ(sent.size(), sizeof(NetworkPara));
         EXPECT_EQ(Bytes(sent.begin() + 24, sent.end()), c.sent);
@@ -137,17 +140,17 @@ TEST_F(AlarmHostNetPage, RemotePortBoxKeepsSixteenBits)
 TEST_F(AlarmHostNetPage, EmptyRemotePortIsReportedAndNothingIsSent)
 {
     Open();
-    m_page->SetAddress(1172, {172, 16, 0, 9}); // edited too, and not to be written
-    Type(1012, "");
+    m_page->SetAddress(IDC_IP, {172, 16, 0, 9}); // edited too, and not to be written
+    Type(IDC_REMOTE_PORT, "");
     m_sim.ClearRequests();
-    Click(1128);
+    Click(IDC_SAVE);
     EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kNotAnInteger)});
-    EXPECT_TRUE(Edit(1012)->hasFocus());
+    EXPECT_TRUE(Edit(IDC_REMOTE_PORT)->hasFocus());
     EXPECT_TRUE(Sent(kSetNetwork).empty()) << "a save the user was told is invalid sends nothing";
     EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(NetworkSample()));
 
     // Once the box holds a number again the save goes through.
-    Type(1012, "2134");
+    Type(IDC_REMOTE_PORT, "2134");
     const NetworkPara expected{{172, 16, 0, 9}, {255, 255, 255, 0}, {192, 168, 1, 1}, 3721,
                                {0x00, 0x1A, 0x2B, 0x0D, 0x4D, 0x5E}, {10, 0, 0, 7}, 2134};
     EXPECT_EQ(Saved(), BytesOf(expected));
@@ -158,26 +161,26 @@ TEST_F(AlarmHostNetPage, ReadAndWriteFailuresAreReported)
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
     Open();
     EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kNetworkLoadFailure)});
-    EXPECT_EQ(Edit(1013)->text(), "");
-    EXPECT_EQ(Edit(1012)->text(), "0");
+    EXPECT_EQ(Edit(IDC_MAC_FIRST)->text(), "");
+    EXPECT_EQ(Edit(IDC_REMOTE_PORT)->text(), "0");
 
-    Click(1129);
-    EXPECT_EQ(Edit(1012)->text(), "50000");
+    Click(IDC_RELOAD);
+    EXPECT_EQ(Edit(IDC_REMOTE_PORT)->text(), "50000");
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
-    Type(1012, "8000");
+    Type(IDC_REMOTE_PORT, "8000");
     Saved();
     EXPECT_EQ(Boxes().back(), (Shown{"保存网络数据失败", "网络", ui::MessageIcon::Error}));
     EXPECT_EQ(BytesOf(m_sim.Network()), BytesOf(NetworkSample()));
-    EXPECT_EQ(Edit(1012)->text(), "8000");
+    EXPECT_EQ(Edit(IDC_REMOTE_PORT)->text(), "8000");
 }
 
 TEST_F(AlarmHostNetPage, FailedReloadKeepsTheMacRead)
 {
     Open();
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
-    Click(1129);
+    Click(IDC_RELOAD);
     EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kNetworkLoadFailure)});
-    EXPECT_EQ(Edit(1014)->text(), "1a");
+    EXPECT_EQ(Edit(IDC_MAC_FIRST + 1)->text(), "1a");
     EXPECT_EQ(Saved(), BytesOf(NetworkSample())) << "no zero MAC goes out";
 }
 

@@ -3,6 +3,7 @@
 
 #include "config/alarmhost/dlgalarmhostset.h"
 #include "page_fixture.h"
+#include "resources/dialogs/alarmhost_set_ids.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ QStringList Items(const QComboBox* list)
 
 class AlarmHostSetPage : public pagetest::PageTest<DlgAlarmhostSet> {
 protected:
+    using enum res::alarmhost_set::Id;
+
     void SetUp() override
     {
         PageTest::SetUp();
@@ -67,7 +70,7 @@ protected:
     Bytes Saved()
     {
         m_sim.ClearRequests();
-        Click(1128);
+        Click(IDC_SAVE);
         const std::vector<Bytes> sent = Sent(kSetAlarmHost);
         return sent.size() == 1 ? sent[0] : Bytes{};
     }
@@ -79,31 +82,31 @@ TEST_F(AlarmHostSetPage, ShowsTheModulesRecordWithTerminalOne)
     EXPECT_EQ(Sent(kGetAlarmHost), std::vector<Bytes>{Bytes{}});
     EXPECT_TRUE(Boxes().empty());
 
-    EXPECT_EQ(Edit(1011)->text(), "012345");
-    EXPECT_EQ(Edit(1012)->text(), "98765") << "0x7F bytes are skipped";
-    EXPECT_TRUE(Check(1020)->isChecked());
-    EXPECT_EQ(Edit(1013)->text(), "5");
-    EXPECT_EQ(Edit(1014)->text(), "200");
-    EXPECT_EQ(List(1163)->currentText(), "枫叶");
-    EXPECT_EQ(Edit(1015)->text(), "60");
-    EXPECT_EQ(Edit(1016)->text(), "120");
-    EXPECT_FALSE(Check(1019)->isChecked());
-    EXPECT_TRUE(Check(1018)->isChecked());
-    EXPECT_EQ(List(1162)->currentText(), "模式D");
-    EXPECT_EQ(List(1172)->currentIndex(), 0);
-    EXPECT_EQ(Edit(1017)->text(), "100");
-    EXPECT_EQ(List(1166)->currentIndex(), 0);
-    EXPECT_EQ(List(1165)->currentText(), "即时防区");
-    EXPECT_EQ(List(1171)->currentText(), "常闭");
+    EXPECT_EQ(Edit(IDC_HOST_CODE)->text(), "012345");
+    EXPECT_EQ(Edit(IDC_OPERATION_CODE)->text(), "98765") << "0x7F bytes are skipped";
+    EXPECT_TRUE(Check(IDC_ALARM_LINK)->isChecked());
+    EXPECT_EQ(Edit(IDC_HOST_ADDRESS)->text(), "5");
+    EXPECT_EQ(Edit(IDC_MODULE_ADDRESS)->text(), "200");
+    EXPECT_EQ(List(IDC_HOST_TYPE)->currentText(), "枫叶");
+    EXPECT_EQ(Edit(IDC_UPLOAD_TIME)->text(), "60");
+    EXPECT_EQ(Edit(IDC_DELAY_TIME)->text(), "120");
+    EXPECT_FALSE(Check(IDC_BUZZER)->isChecked());
+    EXPECT_TRUE(Check(IDC_FAULT_UPLOAD)->isChecked());
+    EXPECT_EQ(List(IDC_MODE)->currentText(), "模式D");
+    EXPECT_EQ(List(IDC_OUTPUT_TERMINAL)->currentIndex(), 0);
+    EXPECT_EQ(Edit(IDC_OUTPUT_DELAY)->text(), "100");
+    EXPECT_EQ(List(IDC_INPUT_TERMINAL)->currentIndex(), 0);
+    EXPECT_EQ(List(IDC_ZONE_TYPE)->currentText(), "即时防区");
+    EXPECT_EQ(List(IDC_DETECTOR_TYPE)->currentText(), "常闭");
 
-    EXPECT_EQ(Items(List(1162)), QStringList({"模式A", "模式B", "模式C", "模式D", "模式E"}));
-    EXPECT_EQ(Items(List(1163)), QStringList({"CK", "dsc", "bosch", "OMNI", "枫叶", "IT100"}));
-    EXPECT_EQ(Items(List(1165)), QStringList({"即时防区", "24小时防区", "延时防区"}));
-    EXPECT_EQ(Items(List(1171)), QStringList({"常开", "常闭"}));
-    EXPECT_EQ(Items(List(1166)), QStringList({"端子1", "端子2", "端子3", "端子4", "端子5", "端子6", "端子7", "端子8"}));
-    ASSERT_EQ(List(1172)->count(), 16);
-    EXPECT_EQ(List(1172)->itemText(15), "端子16");
-    EXPECT_TRUE(List(1172)->isEditable());
+    EXPECT_EQ(Items(List(IDC_MODE)), QStringList({"模式A", "模式B", "模式C", "模式D", "模式E"}));
+    EXPECT_EQ(Items(List(IDC_HOST_TYPE)), QStringList({"CK", "dsc", "bosch", "OMNI", "枫叶", "IT100"}));
+    EXPECT_EQ(Items(List(IDC_ZONE_TYPE)), QStringList({"即时防区", "24小时防区", "延时防区"}));
+    EXPECT_EQ(Items(List(IDC_DETECTOR_TYPE)), QStringList({"常开", "常闭"}));
+    EXPECT_EQ(Items(List(IDC_INPUT_TERMINAL)), QStringList({"端子1", "端子2", "端子3", "端子4", "端子5", "端子6", "端子7", "端子8"}));
+    ASSERT_EQ(List(IDC_OUTPUT_TERMINAL)->count(), 16);
+    EXPECT_EQ(List(IDC_OUTPUT_TERMINAL)->itemText(15), "端子16");
+    EXPECT_TRUE(List(IDC_OUTPUT_TERMINAL)->isEditable());
 }
 
 TEST_F(AlarmHostSetPage, SavingUnchangedSendsTheRecordAsRead)
@@ -117,20 +120,20 @@ TEST_F(AlarmHostSetPage, SavingUnchangedSendsTheRecordAsRead)
 TEST_F(AlarmHostSetPage, EveryEditReachesTheModule)
 {
     Open();
-    Type(1011, "654321");
-    Type(1012, "12345");
-    Check(1020)->click();
-    Type(1013, "7");
-    Type(1014, "31");
-    Pick(1163, 5);
-    Type(1015, "0");
-    Type(1016, "45");
-    Check(1019)->click();
-    Check(1018)->click();
-    Pick(1162, 0);
-    Type(1017, "3600");
-    Pick(1171, 0);
-    Pick(1165, 2);
+    Type(IDC_HOST_CODE, "654321");
+    Type(IDC_OPERATION_CODE, "12345");
+    Check(IDC_ALARM_LINK)->click();
+    Type(IDC_HOST_ADDRESS, "7");
+    Type(IDC_MODULE_ADDRESS, "31");
+    Pick(IDC_HOST_TYPE, 5);
+    Type(IDC_UPLOAD_TIME, "0");
+    Type(IDC_DELAY_TIME, "45");
+    Check(IDC_BUZZER)->click();
+    Check(IDC_FAULT_UPLOAD)->click();
+    Pick(IDC_MODE, 0);
+    Type(IDC_OUTPUT_DELAY, "3600");
+    Pick(IDC_DETECTOR_TYPE, 0);
+    Pick(IDC_ZONE_TYPE, 2);
 
     AlarmHostPara expected = AlarmHostSample();
     const std::uint8_t hostCode[6] = {6, 5, 4, 3, 2, 1};
@@ -156,22 +159,22 @@ TEST_F(AlarmHostSetPage, EveryEditReachesTheModule)
 TEST_F(AlarmHostSetPage, InputTerminalEditsAreKeptAcrossTerminalChanges)
 {
     Open();
-    Pick(1166, 2); // terminal 3: 延时防区, 常闭
-    EXPECT_EQ(List(1165)->currentIndex(), 2);
-    EXPECT_EQ(List(1171)->currentIndex(), 1);
-    Pick(1165, 1);
-    Pick(1171, 0);
+    Pick(IDC_INPUT_TERMINAL, 2); // terminal 3: 延时防区, 常闭
+    EXPECT_EQ(List(IDC_ZONE_TYPE)->currentIndex(), 2);
+    EXPECT_EQ(List(IDC_DETECTOR_TYPE)->currentIndex(), 1);
+    Pick(IDC_ZONE_TYPE, 1);
+    Pick(IDC_DETECTOR_TYPE, 0);
 
-    Pick(1166, 4); // terminal 5 shows its own values
-    EXPECT_EQ(List(1165)->currentIndex(), 1);
-    EXPECT_EQ(List(1171)->currentIndex(), 0);
-    Pick(1165, 0);
-    Pick(1171, 1);
+    Pick(IDC_INPUT_TERMINAL, 4); // terminal 5 shows its own values
+    EXPECT_EQ(List(IDC_ZONE_TYPE)->currentIndex(), 1);
+    EXPECT_EQ(List(IDC_DETECTOR_TYPE)->currentIndex(), 0);
+    Pick(IDC_ZONE_TYPE, 0);
+    Pick(IDC_DETECTOR_TYPE, 1);
 
-    Pick(1166, 2);
-    EXPECT_EQ(List(1165)->currentIndex(), 1) << "terminal 3 keeps its changed zone type";
-    EXPECT_EQ(List(1171)->currentIndex(), 0);
-    Pick(1165, 2); // changed and saved without switching away
+    Pick(IDC_INPUT_TERMINAL, 2);
+    EXPECT_EQ(List(IDC_ZONE_TYPE)->currentIndex(), 1) << "terminal 3 keeps its changed zone type";
+    EXPECT_EQ(List(IDC_DETECTOR_TYPE)->currentIndex(), 0);
+    Pick(IDC_ZONE_TYPE, 2); // changed and saved without switching away
 
     const Bytes sent = Saved();
     ASSERT_EQ(sent.size(), sizeof(AlarmHostPara));
@@ -187,12 +190,12 @@ TEST_F(AlarmHostSetPage, OutputDelaysOfSeveralTerminalsGoOutInOneSave)
         const char* typed;
     } edits[] = {{1, "7"}, {4, "3000"}, {15, "0"}, {0, "12"}};
     for (const auto& edit : edits) {
-        Pick(1172, edit.terminal);
-        EXPECT_EQ(Edit(1017)->text().toInt(), 100 + edit.terminal) << edit.terminal;
-        Type(1017, edit.typed);
+        Pick(IDC_OUTPUT_TERMINAL, edit.terminal);
+        EXPECT_EQ(Edit(IDC_OUTPUT_DELAY)->text().toInt(), 100 + edit.terminal) << edit.terminal;
+        Type(IDC_OUTPUT_DELAY, edit.typed);
     }
-    Pick(1172, 4);
-    EXPECT_EQ(Edit(1017)->text(), "3000");
+    Pick(IDC_OUTPUT_TERMINAL, 4);
+    EXPECT_EQ(Edit(IDC_OUTPUT_DELAY)->text(), "3000");
 
     AlarmHostPara expected = AlarmHostSample();
     expected.outputDelay[1] = 7;
@@ -217,7 +220,7 @@ TEST_F(AlarmHostSetPage, TypedOutputTerminalCountsOnlyWhenItNamesAnEntry)
         {"12", true, 11, "111"},
         {"", false, 11, "111"},
     };
-    QLineEdit* typed = List(1172)->lineEdit();
+    QLineEdit* typed = List(IDC_OUTPUT_TERMINAL)->lineEdit();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         typed->setFocus();
@@ -226,19 +229,19 @@ TEST_F(AlarmHostSetPage, TypedOutputTerminalCountsOnlyWhenItNamesAnEntry)
         if (c.enter)
             QTest::keyClick(typed, Qt::Key_Return);
         else
-            Edit(1011)->setFocus();
-        EXPECT_EQ(List(1172)->currentIndex(), c.terminal);
-        EXPECT_EQ(List(1172)->currentText(), List(1172)->itemText(c.terminal)) << "unknown text gives way";
-        EXPECT_EQ(Edit(1017)->text(), c.delay);
+            Edit(IDC_HOST_CODE)->setFocus();
+        EXPECT_EQ(List(IDC_OUTPUT_TERMINAL)->currentIndex(), c.terminal);
+        EXPECT_EQ(List(IDC_OUTPUT_TERMINAL)->currentText(), List(IDC_OUTPUT_TERMINAL)->itemText(c.terminal)) << "unknown text gives way";
+        EXPECT_EQ(Edit(IDC_OUTPUT_DELAY)->text(), c.delay);
     }
-    EXPECT_EQ(List(1172)->count(), 16) << "typed text is never added as an entry";
+    EXPECT_EQ(List(IDC_OUTPUT_TERMINAL)->count(), 16) << "typed text is never added as an entry";
 
-    Type(1017, "55");
+    Type(IDC_OUTPUT_DELAY, "55");
     typed->setFocus();
     typed->selectAll();
     typed->insert("端子1");
-    Edit(1011)->setFocus();
-    EXPECT_EQ(Edit(1017)->text(), "100");
+    Edit(IDC_HOST_CODE)->setFocus();
+    EXPECT_EQ(Edit(IDC_OUTPUT_DELAY)->text(), "100");
 
     AlarmHostPara expected = AlarmHostSample();
     expected.outputDelay[11] = 55;
@@ -248,9 +251,9 @@ TEST_F(AlarmHostSetPage, TypedOutputTerminalCountsOnlyWhenItNamesAnEntry)
 TEST_F(AlarmHostSetPage, ReloadShowsTerminalOneOfTheModulesRecord)
 {
     Open();
-    Pick(1166, 3);
-    Pick(1172, 8);
-    Type(1011, "999999");
+    Pick(IDC_INPUT_TERMINAL, 3);
+    Pick(IDC_OUTPUT_TERMINAL, 8);
+    Type(IDC_HOST_CODE, "999999");
     AlarmHostPara changed = AlarmHostSample();
     changed.zoneType[0] = ZONE_24H;
     changed.inputNcMask = 0;
@@ -258,13 +261,13 @@ TEST_F(AlarmHostSetPage, ReloadShowsTerminalOneOfTheModulesRecord)
     changed.hostCode[0] = 7;
     m_sim.SetAlarmHost(changed);
 
-    Click(1129);
-    EXPECT_EQ(List(1166)->currentIndex(), 0);
-    EXPECT_EQ(List(1172)->currentIndex(), 0);
-    EXPECT_EQ(List(1165)->currentText(), "24小时防区");
-    EXPECT_EQ(List(1171)->currentText(), "常开");
-    EXPECT_EQ(Edit(1017)->text(), "1");
-    EXPECT_EQ(Edit(1011)->text(), "712345");
+    Click(IDC_RELOAD);
+    EXPECT_EQ(List(IDC_INPUT_TERMINAL)->currentIndex(), 0);
+    EXPECT_EQ(List(IDC_OUTPUT_TERMINAL)->currentIndex(), 0);
+    EXPECT_EQ(List(IDC_ZONE_TYPE)->currentText(), "24小时防区");
+    EXPECT_EQ(List(IDC_DETECTOR_TYPE)->currentText(), "常开");
+    EXPECT_EQ(Edit(IDC_OUTPUT_DELAY)->text(), "1");
+    EXPECT_EQ(Edit(IDC_HOST_CODE)->text(), "712345");
     EXPECT_EQ(Saved(), BytesOf(changed));
 }
 
@@ -281,7 +284,7 @@ TEST_F(AlarmHostSetPage, HostCodeMustHaveSixCharacters)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        Type(1011, c.typed);
+        Type(IDC_HOST_CODE, c.typed);
         const std::size_t boxesBefore = Boxes().size();
         const Bytes sent = Saved();
         if (c.sent.empty()) {
@@ -289,7 +292,7 @@ TEST_F(AlarmHostSetPage, HostCodeMustHaveSixCharacters)
             ASSERT_EQ(Boxes().size(), boxesBefore + 1);
             EXPECT_EQ(Boxes().back(), (Shown{"请输入六位报警主机码！", "qmrConfig", ui::MessageIcon::None}));
             EXPECT_EQ(m_boxes.Requests().back().buttons, ui::MessageButtons::Ok);
-            EXPECT_TRUE(Edit(1011)->hasFocus());
+            EXPECT_TRUE(Edit(IDC_HOST_CODE)->hasFocus());
         } else {
             ASSERT_EQ(sent.size(), sizeof(AlarmHostPara));
             EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 6), c.sent);
@@ -304,7 +307,7 @@ TEST_F(AlarmHostSetPage, HostCodeBytesAboveNineAreShownWholeAndBlockTheSave)
     record.hostCode[2] = 12;
     m_sim.SetAlarmHost(record);
     Open();
-    EXPECT_EQ(Edit(1011)->text(), "0112345") << "seven characters, not cut to the box's six";
+    EXPECT_EQ(Edit(IDC_HOST_CODE)->text(), "0112345") << "seven characters, not cut to the box's six";
     EXPECT_TRUE(Saved().empty());
     EXPECT_EQ(Boxes().back().text, "请输入六位报警主机码！");
 }
@@ -323,13 +326,13 @@ TEST_F(AlarmHostSetPage, OperationCodeFillsUnusedPositionsWith7FAndReadsBackAsTy
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        Type(1012, c.typed);
+        Type(IDC_OPERATION_CODE, c.typed);
         const Bytes sent = Saved();
         ASSERT_EQ(sent.size(), sizeof(AlarmHostPara));
         EXPECT_EQ(Bytes(sent.begin() + kOperationCodeAt, sent.begin() + kOperationCodeAt + 8), c.bytes);
-        Type(1012, "9");
-        Click(1129);
-        EXPECT_EQ(Edit(1012)->text(), c.typed);
+        Type(IDC_OPERATION_CODE, "9");
+        Click(IDC_RELOAD);
+        EXPECT_EQ(Edit(IDC_OPERATION_CODE)->text(), c.typed);
     }
 }
 
@@ -341,16 +344,16 @@ TEST_F(AlarmHostSetPage, EditBoxesKeepTheirRules)
         const char* typed;
         const char* shown;
     } cases[] = {
-        {1016, "0", "1"}, // no leading zero
-        {1016, "500", "300"},
-        {1016, "4a", "4"}, // a letter puts back the text before it
-        {1017, "5000", "3600"},
-        {1013, "20", "15"},
-        {1014, "300", "255"},
-        {1015, "256", "256"},
-        {1011, "1234567", "123456"}, // six characters at most
-        {1011, "12x", "12"},
-        {1012, "123456789", "12345678"},
+        {IDC_DELAY_TIME, "0", "1"}, // no leading zero
+        {IDC_DELAY_TIME, "500", "300"},
+        {IDC_DELAY_TIME, "4a", "4"}, // a letter puts back the text before it
+        {IDC_OUTPUT_DELAY, "5000", "3600"},
+        {IDC_HOST_ADDRESS, "20", "15"},
+        {IDC_MODULE_ADDRESS, "300", "255"},
+        {IDC_UPLOAD_TIME, "256", "256"},
+        {IDC_HOST_CODE, "1234567", "123456"}, // six characters at most
+        {IDC_HOST_CODE, "12x", "12"},
+        {IDC_OPERATION_CODE, "123456789", "12345678"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.typed);
@@ -368,13 +371,13 @@ TEST_F(AlarmHostSetPage, TypedNumbersAreStoredInTheirFields)
         std::size_t offset;
         Bytes bytes;
     } cases[] = {
-        {1015, "256", kUploadIntervalAt, {255}}, // one byte: 256 saturates, it must not become 0 ("only once")
-        {1015, "255", kUploadIntervalAt, {255}},
-        {1015, "0", kUploadIntervalAt, {0}},
-        {1016, "300", kDelayTimeAt, {0x2C, 0x01}},
-        {1017, "3600", kOutputDelayAt, {0x10, 0x0E}},
-        {1013, "", 15, {0}}, // an empty box gives 0
-        {1014, "255", 16, {255}},
+        {IDC_UPLOAD_TIME, "256", kUploadIntervalAt, {255}}, // one byte: 256 saturates, it must not become 0 ("only once")
+        {IDC_UPLOAD_TIME, "255", kUploadIntervalAt, {255}},
+        {IDC_UPLOAD_TIME, "0", kUploadIntervalAt, {0}},
+        {IDC_DELAY_TIME, "300", kDelayTimeAt, {0x2C, 0x01}},
+        {IDC_OUTPUT_DELAY, "3600", kOutputDelayAt, {0x10, 0x0E}},
+        {IDC_HOST_ADDRESS, "", 15, {0}}, // an empty box gives 0
+        {IDC_MODULE_ADDRESS, "255", 16, {255}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.typed);
@@ -394,11 +397,11 @@ TEST_F(AlarmHostSetPage, ValuesOutsideTheListsShowNoSelection)
     record.zoneType[1] = 4;
     m_sim.SetAlarmHost(record);
     Open();
-    EXPECT_EQ(List(1162)->currentIndex(), -1);
-    EXPECT_EQ(List(1163)->currentIndex(), -1);
-    EXPECT_EQ(List(1165)->currentIndex(), -1);
-    Pick(1166, 1);
-    EXPECT_EQ(List(1165)->currentIndex(), -1);
+    EXPECT_EQ(List(IDC_MODE)->currentIndex(), -1);
+    EXPECT_EQ(List(IDC_HOST_TYPE)->currentIndex(), -1);
+    EXPECT_EQ(List(IDC_ZONE_TYPE)->currentIndex(), -1);
+    Pick(IDC_INPUT_TERMINAL, 1);
+    EXPECT_EQ(List(IDC_ZONE_TYPE)->currentIndex(), -1);
 
     // Mode and host type go back as read; a zone without a type stores 0.
     AlarmHostPara expected = record;
@@ -411,16 +414,16 @@ TEST_F(AlarmHostSetPage, ReadAndWriteFailuresAreReported)
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
     Open();
     EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kAlarmLoadFailure)});
-    EXPECT_EQ(Edit(1011)->text(), "");
+    EXPECT_EQ(Edit(IDC_HOST_CODE)->text(), "");
 
-    Click(1129);
-    EXPECT_EQ(Edit(1011)->text(), "012345");
+    Click(IDC_RELOAD);
+    EXPECT_EQ(Edit(IDC_HOST_CODE)->text(), "012345");
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
-    Type(1016, "99");
+    Type(IDC_DELAY_TIME, "99");
     const Bytes attempted = Saved();
     EXPECT_EQ(Boxes().back(), (Shown{"保存报警数据失败", "串口", ui::MessageIcon::Error}));
     EXPECT_EQ(BytesOf(m_sim.AlarmHost()), BytesOf(AlarmHostSample())) << "the module refused it";
-    EXPECT_EQ(Edit(1016)->text(), "99");
+    EXPECT_EQ(Edit(IDC_DELAY_TIME)->text(), "99");
 
     AlarmHostPara expected = AlarmHostSample();
     expected.delayTime = 99;
@@ -432,17 +435,17 @@ TEST_F(AlarmHostSetPage, ReadAndWriteFailuresAreReported)
 TEST_F(AlarmHostSetPage, FailedReloadKeepsTheRecordTheTerminalsAndTheScreen)
 {
     Open();
-    Pick(1166, 3);
-    Pick(1165, 2);
-    Pick(1172, 6);
-    Type(1017, "66");
+    Pick(IDC_INPUT_TERMINAL, 3);
+    Pick(IDC_ZONE_TYPE, 2);
+    Pick(IDC_OUTPUT_TERMINAL, 6);
+    Type(IDC_OUTPUT_DELAY, "66");
 
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
-    Click(1129);
+    Click(IDC_RELOAD);
     EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kAlarmLoadFailure)});
-    EXPECT_EQ(List(1166)->currentIndex(), 3);
-    EXPECT_EQ(List(1172)->currentIndex(), 6);
-    EXPECT_EQ(Edit(1017)->text(), "66");
+    EXPECT_EQ(List(IDC_INPUT_TERMINAL)->currentIndex(), 3);
+    EXPECT_EQ(List(IDC_OUTPUT_TERMINAL)->currentIndex(), 6);
+    EXPECT_EQ(Edit(IDC_OUTPUT_DELAY)->text(), "66");
 
     // Terminals not shown keep what was read: no zeros go out.
     AlarmHostPara expected = AlarmHostSample();

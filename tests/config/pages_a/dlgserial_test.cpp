@@ -1,6 +1,7 @@
 // The "串口" page against the simulated module.
 #include "config/serial/dlgserial.h"
 #include "page_fixture.h"
+#include "resources/dialogs/serial_ids.h"
 
 namespace {
 
@@ -12,10 +13,15 @@ using pagetest::ShownOf;
 
 constexpr std::uint32_t kSetSerial = 18;
 constexpr std::uint32_t kGetSerial = 19;
-constexpr int kLists[] = {1163, 1164, 1165, 1166, 1167};
+// The five lists in record order; the second is the baud rate.
+constexpr int kLists[] = {res::serial::IDC_FIRST_LIST, res::serial::IDC_FIRST_LIST + 1, res::serial::IDC_FIRST_LIST + 2,
+                          res::serial::IDC_FIRST_LIST + 3, res::serial::IDC_FIRST_LIST + 4};
+constexpr int kBaudRateList = kLists[1];
 
 class SerialPage : public pagetest::PageTest<DlgSerial> {
 protected:
+    using enum res::serial::Id;
+
     void SetUp() override
     {
         PageTest::SetUp();
@@ -33,7 +39,7 @@ protected:
     Bytes Saved()
     {
         m_sim.ClearRequests();
-        Click(1128);
+        Click(IDC_SAVE);
         const std::vector<Bytes> sent = Sent(kSetSerial);
         return sent.size() == 1 ? sent[0] : Bytes{};
     }
@@ -54,7 +60,7 @@ TEST_F(SerialPage, ShowsTheRecordAndSavesItUnchanged)
         for (int row = 0; row < List(kLists[i])->count(); ++row)
             texts << List(kLists[i])->itemText(row);
         EXPECT_EQ(texts, items[i]) << kLists[i];
-        EXPECT_EQ(List(kLists[i])->isEnabled(), kLists[i] == 1164) << "only the baud rate is chosen";
+        EXPECT_EQ(List(kLists[i])->isEnabled(), kLists[i] == kBaudRateList) << "only the baud rate is chosen";
     }
     EXPECT_EQ(Saved(), Bytes({2, 3, 3, 0, 1}));
     EXPECT_TRUE(Boxes().empty());
@@ -68,7 +74,7 @@ TEST_F(SerialPage, ChosenBaudRateIsSavedWithTheOtherBytesAsShown)
         std::uint8_t baudIndex;
     } cases[] = {{6, 6}, {0, 0}, {4, 4}};
     for (const auto& c : cases) {
-        Pick(1164, c.position);
+        Pick(kBaudRateList, c.position);
         EXPECT_EQ(Saved(), Bytes({2, c.baudIndex, 3, 0, 1})) << c.position;
         EXPECT_EQ(BytesOf(m_sim.Serial()), Bytes({2, c.baudIndex, 3, 0, 1}));
     }
@@ -117,13 +123,13 @@ TEST_F(SerialPage, ReadAndWriteFailuresAreReported)
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
     Open();
     EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kSerialLoadFailure)});
-    EXPECT_EQ(List(1164)->currentIndex(), -1);
+    EXPECT_EQ(List(kBaudRateList)->currentIndex(), -1);
 
-    Click(1129);
-    Pick(1164, 5);
+    Click(IDC_RELOAD);
+    Pick(kBaudRateList, 5);
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
     m_sim.SetSerial(RecordOf<SerialPara>({1, 0, 1, 1, 2}));
-    Click(1129);
+    Click(IDC_RELOAD);
     EXPECT_EQ(Boxes().back(), ShownOf(pagecases::kSerialLoadFailure));
     EXPECT_EQ(ShownTexts(), QStringList({"RS485", "38400", "8", "无", "1"})) << "the lists keep their selections";
 

@@ -5,33 +5,15 @@
 
 #include "config/command/dlgalarmhostcmd.h"
 #include "page_fixture.h"
+#include "resources/dialogs/alarmhost_cmd_ids.h"
 
 namespace pagesb {
 namespace {
 
-enum : int {
-    kBypassButton = 1011,
-    kResetButton = 1012,
-    kClearButton = 1013,
-    kRebootButton = 1014,
-    kOutputButton = 1019,
-    kRelayButton = 1021,
-    kProgramButton = 1022,
-    kFactoryButton = 1129,
-    kBypassTarget = 1162,
-    kArmTarget = 1163,
-    kDisarmTarget = 1164,
-    kClearTarget = 1165,
-    kBypassZone = 1166,
-    kResetNetwork = 1167,
-    kOutputChannel = 1168,
-    kOutputAction = 1169,
-    kArmButton = 1538,
-    kDisarmButton = 1539,
-};
-
 class DlgAlarmHostCmdTest : public PageTest<DlgAlarmHostCmd> {
 protected:
+    using enum res::alarmhost_cmd::Id;
+
     void SetUp() override
     {
         PageTest::SetUp();
@@ -67,29 +49,29 @@ TEST_F(DlgAlarmHostCmdTest, ListsAreFilledWithTheFirstEntrySelected)
         QStringList entries;
     };
     const Case cases[] = {
-        {kArmTarget, kTargets},         {kDisarmTarget, kTargets},     {kBypassTarget, kTargets},
-        {kClearTarget, kTargets},       {kBypassZone, Numbers(16)},    {kOutputChannel, Numbers(16)},
-        {kOutputAction, {QStringLiteral("关闭"), QStringLiteral("打开")}},
+        {IDC_ARM_TARGET, kTargets},         {IDC_DISARM_TARGET, kTargets},     {IDC_BYPASS_TARGET, kTargets},
+        {IDC_CLEAR_TARGET, kTargets},       {IDC_BYPASS_ZONE, Numbers(16)},    {IDC_OUTPUT_CHANNEL, Numbers(16)},
+        {IDC_OUTPUT_ACTION, {QStringLiteral("关闭"), QStringLiteral("打开")}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Entries(List(*m_page, c.list)), c.entries) << c.list;
         EXPECT_EQ(List(*m_page, c.list)->currentIndex(), 0) << c.list;
     }
-    EXPECT_FALSE(Ticked(*m_page, kResetNetwork));
+    EXPECT_FALSE(Ticked(*m_page, IDC_RESET_NETWORK));
     EXPECT_TRUE(m_sim.Requests().empty()) << "the page reads nothing when it opens";
 }
 
 TEST_F(DlgAlarmHostCmdTest, BypassZonesFollowTheTarget)
 {
-    Select(kBypassZone, 11);
-    Select(kBypassTarget, 1);
-    EXPECT_EQ(Entries(List(*m_page, kBypassZone)), Numbers(8));
-    EXPECT_EQ(List(*m_page, kBypassZone)->currentIndex(), 0);
+    Select(IDC_BYPASS_ZONE, 11);
+    Select(IDC_BYPASS_TARGET, 1);
+    EXPECT_EQ(Entries(List(*m_page, IDC_BYPASS_ZONE)), Numbers(8));
+    EXPECT_EQ(List(*m_page, IDC_BYPASS_ZONE)->currentIndex(), 0);
 
-    Select(kBypassZone, 7);
-    Select(kBypassTarget, 0);
-    EXPECT_EQ(Entries(List(*m_page, kBypassZone)), Numbers(16));
-    EXPECT_EQ(List(*m_page, kBypassZone)->currentIndex(), 0);
+    Select(IDC_BYPASS_ZONE, 7);
+    Select(IDC_BYPASS_TARGET, 0);
+    EXPECT_EQ(Entries(List(*m_page, IDC_BYPASS_ZONE)), Numbers(16));
+    EXPECT_EQ(List(*m_page, IDC_BYPASS_ZONE)->currentIndex(), 0);
 }
 
 TEST_F(DlgAlarmHostCmdTest, EveryButtonSendsItsRecord)
@@ -102,38 +84,38 @@ TEST_F(DlgAlarmHostCmdTest, EveryButtonSendsItsRecord)
         Bytes payload;
     };
     const Case cases[] = {
-        {"arm the alarm host", [] {}, kArmButton, kArm, {0, 0, 0, 0}},
-        {"arm the module", [this] { Select(kArmTarget, 1); }, kArmButton, kArm, {1, 0, 0, 0}},
-        {"disarm the module", [this] { Select(kDisarmTarget, 1); }, kDisarmButton, kDisarm, {1, 0, 0, 0}},
-        {"disarm the alarm host", [this] { Select(kDisarmTarget, 0); }, kDisarmButton, kDisarm, {0, 0, 0, 0}},
-        {"bypass host zone 1", [] {}, kBypassButton, kBypass, {0x00, 0x01}},
-        {"bypass host zone 16", [this] { Select(kBypassZone, 15); }, kBypassButton, kBypass, {0x00, 0x10}},
+        {"arm the alarm host", [] {}, IDC_ARM, kArm, {0, 0, 0, 0}},
+        {"arm the module", [this] { Select(IDC_ARM_TARGET, 1); }, IDC_ARM, kArm, {1, 0, 0, 0}},
+        {"disarm the module", [this] { Select(IDC_DISARM_TARGET, 1); }, IDC_DISARM, kDisarm, {1, 0, 0, 0}},
+        {"disarm the alarm host", [this] { Select(IDC_DISARM_TARGET, 0); }, IDC_DISARM, kDisarm, {0, 0, 0, 0}},
+        {"bypass host zone 1", [] {}, IDC_BYPASS, kBypass, {0x00, 0x01}},
+        {"bypass host zone 16", [this] { Select(IDC_BYPASS_ZONE, 15); }, IDC_BYPASS, kBypass, {0x00, 0x10}},
         {"bypass module zone 8",
          [this] {
-             Select(kBypassTarget, 1);
-             Select(kBypassZone, 7);
+             Select(IDC_BYPASS_TARGET, 1);
+             Select(IDC_BYPASS_ZONE, 7);
          },
-         kBypassButton, kBypass, {0x01, 0x08}},
+         IDC_BYPASS, kBypass, {0x01, 0x08}},
         {"bypass after the target changed goes back to zone 1",
          [this] {
-             Select(kBypassZone, 5);
-             Select(kBypassTarget, 0);
+             Select(IDC_BYPASS_ZONE, 5);
+             Select(IDC_BYPASS_TARGET, 0);
          },
-         kBypassButton, kBypass, {0x00, 0x01}},
-        {"clear the alarm host's alarms", [] {}, kClearButton, kAlarmClear, {0, 0, 0, 0}},
-        {"clear the module's alarms", [this] { Select(kClearTarget, 1); }, kClearButton, kAlarmClear, {1, 0, 0, 0}},
-        {"factory reset without network", [] {}, kFactoryButton, kFactoryReset, {1, 0, 0, 0}},
-        {"factory reset with network", [this] { ui::qt::Item<QCheckBox>(*m_page, kResetNetwork)->setChecked(true); },
-         kFactoryButton, kFactoryReset, {0, 0, 0, 0}},
-        {"output 1 off", [] {}, kOutputButton, kAlarmOutput, {0x01, 0x00}},
+         IDC_BYPASS, kBypass, {0x00, 0x01}},
+        {"clear the alarm host's alarms", [] {}, IDC_ALARM_CLEAR, kAlarmClear, {0, 0, 0, 0}},
+        {"clear the module's alarms", [this] { Select(IDC_CLEAR_TARGET, 1); }, IDC_ALARM_CLEAR, kAlarmClear, {1, 0, 0, 0}},
+        {"factory reset without network", [] {}, IDC_FACTORY_RESET, kFactoryReset, {1, 0, 0, 0}},
+        {"factory reset with network", [this] { ui::qt::Item<QCheckBox>(*m_page, IDC_RESET_NETWORK)->setChecked(true); },
+         IDC_FACTORY_RESET, kFactoryReset, {0, 0, 0, 0}},
+        {"output 1 off", [] {}, IDC_ALARM_OUTPUT, kAlarmOutput, {0x01, 0x00}},
         {"output 16 on",
          [this] {
-             Select(kOutputChannel, 15);
-             Select(kOutputAction, 1);
+             Select(IDC_OUTPUT_CHANNEL, 15);
+             Select(IDC_OUTPUT_ACTION, 1);
          },
-         kOutputButton, kAlarmOutput, {0x10, 0x01}},
-        {"reset", [] {}, kResetButton, kReset, {}},
-        {"restart the module", [] {}, kRebootButton, kReboot, {}},
+         IDC_ALARM_OUTPUT, kAlarmOutput, {0x10, 0x01}},
+        {"reset", [] {}, IDC_RESET, kReset, {}},
+        {"restart the module", [] {}, IDC_REBOOT, kReboot, {}},
     };
     for (const Case& c : cases) {
         m_sim.ClearRequests();
@@ -155,22 +137,22 @@ TEST_F(DlgAlarmHostCmdTest, ARefusedCommandIsReportedAndThePageKeepsItsChoices)
         const char* text;
     };
     const Case cases[] = {
-        {kArmButton, kArm, "布防失败"},
-        {kDisarmButton, kDisarm, "撤防失败"},
-        {kBypassButton, kBypass, "旁路失败"},
-        {kClearButton, kAlarmClear, "报警清除失败"},
-        {kFactoryButton, kFactoryReset, "恢复出厂值失败"},
-        {kOutputButton, kAlarmOutput, "报警输出控制"},
-        {kResetButton, kReset, "复位失败"},
-        {kRebootButton, kReboot, "重启失败"},
-        {kProgramButton, kProgramEnter, "进入编程失败"},
+        {IDC_ARM, kArm, "布防失败"},
+        {IDC_DISARM, kDisarm, "撤防失败"},
+        {IDC_BYPASS, kBypass, "旁路失败"},
+        {IDC_ALARM_CLEAR, kAlarmClear, "报警清除失败"},
+        {IDC_FACTORY_RESET, kFactoryReset, "恢复出厂值失败"},
+        {IDC_ALARM_OUTPUT, kAlarmOutput, "报警输出控制"},
+        {IDC_RESET, kReset, "复位失败"},
+        {IDC_REBOOT, kReboot, "重启失败"},
+        {IDC_PROGRAM, kProgramEnter, "进入编程失败"},
     };
-    Select(kArmTarget, 1);
-    Select(kBypassTarget, 1);
-    Select(kBypassZone, 6);
-    Select(kOutputChannel, 9);
-    Select(kOutputAction, 1);
-    ui::qt::Item<QCheckBox>(*m_page, kResetNetwork)->setChecked(true);
+    Select(IDC_ARM_TARGET, 1);
+    Select(IDC_BYPASS_TARGET, 1);
+    Select(IDC_BYPASS_ZONE, 6);
+    Select(IDC_OUTPUT_CHANNEL, 9);
+    Select(IDC_OUTPUT_ACTION, 1);
+    ui::qt::Item<QCheckBox>(*m_page, IDC_RESET_NETWORK)->setChecked(true);
     // A refused "编程" must open no programming dialog; should one open, close it.
     ModalAction unexpected([](ui::Dialog* dialog) { ui::qt::Widget(*dialog)->reject(); });
 
@@ -190,12 +172,12 @@ TEST_F(DlgAlarmHostCmdTest, ARefusedCommandIsReportedAndThePageKeepsItsChoices)
         EXPECT_EQ(Commands(), std::vector<std::uint32_t>{c.command}) << c.text << ": no retry, nothing else";
     }
     EXPECT_EQ(unexpected.Runs(), 0);
-    EXPECT_EQ(List(*m_page, kArmTarget)->currentIndex(), 1);
-    EXPECT_EQ(List(*m_page, kBypassTarget)->currentIndex(), 1);
-    EXPECT_EQ(List(*m_page, kBypassZone)->currentIndex(), 6);
-    EXPECT_EQ(List(*m_page, kOutputChannel)->currentIndex(), 9);
-    EXPECT_EQ(List(*m_page, kOutputAction)->currentIndex(), 1);
-    EXPECT_TRUE(Ticked(*m_page, kResetNetwork));
+    EXPECT_EQ(List(*m_page, IDC_ARM_TARGET)->currentIndex(), 1);
+    EXPECT_EQ(List(*m_page, IDC_BYPASS_TARGET)->currentIndex(), 1);
+    EXPECT_EQ(List(*m_page, IDC_BYPASS_ZONE)->currentIndex(), 6);
+    EXPECT_EQ(List(*m_page, IDC_OUTPUT_CHANNEL)->currentIndex(), 9);
+    EXPECT_EQ(List(*m_page, IDC_OUTPUT_ACTION)->currentIndex(), 1);
+    EXPECT_TRUE(Ticked(*m_page, IDC_RESET_NETWORK));
 }
 
 } // namespace

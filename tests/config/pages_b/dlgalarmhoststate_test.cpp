@@ -9,6 +9,7 @@
 #include "page_cases.h"
 #include "page_fixture.h"
 #include "state_cases.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace pagesb {
 namespace {
@@ -26,7 +27,7 @@ protected:
         }
         return ticked;
     }
-    QString VersionLine() const { return ui::qt::Item<QLabel>(*m_page, kVersion)->text(); }
+    QString VersionLine() const { return ui::qt::Item<QLabel>(*m_page, IDC_VERSION)->text(); }
     std::size_t Count(std::uint32_t command) const { return PayloadsOf(command).size(); }
 };
 
@@ -41,9 +42,10 @@ TEST_F(DlgAlarmHostStateTest, OpeningShowsTheModulesStateAndVersion)
 {
     m_sim.SetState(StateOf({1, 1, 0x01, 0x80, 0x04, 0x02, 0x40, 0x80, 0x01, 0x01, 1, 2}));
     Open();
-    EXPECT_EQ(TickedBoxes(), (std::set<int>{kHostArmed, kModuleArmed, kProgramming, 1165, 1180, 1022, 1545, 1558,
-                                            1567, 1568, 1576}));
-    EXPECT_EQ(List(*m_page, kCommState)->currentText(), QStringLiteral("主机未识别M360"));
+    EXPECT_EQ(TickedBoxes(), (std::set<int>{IDC_HOST_ARMED, IDC_MODULE_ARMED, IDC_PROGRAMMING, HostBypass(1),
+                                            HostBypass(16), ModuleBypass(3), HostAlarm(2), HostAlarm(15),
+                                            ModuleAlarm(8), HostFault(1), HostFault(9)}));
+    EXPECT_EQ(List(*m_page, IDC_COMM_STATE)->currentText(), QStringLiteral("主机未识别M360"));
     EXPECT_EQ(VersionLine(), QStringLiteral("版本信息:M360N V1.0.0"));
     EXPECT_EQ(Commands(), (std::vector<std::uint32_t>{kGetState, kGetVersion}));
     EXPECT_EQ(PayloadsOf(kGetState).front(), Bytes{});
@@ -52,10 +54,10 @@ TEST_F(DlgAlarmHostStateTest, OpeningShowsTheModulesStateAndVersion)
     QStringList entries;
     for (const char* entry : kLinkEntries)
         entries << QString::fromUtf8(entry);
-    EXPECT_EQ(Entries(List(*m_page, kCommState)), entries);
+    EXPECT_EQ(Entries(List(*m_page, IDC_COMM_STATE)), entries);
     for (int id : StateBoxes())
         EXPECT_FALSE(ui::qt::Item<QCheckBox>(*m_page, id)->isEnabled()) << id;
-    EXPECT_FALSE(List(*m_page, kCommState)->isEnabled());
+    EXPECT_FALSE(List(*m_page, IDC_COMM_STATE)->isEnabled());
 }
 
 TEST_F(DlgAlarmHostStateTest, EachMaskBitTicksItsOwnBox)
@@ -63,7 +65,7 @@ TEST_F(DlgAlarmHostStateTest, EachMaskBitTicksItsOwnBox)
     Open();
     for (const MaskCase& c : kMaskCases) {
         m_sim.SetState(StateOf(c.bytes));
-        Click(*m_page, kRefresh);
+        Click(*m_page, IDC_REFRESH);
         EXPECT_EQ(TickedBoxes(), std::set<int>(c.ticked.begin(), c.ticked.end())) << c.name;
     }
 }
@@ -75,9 +77,9 @@ TEST_F(DlgAlarmHostStateTest, LinkStateSelectsItsEntryOrNone)
         AlarmHostStatePara state{};
         state.commState = c.commState;
         m_sim.SetState(state);
-        Click(*m_page, kRefresh);
-        EXPECT_EQ(List(*m_page, kCommState)->currentIndex(), c.position) << int(c.commState);
-        EXPECT_EQ(List(*m_page, kCommState)->currentText(), QString::fromUtf8(c.text)) << int(c.commState);
+        Click(*m_page, IDC_REFRESH);
+        EXPECT_EQ(List(*m_page, IDC_COMM_STATE)->currentIndex(), c.position) << int(c.commState);
+        EXPECT_EQ(List(*m_page, IDC_COMM_STATE)->currentText(), QString::fromUtf8(c.text)) << int(c.commState);
     }
 }
 
@@ -87,8 +89,8 @@ TEST_F(DlgAlarmHostStateTest, RefreshReadsTheStateAgainButNotTheVersion)
     m_sim.SetVersionPayload({'V', '2'});
     for (int n = 0; n < 3; ++n) {
         m_sim.SetState(StateOf({static_cast<std::uint8_t>(n % 2)}));
-        Click(*m_page, kRefresh);
-        EXPECT_EQ(Ticked(*m_page, kHostArmed), n % 2 == 1) << n;
+        Click(*m_page, IDC_REFRESH);
+        EXPECT_EQ(Ticked(*m_page, IDC_HOST_ARMED), n % 2 == 1) << n;
     }
     EXPECT_EQ(Count(kGetState), 4u);
     EXPECT_EQ(Count(kGetVersion), 1u);
@@ -102,15 +104,15 @@ TEST_F(DlgAlarmHostStateTest, AFailedStateReadIsReportedOnceAndShowsAllClear)
     ASSERT_FALSE(TickedBoxes().empty());
 
     RefuseCommand(kGetState);
-    Click(*m_page, kRefresh);
+    Click(*m_page, IDC_REFRESH);
     ASSERT_EQ(m_messages.Requests().size(), 1u);
     const ui::MessageBoxRequest& shown = m_messages.Requests()[0];
     EXPECT_EQ(shown.text, pagecases::kStateLoadFailure.text);
     EXPECT_EQ(shown.caption, pagecases::kStateLoadFailure.caption);
     EXPECT_EQ(shown.icon, pagecases::kStateLoadFailure.icon);
     EXPECT_EQ(TickedBoxes(), std::set<int>{});
-    EXPECT_EQ(List(*m_page, kCommState)->currentText(), QStringLiteral("正常"));
-    EXPECT_TRUE(m_page->IsVisible());
+    EXPECT_EQ(List(*m_page, IDC_COMM_STATE)->currentText(), QStringLiteral("正常"));
+    EXPECT_TRUE(ui::testing::IsVisible(*m_page));
 }
 
 TEST_F(DlgAlarmHostStateTest, AFailedReadWhenOpeningStillShowsTheVersion)

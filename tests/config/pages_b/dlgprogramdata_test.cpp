@@ -6,6 +6,7 @@
 #include "command_dialog_cases.h"
 #include "config/command/dlgalarmhostcmd.h"
 #include "page_fixture.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace pagesb {
 namespace {
@@ -26,13 +27,13 @@ protected:
     void Program(std::function<void(ui::Dialog*)> act)
     {
         ModalAction inside(std::move(act));
-        Click(*m_page, kProgramButton);
+        Click(*m_page, IDC_PROGRAM);
         EXPECT_EQ(inside.Runs(), 1) << "the programming dialog did not open";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the programming dialog is still open";
     }
 };
 
-QLineEdit* Box(ui::Dialog* dialog, int n) { return ui::qt::Item<QLineEdit>(*dialog, kFirstByteBox + n); }
+QLineEdit* Box(ui::Dialog* dialog, int n) { return ui::qt::Item<QLineEdit>(*dialog, IDC_FIRST_BYTE + n); }
 
 TEST_F(DlgProgramDataTest, ProgrammingModeIsLeftExactlyOnceHoweverTheDialogCloses)
 {
@@ -65,7 +66,7 @@ TEST_F(DlgProgramDataTest, EachSendIsOneBlockOfTheEightBoxes)
         for (const ProgramBlock& block : kProgramBlocks) {
             for (int n = 0; n < 8; ++n)
                 Box(dialog, n)->setText(QString::fromUtf8(block.texts[n]));
-            Click(*dialog, kSendButton);
+            Click(*dialog, IDC_SEND_DATA);
         }
         ui::qt::Widget(*dialog)->reject();
     });
@@ -92,7 +93,7 @@ TEST_F(DlgProgramDataTest, BoxesTakeDecimalBytesOnly)
             shown.push_back(box->text());
             selected.push_back(box->selectedText());
         }
-        Click(*dialog, kSendButton);
+        Click(*dialog, IDC_SEND_DATA);
         ui::qt::Widget(*dialog)->accept();
     });
     ASSERT_EQ(shown.size(), std::size(kByteTyping));
@@ -109,9 +110,9 @@ TEST_F(DlgProgramDataTest, RefusedDataAndExitAreReportedAsProgrammingFailures)
     RefuseCommand(kProgramData);
     RefuseCommand(kProgramExit);
     Program([](ui::Dialog* dialog) {
-        Click(*dialog, kSendButton);
-        Click(*dialog, kSendButton);
-        EXPECT_TRUE(dialog->IsVisible()) << "a refused block leaves the dialog open";
+        Click(*dialog, IDC_SEND_DATA);
+        Click(*dialog, IDC_SEND_DATA);
+        EXPECT_TRUE(ui::testing::IsVisible(*dialog)) << "a refused block leaves the dialog open";
         ui::qt::Widget(*dialog)->close();
     });
     EXPECT_EQ(Commands(),

@@ -4,6 +4,7 @@
 #include "command_dialog_cases.h"
 #include "config/command/dlgalarmhostcmd.h"
 #include "page_fixture.h"
+#include "ui/testing/dialog_readers.h"
 
 namespace pagesb {
 namespace {
@@ -24,16 +25,16 @@ protected:
     {
         std::set<int> ticked;
         ModalAction inside([&](ui::Dialog* dialog) {
-            for (int id = kFirstRelayBox; id < kFirstRelayBox + 16; ++id) {
+            for (int id = IDC_FIRST_CHANNEL; id < IDC_FIRST_CHANNEL + 16; ++id) {
                 if (Ticked(*dialog, id))
                     ticked.insert(id);
             }
             if (alsoInside)
                 alsoInside(dialog);
-            if (dialog->IsVisible())
+            if (ui::testing::IsVisible(*dialog))
                 ui::qt::Widget(*dialog)->reject();
         });
-        Click(*m_page, kRelayButton);
+        Click(*m_page, IDC_RELAY_STATE);
         EXPECT_EQ(inside.Runs(), 1) << "the relay dialog did not open";
         return ticked;
     }

@@ -15,14 +15,16 @@
 #include "../winsock_peer.h"
 #include "alarm_row_cases.h"
 #include "demo/dlgalarminfo.h"
-#include "demo_controls.h"
-#include "resources/resource_ids.h"
+#include "resources/dialogs/alarm_detail_ids.h"
+#include "resources/dialogs/alarm_info_ids.h"
 #include "ui/application_scope.h"
 #include "window_driver.h"
 
 namespace {
 
-using namespace wintest::demo;
+using res::alarm_detail::IDC_ALARM_DETAIL_TEXT;
+using res::alarm_info::IDC_ALARM_LIST;
+using res::alarm_info::IDC_BACK;
 constexpr char kViewerCaption[] = "报警信息查看";
 constexpr char kDetailCaption[] = "报警详情";
 
@@ -41,7 +43,7 @@ std::vector<std::string> Row(HWND viewer, int row)
 {
     std::vector<std::string> texts;
     for (int column = 0; column < 6; ++column)
-        texts.push_back(wintest::CellText(viewer, kAlarmList, row, column));
+        texts.push_back(wintest::CellText(viewer, IDC_ALARM_LIST, row, column));
     return texts;
 }
 
@@ -53,12 +55,12 @@ std::vector<std::string> DetailOf(HWND viewer, int row)
     wintest::ModalScript()
         .OnDialog(kDetailCaption,
                   [&](HWND detail) {
-                      text = wintest::ItemText(detail, res::IDC_ALARM_DETAIL_TEXT);
+                      text = wintest::ItemText(detail, IDC_ALARM_DETAIL_TEXT);
                       lineCount = static_cast<int>(
-                          SendDlgItemMessageW(detail, res::IDC_ALARM_DETAIL_TEXT, EM_GETLINECOUNT, 0, 0));
+                          SendDlgItemMessageW(detail, IDC_ALARM_DETAIL_TEXT, EM_GETLINECOUNT, 0, 0));
                       wintest::Click(detail, IDOK);
                   })
-        .Run([&] { wintest::DoubleClickRow(viewer, kAlarmList, row); });
+        .Run([&] { wintest::DoubleClickRow(viewer, IDC_ALARM_LIST, row); });
     // A multi-line edit box ends each line with CR LF on Windows.
     const std::vector<std::string> lines = Split(text, "\r\n");
     EXPECT_GE(lineCount, static_cast<int>(lines.size())) << "each line of the detail on a line of its own";
@@ -82,7 +84,7 @@ protected:
     {
         DlgAlarmInfo viewer(nullptr, m_port);
         viewer.SetDisplay(1);
-        script.OnDialog(kViewerCaption, [](HWND window) { wintest::Click(window, kBack); })
+        script.OnDialog(kViewerCaption, [](HWND window) { wintest::Click(window, IDC_BACK); })
             .Run([&] { viewer.DoModal(); });
     }
     // A step: sends `datagram` once the viewer is open.
@@ -98,7 +100,7 @@ protected:
         script.When(
             [rows] {
                 HWND viewer = wintest::ActiveDialog(kViewerCaption);
-                return viewer && wintest::RowCount(viewer, kAlarmList) == rows ? viewer : nullptr;
+                return viewer && wintest::RowCount(viewer, IDC_ALARM_LIST) == rows ? viewer : nullptr;
             },
             std::move(act));
     }
@@ -116,7 +118,7 @@ TEST_F(AlarmViewer, ADoubleClickShowsACutReportWhole)
     wintest::ModalScript script;
     Send(script, cut.datagram);
     WhenRows(script, 1, [&](HWND viewer) {
-        shown = wintest::CellText(viewer, kAlarmList, 0, 2);
+        shown = wintest::CellText(viewer, IDC_ALARM_LIST, 0, 2);
         detail = DetailOf(viewer, 0);
     });
     View(script);

@@ -40,7 +40,7 @@ protected:
     // must have closed when the click returns.
     static void Program(HWND page, const std::function<void(HWND)>& act)
     {
-        wintest::ModalScript().OnDialog(kProgramCaption, act).Run([&] { wintest::Click(page, kProgramButton); });
+        wintest::ModalScript().OnDialog(kProgramCaption, act).Run([&] { wintest::Click(page, IDC_PROGRAM); });
         EXPECT_EQ(wintest::ActiveDialog(kProgramCaption), nullptr) << "the programming dialog is still open";
     }
 
@@ -50,7 +50,7 @@ protected:
 std::vector<int> TickedRelays(HWND dialog)
 {
     std::vector<int> ticked;
-    for (int id = kFirstRelayBox; id < kFirstRelayBox + 16; ++id) {
+    for (int id = IDC_FIRST_CHANNEL; id < IDC_FIRST_CHANNEL + 16; ++id) {
         if (wintest::IsChecked(dialog, id))
             ticked.push_back(id);
     }
@@ -75,7 +75,7 @@ TEST_F(CommandDialogs, TheRelayDialogTicksTheRelaysTheModuleHolds)
                               // Either button just closes it.
                               wintest::Click(relays, ++closings % 2 ? IDOK : IDCANCEL);
                           })
-                .Run([&] { wintest::Click(page, kRelayButton); });
+                .Run([&] { wintest::Click(page, IDC_RELAY_STATE); });
             EXPECT_EQ(ticked, c.ticked);
             EXPECT_EQ(log.Since(), (Requests{{"CMD_GET_RELAY_STATE", {}}})) << "nothing is sent when it closes";
         }
@@ -98,7 +98,7 @@ TEST_F(CommandDialogs, AFailedRelayReadIsReportedAndTheDialogOpensAllClear)
                               ticked = TickedRelays(relays);
                               wintest::Click(relays, IDOK);
                           })
-                .Run([&] { wintest::Click(page, kRelayButton); });
+                .Run([&] { wintest::Click(page, IDC_RELAY_STATE); });
         },
         kUnknownDevice);
     ExpectShown(seen, kRelayReadFailure);
@@ -116,7 +116,7 @@ TEST_F(CommandDialogs, ProgrammingModeIsLeftExactlyOnceHoweverTheDialogCloses)
         {"close box", [](HWND dialog) { PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
         {"Escape", [](HWND dialog) { PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0); }},
         {"Enter in a box",
-         [](HWND dialog) { PostMessageW(GetDlgItem(dialog, kFirstByteBox), WM_KEYDOWN, VK_RETURN, 0); }},
+         [](HWND dialog) { PostMessageW(GetDlgItem(dialog, IDC_FIRST_BYTE), WM_KEYDOWN, VK_RETURN, 0); }},
     };
     Configure([&](HWND dialog) {
         HWND page = Open(dialog, pagecases::kCommandPage);
@@ -140,8 +140,8 @@ TEST_F(CommandDialogs, EachSendOfTheProgrammingDialogIsOneBlockOfItsEightBoxes)
         Program(page, [](HWND program) {
             for (const ProgramBlock& block : kProgramBlocks) {
                 for (int n = 0; n < 8; ++n)
-                    wintest::Type(program, kFirstByteBox + n, block.texts[n]);
-                wintest::Click(program, kSendButton);
+                    wintest::Type(program, IDC_FIRST_BYTE + n, block.texts[n]);
+                wintest::Click(program, IDC_SEND_DATA);
             }
             Close(program);
         });
@@ -161,7 +161,7 @@ TEST_F(CommandDialogs, TheProgrammingBoxesTakeDecimalBytesOnly)
         HWND page = Open(dialog, pagecases::kCommandPage);
         ASSERT_NE(page, nullptr);
         Program(page, [&](HWND program) {
-            int box = kFirstByteBox;
+            int box = IDC_FIRST_BYTE;
             for (const TypingCase& c : kByteTyping) {
                 wintest::Type(program, box, "");
                 wintest::TypeKeys(program, box, c.typed);
@@ -169,7 +169,7 @@ TEST_F(CommandDialogs, TheProgrammingBoxesTakeDecimalBytesOnly)
                 selected.push_back(wintest::SelectedText(program, box));
                 ++box;
             }
-            wintest::Click(program, kSendButton);
+            wintest::Click(program, IDC_SEND_DATA);
             wintest::Click(program, IDOK);
         });
     });
@@ -190,7 +190,7 @@ TEST_F(CommandDialogs, AFailedEntryIsReportedAndOpensNoProgrammingDialog)
             HWND page = Open(dialog, pagecases::kCommandPage);
             ASSERT_NE(page, nullptr);
             // A programming dialog would keep the click from returning.
-            wintest::ModalScript().OnMessageBox(seen).Run([&] { wintest::Click(page, kProgramButton); }, 5000);
+            wintest::ModalScript().OnMessageBox(seen).Run([&] { wintest::Click(page, IDC_PROGRAM); }, 5000);
         },
         kUnknownDevice);
     ExpectShown(seen, kProgramFailure);
@@ -208,12 +208,12 @@ TEST_F(CommandDialogs, ALostSessionMakesBlocksAndLeavingReportProgrammingFailure
                       [&](HWND program) {
                           qmrDestory(m_device); // the module is gone from here on
                           wintest::ModalScript().OnMessageBox(sending).Run(
-                              [&] { wintest::Click(program, kSendButton); });
+                              [&] { wintest::Click(program, IDC_SEND_DATA); });
                           openAfterFailure = IsWindowVisible(program) != FALSE;
                           Close(program);
                       })
             .OnMessageBox(leaving)
-            .Run([&] { wintest::Click(page, kProgramButton); });
+            .Run([&] { wintest::Click(page, IDC_PROGRAM); });
     });
     ExpectShown(sending, kProgramFailure);
     EXPECT_TRUE(openAfterFailure) << "a failed block leaves the dialog open";

@@ -13,6 +13,7 @@
 #include "../test_environment.h"
 #include "page_cases.h"
 #include "qmrConfig.h"
+#include "resources/dialogs/config_main_ids.h"
 #include "window_driver.h"
 #include "zalAlarmHost.h"
 
@@ -20,8 +21,7 @@ namespace configtest {
 
 using pagecases::Page;
 
-constexpr int kTree = 1000;
-constexpr int kSave = 1128;
+using res::config_main::IDC_PAGE_TREE;
 constexpr char kAddress[] = "127.0.0.1";
 // A handle the kit never gave out: every exchange of the pages fails.
 constexpr DeviceHandle kUnknownDevice = 0x5EED;
@@ -56,7 +56,7 @@ protected:
     // The page shown after the user picks tree item `page`.
     static HWND Open(HWND dialog, Page page)
     {
-        wintest::SelectTreeItem(dialog, kTree, wintest::TreeRoots(dialog, kTree).at(page));
+        wintest::SelectTreeItem(dialog, IDC_PAGE_TREE, wintest::TreeRoots(dialog, IDC_PAGE_TREE).at(page));
         return wintest::ShownPage(dialog);
     }
 

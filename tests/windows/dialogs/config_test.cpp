@@ -11,11 +11,16 @@
 #include <vector>
 
 #include "config_fixture.h"
+#include "resources/dialogs/alarmhost_net_ids.h"
+#include "resources/dialogs/alarmhost_set_ids.h"
+#include "resources/dialogs/serial_ids.h"
 
 namespace {
 
 using namespace configtest;
 using namespace pagecases;
+// The serial page's lists in record order; the second is the baud rate.
+constexpr int kBaudRateList = res::serial::IDC_FIRST_LIST + 1;
 
 TEST_F(ConfigDialog, ReturnsZeroHoweverItIsClosed)
 {
@@ -40,13 +45,13 @@ TEST_F(ConfigDialog, ListsItsFivePagesAndShowsNoneUntilOneIsPicked)
     Configure([](HWND dialog) {
         EXPECT_EQ(wintest::WindowText(dialog), kAddress);
         std::vector<std::string> names;
-        for (HTREEITEM item : wintest::TreeRoots(dialog, kTree)) {
-            names.push_back(wintest::TreeItemText(dialog, kTree, item));
-            EXPECT_EQ(wintest::TreeItemImage(dialog, kTree, item), 16);
+        for (HTREEITEM item : wintest::TreeRoots(dialog, IDC_PAGE_TREE)) {
+            names.push_back(wintest::TreeItemText(dialog, IDC_PAGE_TREE, item));
+            EXPECT_EQ(wintest::TreeItemImage(dialog, IDC_PAGE_TREE, item), 16);
         }
         EXPECT_EQ(names, std::vector<std::string>(std::begin(kPageNames), std::end(kPageNames)));
         EXPECT_EQ(wintest::ShownPage(dialog), nullptr);
-        EXPECT_EQ(wintest::ItemText(dialog, 1002), "");
+        EXPECT_EQ(wintest::ItemText(dialog, res::config_main::IDC_HINT), "");
         // Only the buttons of the common controls 6 know their ideal size.
         SIZE ideal{};
         EXPECT_TRUE(SendDlgItemMessageW(dialog, IDOK, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
@@ -62,19 +67,19 @@ TEST_F(ConfigDialog, ThePagesShowTheRecordsTheSimulatorHolds)
     Configure([&](HWND dialog) {
         HWND page = Open(dialog, kNetworkPage);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(wintest::Address(page, 1172),
+        EXPECT_EQ(wintest::Address(page, res::alarmhost_net::IDC_IP),
                   (std::array<int, 4>{network.ip[0], network.ip[1], network.ip[2], network.ip[3]}));
-        EXPECT_EQ(wintest::ItemText(page, 1011), std::to_string(network.port));
-        EXPECT_EQ(wintest::ItemText(page, 1012), std::to_string(network.remotePort));
+        EXPECT_EQ(wintest::ItemText(page, res::alarmhost_net::IDC_PORT), std::to_string(network.port));
+        EXPECT_EQ(wintest::ItemText(page, res::alarmhost_net::IDC_REMOTE_PORT), std::to_string(network.remotePort));
 
         page = Open(dialog, kSerialPage);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(SendDlgItemMessageW(page, 1164, CB_GETCURSEL, 0, 0), serial.baudIndex);
+        EXPECT_EQ(SendDlgItemMessageW(page, kBaudRateList, CB_GETCURSEL, 0, 0), serial.baudIndex);
 
         page = Open(dialog, kAlarmPage);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(wintest::ItemText(page, 1013), std::to_string(host.hostAddress));
-        EXPECT_EQ(wintest::ItemText(page, 1014), std::to_string(host.moduleAddress));
+        EXPECT_EQ(wintest::ItemText(page, res::alarmhost_set::IDC_HOST_ADDRESS), std::to_string(host.hostAddress));
+        EXPECT_EQ(wintest::ItemText(page, res::alarmhost_set::IDC_MODULE_ADDRESS), std::to_string(host.moduleAddress));
     });
 }
 
@@ -86,19 +91,19 @@ TEST_F(ConfigDialog, SavesWriteTheRecordsTheSimulatorThenHolds)
     Configure([](HWND dialog) {
         HWND page = Open(dialog, kNetworkPage);
         ASSERT_NE(page, nullptr);
-        wintest::Type(page, 1012, "2134");
-        wintest::TypeAddress(page, 1175, {127, 0, 0, 9});
-        wintest::Click(page, kSave);
+        wintest::Type(page, res::alarmhost_net::IDC_REMOTE_PORT, "2134");
+        wintest::TypeAddress(page, res::alarmhost_net::IDC_REMOTE_IP, {127, 0, 0, 9});
+        wintest::Click(page, res::alarmhost_net::IDC_SAVE);
 
         page = Open(dialog, kSerialPage);
         ASSERT_NE(page, nullptr);
-        wintest::Pick(page, 1164, 5);
-        wintest::Click(page, kSave);
+        wintest::Pick(page, kBaudRateList, 5);
+        wintest::Click(page, res::serial::IDC_SAVE);
 
         page = Open(dialog, kAlarmPage);
         ASSERT_NE(page, nullptr);
-        wintest::Type(page, 1013, "7");
-        wintest::Click(page, kSave);
+        wintest::Type(page, res::alarmhost_set::IDC_HOST_ADDRESS, "7");
+        wintest::Click(page, res::alarmhost_set::IDC_SAVE);
     });
     network.remotePort = 2134;
     const std::uint8_t remote[4] = {127, 0, 0, 9};
@@ -120,10 +125,10 @@ TEST_F(ConfigDialog, ASaveTheUserWasToldIsInvalidSendsNothing)
     Configure([&](HWND dialog) {
         HWND page = Open(dialog, kNetworkPage);
         ASSERT_NE(page, nullptr);
-        wintest::Type(page, 1012, "");
-        wintest::TypeAddress(page, 1175, {127, 0, 0, 77});
-        wintest::ModalScript().OnMessageBox(seen).Run([&] { wintest::Click(page, kSave); });
-        EXPECT_EQ(GetFocus(), GetDlgItem(page, 1012));
+        wintest::Type(page, res::alarmhost_net::IDC_REMOTE_PORT, "");
+        wintest::TypeAddress(page, res::alarmhost_net::IDC_REMOTE_IP, {127, 0, 0, 77});
+        wintest::ModalScript().OnMessageBox(seen).Run([&] { wintest::Click(page, res::alarmhost_net::IDC_SAVE); });
+        EXPECT_EQ(GetFocus(), GetDlgItem(page, res::alarmhost_net::IDC_REMOTE_PORT));
     });
     ExpectShown(seen, kNotAnInteger);
     const NetworkPara after = Held<NetworkPara>(PARA_NETWORK);

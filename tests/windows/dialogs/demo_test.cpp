@@ -13,7 +13,9 @@
 
 #include "../test_environment.h"
 #include "demo/zalalarmhostdemodlg.h"
-#include "demo_controls.h"
+#include "resources/dialogs/alarm_info_ids.h"
+#include "resources/dialogs/demo_about_ids.h"
+#include "resources/dialogs/demo_main_ids.h"
 #include "resources/resource_ids.h"
 #include "ui/application_scope.h"
 #include "ui/win32/utf16.h"
@@ -22,14 +24,21 @@
 
 namespace {
 
-using namespace wintest::demo;
+using res::alarm_info::IDC_ALARM_LIST;
+using res::alarm_info::IDC_BACK;
+using res::demo_main::IDC_ALARM_VIEW;
+using res::demo_main::IDC_CONFIG;
+using res::demo_main::IDC_LOGIN;
+using res::demo_main::IDC_LOGOUT;
+using res::demo_main::IDC_MODULE_ADDRESS;
+using res::demo_main::IDC_PORT;
 constexpr char kCaption[] = "zalAlarmHostDemo";
 
 // Enabled state of log-in, configure, view alarms and log-out.
 std::vector<bool> Buttons(HWND dialog)
 {
     std::vector<bool> enabled;
-    for (int id : {kLogin, kConfig, kAlarmView, kLogout})
+    for (int id : {IDC_LOGIN, IDC_CONFIG, IDC_ALARM_VIEW, IDC_LOGOUT})
         enabled.push_back(IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE);
     return enabled;
 }
@@ -78,15 +87,15 @@ protected:
 TEST_F(DemoDialog, LogsInAndOutAndInAgain)
 {
     RunDemo([](HWND dialog) {
-        EXPECT_EQ(wintest::Address(dialog, 1003), (std::array<int, 4>{127, 0, 0, 1}));
-        EXPECT_EQ(wintest::ItemText(dialog, 1004), "3721");
+        EXPECT_EQ(wintest::Address(dialog, IDC_MODULE_ADDRESS), (std::array<int, 4>{127, 0, 0, 1}));
+        EXPECT_EQ(wintest::ItemText(dialog, IDC_PORT), "3721");
         EXPECT_EQ(Buttons(dialog), kLoggedOut);
         EXPECT_NE(SendMessageW(dialog, WM_GETICON, ICON_BIG, 0), 0) << "the program icon";
-        wintest::Click(dialog, kLogin);
+        wintest::Click(dialog, IDC_LOGIN);
         EXPECT_EQ(Buttons(dialog), kLoggedIn);
-        wintest::Click(dialog, kLogout);
+        wintest::Click(dialog, IDC_LOGOUT);
         EXPECT_EQ(Buttons(dialog), kLoggedOut);
-        wintest::Click(dialog, kLogin);
+        wintest::Click(dialog, IDC_LOGIN);
         EXPECT_EQ(Buttons(dialog), kLoggedIn);
     });
 }
@@ -108,7 +117,7 @@ TEST_F(DemoDialog, ALogInNobodyAnswersIsReported)
     wintest::MessageBoxSeen seen;
     RunDemo(
         [&](HWND dialog) {
-            wintest::ModalScript().OnMessageBox(seen).Run([&] { wintest::Click(dialog, kLogin); });
+            wintest::ModalScript().OnMessageBox(seen).Run([&] { wintest::Click(dialog, IDC_LOGIN); });
             EXPECT_EQ(Buttons(dialog), kLoggedOut);
         },
         ntohs(address.sin_port));
@@ -124,13 +133,13 @@ TEST_F(DemoDialog, ConfigureOpensTheConfigurationDialogOfTheModule)
 {
     std::string caption;
     RunDemo([&](HWND dialog) {
-        wintest::Click(dialog, kLogin);
+        wintest::Click(dialog, IDC_LOGIN);
         wintest::ModalScript()
             .OnDialog("127.0.0.1", [&](HWND config) {
                 caption = wintest::WindowText(config);
                 wintest::Click(config, IDOK);
             })
-            .Run([&] { wintest::Click(dialog, kConfig); });
+            .Run([&] { wintest::Click(dialog, IDC_CONFIG); });
         EXPECT_EQ(Buttons(dialog), kLoggedIn);
     });
     EXPECT_EQ(caption, "127.0.0.1");
@@ -140,7 +149,7 @@ TEST_F(DemoDialog, TheViewerListsTheAlarmsOfTheModule)
 {
     std::vector<std::string> shown;
     RunDemo([&](HWND dialog) {
-        wintest::Click(dialog, kLogin);
+        wintest::Click(dialog, IDC_LOGIN);
         // The simulator reports the arming it is told of as an alarm.
         DeviceHandle arming = 0;
         ASSERT_EQ(qmrCreate("127.0.0.1", wintest::SimulatorPort(), &arming), 0);
@@ -153,15 +162,15 @@ TEST_F(DemoDialog, TheViewerListsTheAlarmsOfTheModule)
             .When(
                 [] {
                     HWND viewer = wintest::ActiveDialog("报警信息查看");
-                    return viewer && SendDlgItemMessageW(viewer, kAlarmList, LVM_GETITEMCOUNT, 0, 0) > 0 ? viewer
+                    return viewer && SendDlgItemMessageW(viewer, IDC_ALARM_LIST, LVM_GETITEMCOUNT, 0, 0) > 0 ? viewer
                                                                                                          : nullptr;
                 },
                 [&](HWND viewer) {
-                    HWND list = GetDlgItem(viewer, kAlarmList);
+                    HWND list = GetDlgItem(viewer, IDC_ALARM_LIST);
                     shown = {Cell(list, 0, 0), Cell(list, 0, 2)};
-                    wintest::Click(viewer, kBack);
+                    wintest::Click(viewer, IDC_BACK);
                 })
-            .Run([&] { wintest::Click(dialog, kAlarmView); });
+            .Run([&] { wintest::Click(dialog, IDC_ALARM_VIEW); });
         qmrDestory(arming);
     });
     EXPECT_EQ(shown, (std::vector<std::string>{"1", "布防事件"}));
@@ -186,7 +195,7 @@ TEST_F(DemoDialog, TheSystemMenuOpensTheAboutBox)
             .OnDialog("关于 zalAlarmHostDemo",
                       [&](HWND about) {
                           caption = wintest::WindowText(about);
-                          hasIcon = SendDlgItemMessageW(about, res::IDC_ABOUT_ICON, STM_GETICON, 0, 0) != 0;
+                          hasIcon = SendDlgItemMessageW(about, res::demo_about::IDC_ABOUT_ICON, STM_GETICON, 0, 0) != 0;
                           wintest::Click(about, IDOK);
                       })
             .Run([&] { SendMessageW(dialog, WM_SYSCOMMAND, command, 0); });

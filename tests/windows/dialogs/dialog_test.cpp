@@ -12,12 +12,14 @@
 #include "resources/resource_ids.h"
 #include "ui/application_scope.h"
 #include "ui/dialog.h"
+#include "ui/testing/dialog_readers.h"
+#include "ui/testing/unknown_id.h"
 #include "ui/win32/utf16.h"
 #include "window_driver.h"
 
 namespace {
 
-enum : int { kEdit = 10, kCheck, kList, kCombo, kTree, kRows, kTabs, kAddress, kButton, kLabel, kNotes };
+enum : int { kEdit = 10, kCheck, kList, kCombo, kTree, kRows, kAddress, kButton, kLabel, kNotes };
 
 const ui::DialogTemplate& EveryKind()
 {
@@ -31,7 +33,6 @@ const ui::DialogTemplate& EveryKind()
             {kCombo, DropDownCombo, "", 90, 22, 60, 60},
             {kTree, Tree, "", 5, 40, 80, 80, ui::kBorder | ui::kLinesAtRoot | ui::kShowSelAlways},
             {kRows, ListViewReport, "", 90, 40, 200, 80, ui::kBorder | ui::kShowSelAlways},
-            {kTabs, TabControl, "", 5, 125, 100, 14},
             {kAddress, Ipv4Address, "", 110, 125, 90, 13},
             {kButton, PushButton, "保存", 210, 125, 40, 14},
             {kLabel, StaticLeft, "提示", 5, 150, 100, 10},
@@ -54,7 +55,7 @@ protected:
             m_init(*this);
         return true;
     }
-    void OnDestroy() override { destroyed = IsItemEnabled(kEdit); }
+    void OnDestroy() override { destroyed = ui::testing::IsItemEnabled(*this, kEdit); }
 
 private:
     std::function<void(Probe&)> m_init;
@@ -74,8 +75,12 @@ TEST_F(Win32Dialog, TextsCrossAsUtf8)
     m_dialog.SetItemText(kEdit, "端子1");
     EXPECT_EQ(m_dialog.ItemText(kEdit), "端子1");
     EXPECT_EQ(wintest::ItemText(static_cast<HWND>(m_dialog.NativeWindow()), kButton), "保存");
+    std::vector<int> unknown;
+    const auto previous = ui::SetUnknownIdHandler([&unknown](const ui::Dialog&, int id) { unknown.push_back(id); });
     EXPECT_EQ(m_dialog.ItemText(4242), "");
     EXPECT_FALSE(m_dialog.HasControl(4242));
+    ui::SetUnknownIdHandler(previous);
+    EXPECT_EQ(unknown, std::vector<int>{4242}) << "HasControl asks; ItemText names a control it lacks";
 }
 
 TEST_F(Win32Dialog, AMultiLineEditShowsEachLineOfTheTextOnALineOfItsOwn)
@@ -140,7 +145,7 @@ TEST_F(Win32Dialog, ComboBoxesHoldTheirEntriesAndData)
     EXPECT_EQ(m_dialog.AddListItem(kCombo, "a"), 1); // unsorted
     EXPECT_EQ(m_dialog.InsertListItem(kCombo, 0, "A"), 0);
     m_dialog.SetListItemData(kCombo, 2, 77);
-    EXPECT_EQ(m_dialog.ListItemData(kCombo, 2), 77);
+    EXPECT_EQ(ui::testing::ListItemData(m_dialog, kCombo, 2), 77);
     EXPECT_EQ(m_dialog.FindListItem(kCombo, "a"), 2); // exactly, case and all
     EXPECT_EQ(m_dialog.ListItemText(kCombo, 1), "b");
     m_dialog.DeleteListItem(kCombo, 0);
@@ -160,11 +165,11 @@ TEST_F(Win32Dialog, TreeItemsCarryTextImageAndData)
     ui::TreeItem second = m_dialog.InsertTreeItem(kTree, nullptr, "报警", 16, 2);
     ui::TreeItem child = m_dialog.InsertTreeItem(kTree, second, "子", -1, 3);
     EXPECT_EQ(m_dialog.TreeChild(kTree, nullptr), first);
-    EXPECT_EQ(m_dialog.TreeNextSibling(kTree, first), second);
+    EXPECT_EQ(ui::testing::TreeNextSibling(m_dialog, kTree, first), second);
     EXPECT_EQ(m_dialog.TreeChild(kTree, second), child);
-    EXPECT_EQ(m_dialog.TreeParent(kTree, child), second);
-    EXPECT_EQ(m_dialog.TreeItemText(kTree, second), "报警");
-    EXPECT_EQ(m_dialog.TreeItemImage(kTree, first), 16);
+    EXPECT_EQ(ui::testing::TreeParent(m_dialog, kTree, child), second);
+    EXPECT_EQ(ui::testing::TreeItemText(m_dialog, kTree, second), "报警");
+    EXPECT_EQ(ui::testing::TreeItemImage(m_dialog, kTree, first), 16);
     EXPECT_EQ(m_dialog.TreeItemData(kTree, child), 3u);
     EXPECT_EQ(m_dialog.SelectedTreeItem(kTree), nullptr);
     m_dialog.SelectTreeItem(kTree, second);
@@ -182,8 +187,8 @@ TEST_F(Win32Dialog, ADoubleClickOpensTheRowItBeganOnThoughRowsArrivedBetween)
     m_dialog.InsertColumn(kRows, 0, "时间", 80);
     m_dialog.InsertColumn(kRows, 1, "事件", 120);
     EXPECT_EQ(m_dialog.ColumnCount(kRows), 2);
-    EXPECT_EQ(m_dialog.ColumnTitle(kRows, 1), "事件");
-    EXPECT_EQ(m_dialog.ColumnWidth(kRows, 0), 80);
+    EXPECT_EQ(ui::testing::ColumnTitle(m_dialog, kRows, 1), "事件");
+    EXPECT_EQ(ui::testing::ColumnWidth(m_dialog, kRows, 0), 80);
     m_dialog.InsertRow(kRows, 0, {"1", "警报清除"});
     m_dialog.InsertRow(kRows, 0, {"2", "状态报告"});
     EXPECT_EQ(m_dialog.CellText(kRows, 1, 1), "警报清除");
@@ -196,7 +201,7 @@ TEST_F(Win32Dialog, ADoubleClickOpensTheRowItBeganOnThoughRowsArrivedBetween)
     const LPARAM at = MAKELPARAM(second.left + 5, (second.top + second.bottom) / 2);
     SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(list, WM_LBUTTONUP, 0, at);
-    EXPECT_EQ(m_dialog.SelectedRow(kRows), 1);
+    EXPECT_EQ(ui::testing::SelectedRow(m_dialog, kRows), 1);
     m_dialog.InsertRow(kRows, 0, {"3", "状态报告"}); // slides the rows under the pointer
     SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     SendMessageW(list, WM_LBUTTONUP, 0, at);
@@ -204,28 +209,22 @@ TEST_F(Win32Dialog, ADoubleClickOpensTheRowItBeganOnThoughRowsArrivedBetween)
     EXPECT_EQ(m_dialog.CellText(kRows, opened, 1), "警报清除");
 }
 
-TEST_F(Win32Dialog, AddressesAndTabsAndLabels)
+TEST_F(Win32Dialog, AddressesAndLabels)
 {
-    EXPECT_TRUE(m_dialog.IsAddressBlank(kAddress));
+    EXPECT_TRUE(ui::testing::IsAddressBlank(m_dialog, kAddress));
     m_dialog.SetAddress(kAddress, {192, 168, 78, 170});
     EXPECT_EQ(m_dialog.Address(kAddress), (ui::Ipv4Octets{192, 168, 78, 170}));
     m_dialog.ClearAddress(kAddress);
-    EXPECT_TRUE(m_dialog.IsAddressBlank(kAddress));
+    EXPECT_TRUE(ui::testing::IsAddressBlank(m_dialog, kAddress));
     EXPECT_EQ(m_dialog.Address(kAddress), (ui::Ipv4Octets{0, 0, 0, 0}));
 
-    m_dialog.InsertTab(kTabs, 0, "一");
-    m_dialog.InsertTab(kTabs, 1, "二");
-    m_dialog.SetTabText(kTabs, 1, "三");
-    EXPECT_EQ(m_dialog.TabCount(kTabs), 2);
-    EXPECT_EQ(m_dialog.TabText(kTabs, 1), "三");
-
     m_dialog.EnableItem(kEdit, false);
-    EXPECT_FALSE(m_dialog.IsItemEnabled(kEdit));
+    EXPECT_FALSE(ui::testing::IsItemEnabled(m_dialog, kEdit));
     m_dialog.ShowItem(kLabel, false);
-    EXPECT_FALSE(m_dialog.IsItemVisible(kLabel));
+    EXPECT_FALSE(ui::testing::IsItemVisible(m_dialog, kLabel));
     m_dialog.SetItemRect(kLabel, {10, 20, 30, 40});
-    EXPECT_EQ(m_dialog.ItemRect(kLabel), (ui::Rect{10, 20, 30, 40}));
-    EXPECT_EQ(m_dialog.MapDialogRect({4, 8, 4, 8}).x, m_dialog.MapDialogRect({4, 8, 4, 8}).width);
+    EXPECT_EQ(ui::testing::ItemRect(m_dialog, kLabel), (ui::Rect{10, 20, 30, 40}));
+    EXPECT_EQ(ui::testing::MapDialogRect(m_dialog, {4, 8, 4, 8}).x, ui::testing::MapDialogRect(m_dialog, {4, 8, 4, 8}).width);
 }
 
 TEST(Win32Modal, APostFromAnotherThreadEndsTheLoopWithItsCode)
@@ -237,7 +236,7 @@ TEST(Win32Modal, APostFromAnotherThreadEndsTheLoopWithItsCode)
     });
     EXPECT_EQ(dialog.DoModal(), 42);
     EXPECT_TRUE(dialog.destroyed); // OnDestroy ran while the controls still existed
-    EXPECT_FALSE(dialog.IsCreated());
+    EXPECT_FALSE(ui::testing::IsCreated(dialog));
 }
 
 } // namespace

@@ -88,30 +88,30 @@ TEST_F(StatePage, ShowsTheStateTheModuleHoldsReadOnly)
     Configure([&](HWND dialog) {
         HWND page = Open(dialog, pagecases::kStatePage);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(wintest::ItemText(page, kVersion), kVersionLabel + versionText);
+        EXPECT_EQ(wintest::ItemText(page, IDC_VERSION), kVersionLabel + versionText);
         std::vector<std::string> entries;
-        const int count = static_cast<int>(SendDlgItemMessageW(page, kCommState, CB_GETCOUNT, 0, 0));
+        const int count = static_cast<int>(SendDlgItemMessageW(page, IDC_COMM_STATE, CB_GETCOUNT, 0, 0));
         for (int n = 0; n < count; ++n) {
             wchar_t text[64] = {};
-            SendDlgItemMessageW(page, kCommState, CB_GETLBTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
+            SendDlgItemMessageW(page, IDC_COMM_STATE, CB_GETLBTEXT, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(text));
             entries.push_back(ui::win32::Utf8(text));
         }
         EXPECT_EQ(entries, std::vector<std::string>(std::begin(kLinkEntries), std::end(kLinkEntries)));
         for (int id : StateBoxes())
             EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, id))) << id;
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, kCommState)));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, IDC_COMM_STATE)));
 
         for (const MaskCase& c : kMaskCases) {
             if (!Reach(c.bytes))
                 continue;
             ++reached;
-            wintest::Click(page, kRefresh);
+            wintest::Click(page, IDC_REFRESH);
             EXPECT_EQ(TickedBoxes(page), Sorted(c.ticked)) << c.name;
             // The simulator's link is always sound.
-            EXPECT_EQ(SendDlgItemMessageW(page, kCommState, CB_GETCURSEL, 0, 0), kLinkCases[0].position) << c.name;
-            EXPECT_EQ(wintest::ItemText(page, kCommState), kLinkCases[0].text) << c.name;
+            EXPECT_EQ(SendDlgItemMessageW(page, IDC_COMM_STATE, CB_GETCURSEL, 0, 0), kLinkCases[0].position) << c.name;
+            EXPECT_EQ(wintest::ItemText(page, IDC_COMM_STATE), kLinkCases[0].text) << c.name;
         }
-        EXPECT_EQ(wintest::ItemText(page, kVersion), kVersionLabel + versionText) << "read once, when opening";
+        EXPECT_EQ(wintest::ItemText(page, IDC_VERSION), kVersionLabel + versionText) << "read once, when opening";
     });
     EXPECT_GE(reached, 5) << "too few states reached by commands";
 }
@@ -126,8 +126,8 @@ TEST_F(StatePage, AFailedReadIsReportedOnceAndShowsAllClearWithAnEmptyVersion)
             wintest::ModalScript().OnMessageBox(seen).Run([&] { page = Open(dialog, pagecases::kStatePage); }, 5000);
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(TickedBoxes(page), std::vector<int>{});
-            EXPECT_EQ(wintest::ItemText(page, kCommState), kLinkEntries[0]);
-            EXPECT_EQ(wintest::ItemText(page, kVersion), kVersionLabel);
+            EXPECT_EQ(wintest::ItemText(page, IDC_COMM_STATE), kLinkEntries[0]);
+            EXPECT_EQ(wintest::ItemText(page, IDC_VERSION), kVersionLabel);
         },
         kUnknownDevice);
     ExpectShown(seen, pagecases::kStateLoadFailure);

@@ -3,9 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <ctime>
@@ -15,6 +13,7 @@
 #include "alarm_output.h"
 #include "alarmtext/column_text.h"
 #include "sdk_session.h"
+#include "stop_signals.h"
 #include "wake_pipe.h"
 
 namespace zalctl {
@@ -37,39 +36,8 @@ bool TakeRecord(AlarmRcvInfo &record, std::size_t &held) {
 
 // Called on the receive thread once per queued record: only a byte to the pipe.
 void PostToPipe(void *context, std::uint32_t, std::uintptr_t, std::intptr_t) {
-    Poke(*static_cast<const int *>(context));
+    zal::tools::Poke(*static_cast<const int *>(context));
 }
-
-std::atomic<int> g_interruptFd{-1};
-
-void OnInterrupt(int) {
-    const int fd = g_interruptFd.load();
-    if (fd >= 0) Poke(fd);
-}
-
-// Ctrl-C (and a polite kill) write to the pipe while listening.
-class InterruptScope {
-public:
-    explicit InterruptScope(int fd) {
-        g_interruptFd = fd;
-        struct sigaction action{};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &oldInt_);
-        sigaction(SIGTERM, &action, &oldTerm_);
-    }
-    ~InterruptScope() {
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGTERM, &oldTerm_, nullptr);
-        g_interruptFd = -1;
-    }
-    InterruptScope(const InterruptScope &) = delete;
-    InterruptScope &operator=(const InterruptScope &) = delete;
-
-private:
-    struct sigaction oldInt_{};
-    struct sigaction oldTerm_{};
-};
 
 // zalAlarmRcvEnable for the lifetime of the object.
 class ReceiverScope {
@@ -89,11 +57,11 @@ public:
 
 void Listen(const ListenOptions &options, std::ostream &out, std::ostream &err) {
     SdkScope sdk;
-    WakePipe alarms;
-    WakePipe interrupt;
+    zal::tools::WakePipe alarms;
+    zal::tools::WakePipe interrupt;
     int alarmWriteFd = alarms.WriteFd();
     zalNotifyTarget target{PostToPipe, &alarmWriteFd};
-    InterruptScope interruptScope(interrupt.WriteFd());
+    zal::tools::StopSignals stopSignals(interrupt.WriteFd());
     ReceiverScope receiver(options.udpPort, &target);
     err << "listening for alarms on UDP port " << options.udpPort << std::endl;
 
@@ -115,10 +83,10 @@ void Listen(const ListenOptions &options, std::ostream &out, std::ostream &err) 
             ++row;
             const std::time_t now = std::time(nullptr);
             if (options.json) {
-                out << AlarmJson(row, *record, now, options.portMode)
+                out << zal::tools::AlarmJson(row, *record, now, options.portMode)
                            .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             } else {
-                out << AlarmTextLine(row, *record, now, options.portMode);
+                out << zal::tools::AlarmTextLine(row, *record, now, options.portMode);
             }
             out << std::endl;
         }

@@ -7,6 +7,8 @@
 
 namespace zalctl {
 
+using zal::tools::ArgumentError;
+
 std::int64_t ParseAlarmTime(const std::string &argument, const std::string &text) {
     const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
     if (digits && text.size() <= 12) return std::stoll(text) * 1000;

@@ -2,10 +2,16 @@
 #include "alarm_log.h"
 #include "alarm_time.h"
 #include "arguments.h"
-#include "command.h"
+#include "command_groups.h"
 #include "stored_alarm_output.h"
 
 namespace zalctl {
+
+using zal::tools::Argument;
+using zal::tools::CliContext;
+using zal::tools::Command;
+using zal::tools::ParseNumber;
+using zal::tools::Values;
 
 Command AlarmsCommand() {
     return {"alarms",
@@ -20,19 +26,19 @@ Command AlarmsCommand() {
              {"--json", "", "One JSON object per line: raw fields and texts", "", Argument::Takes::Nothing}},
             {},
             [](CliContext &context, const Values &v) {
-                zalgate::AlarmQuery query;
+                zal::alarmlog::AlarmQuery query;
                 if (!v.Text("--module").empty()) query.module = v.Text("--module");
                 if (!v.Text("--since").empty()) query.sinceMs = ParseAlarmTime("--since", v.Text("--since"));
                 if (!v.Text("--until").empty()) query.untilMs = ParseAlarmTime("--until", v.Text("--until"));
                 query.limit = ParseNumber("--limit", v.Text("--limit"), 0, 1000000000);
                 const auto alarms =
-                    zalgate::AlarmLog(v.Text("--db"), zalgate::AlarmLog::Access::ReadOnly).Query(query);
+                    zal::alarmlog::AlarmLog(v.Text("--db"), zal::alarmlog::AlarmLog::Access::ReadOnly).Query(query);
                 for (const auto &a : alarms) {
                     if (v.Flag("--json")) {
-                        context.out << StoredAlarmJson(a).dump(-1, ' ', false,
-                                                               nlohmann::json::error_handler_t::replace);
+                        context.out << zal::tools::StoredAlarmJson(a).dump(
+                            -1, ' ', false, nlohmann::json::error_handler_t::replace);
                     } else {
-                        context.out << StoredAlarmLine(a);
+                        context.out << zal::tools::StoredAlarmLine(a);
                     }
                     context.out << "\n";
                 }

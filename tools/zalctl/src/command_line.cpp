@@ -5,6 +5,10 @@
 
 namespace zalctl {
 
+using zal::tools::Argument;
+using zal::tools::Command;
+using zal::tools::Values;
+
 namespace {
 
 // A command and the parser built for it.

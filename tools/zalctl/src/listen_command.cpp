@@ -1,9 +1,15 @@
 // `listen`: print alarms as they arrive.
 #include "alarm_listener.h"
 #include "arguments.h"
-#include "command.h"
+#include "command_groups.h"
 
 namespace zalctl {
+
+using zal::tools::Argument;
+using zal::tools::CliContext;
+using zal::tools::Command;
+using zal::tools::ParseNumber;
+using zal::tools::Values;
 
 Command ListenCommand() {
     return {"listen",

@@ -1,10 +1,25 @@
 // `get` and `set`: the module's records as named fields.
 #include "arguments.h"
-#include "command.h"
+#include "command_groups.h"
 #include "record_fields.h"
 #include "sdk_session.h"
 
 namespace zalctl {
+
+using zal::tools::AlarmHostFields;
+using zal::tools::Argument;
+using zal::tools::ArgumentError;
+using zal::tools::CliContext;
+using zal::tools::Command;
+using zal::tools::Edit;
+using zal::tools::FieldLines;
+using zal::tools::NetworkFields;
+using zal::tools::RecordField;
+using zal::tools::RelayFields;
+using zal::tools::SerialFields;
+using zal::tools::StateFields;
+using zal::tools::Values;
+using zal::tools::VersionFields;
 
 namespace {
 

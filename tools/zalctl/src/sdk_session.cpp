@@ -6,6 +6,9 @@
 
 namespace zalctl {
 
+using zal::tools::ConnectResultText;
+using zal::tools::ExchangeResultText;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

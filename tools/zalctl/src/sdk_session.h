@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cli_context.h"
 #include "zalAlarmHost.h"
 
 namespace zalctl {
@@ -49,5 +50,9 @@ private:
     SdkScope sdk_;
     DeviceHandle handle_ = 0;
 };
+
+// Checks --address and --port and connects. Call after every other argument
+// has been checked, so that bad input sends nothing.
+ModuleSession Connect(const zal::tools::CliContext &context);
 
 }  // namespace zalctl

@@ -3,11 +3,18 @@
 #include <exception>
 
 #include "arguments.h"
-#include "command.h"
+#include "command_groups.h"
 #include "command_line.h"
 #include "sdk_session.h"
 
 namespace zalctl {
+
+using zal::tools::ArgumentError;
+using zal::tools::CliContext;
+using zal::tools::Command;
+using zal::tools::ParseIpv4;
+using zal::tools::ParseNumber;
+using zal::tools::Values;
 
 namespace {
 
@@ -21,7 +28,7 @@ Command Zalctl() {
                 "2 bad command line (nothing was sent).",
                 {{"--address", "-a", "Module address, dotted IPv4"},
                  {"--port", "-p", "Module TCP port, 1-65535", "3721"}}};
-    for (auto group : {ModuleCommands(), RecordCommands(), std::vector<Command>{ListenCommand(), AlarmsCommand()}}) {
+    for (auto group : {SendingModuleCommands(), RecordCommands(), std::vector<Command>{ListenCommand(), AlarmsCommand()}}) {
         top.subcommands.insert(top.subcommands.end(), group.begin(), group.end());
     }
     return top;

@@ -19,7 +19,7 @@ class AlarmInbox {
 public:
     // The head and the most data a datagram can carry: the compact take
     // writes no more, and the rest of the 256 KiB record is never touched.
-    static constexpr std::uint32_t kRecordSize = ALARM_HEAD_SIZE + 472;
+    static constexpr std::uint32_t kRecordSize = ALARM_HEAD_SIZE + ALARM_CARRIED_DATA_SIZE;
     static constexpr std::size_t kMaxRecords = 65536;
     using Record = std::array<std::uint8_t, kRecordSize>;
 

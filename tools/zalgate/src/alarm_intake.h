@@ -31,6 +31,10 @@
 
 namespace zalgate {
 
+using zal::alarmlog::AlarmLog;
+using zal::alarmlog::AlarmLogError;
+using zal::alarmlog::StoredAlarm;
+
 class AlarmIntake {
 public:
     // `log` is this thread's own connection; `logged` runs after each write
@@ -76,8 +80,8 @@ private:
     Logger &logger_;
     const SenderFilter filter_;
     AlarmInbox inbox_;
-    zalctl::WakePipe alarms_;
-    zalctl::WakePipe stop_;
+    zal::tools::WakePipe alarms_;
+    zal::tools::WakePipe stop_;
     zalNotifyTarget target_;
     std::atomic<std::uint64_t> dropped_{0};
     std::thread thread_;

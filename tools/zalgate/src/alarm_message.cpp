@@ -7,13 +7,6 @@
 
 namespace zalgate {
 
-namespace {
-
-// A received record carries at most this many data bytes.
-constexpr std::uint32_t kMaxCarriedData = 472;
-
-}  // namespace
-
 StoredAlarm MakeStoredAlarm(const AlarmRcvInfo &r, std::string module, std::int64_t receivedMs) {
     StoredAlarm a;
     a.receivedMs = receivedMs;
@@ -29,14 +22,14 @@ StoredAlarm MakeStoredAlarm(const AlarmRcvInfo &r, std::string module, std::int6
     a.flags = r.flags;
     a.group = r.group;
     a.extra = r.extra;
-    a.data.assign(r.data, r.data + std::min(a.dataLen, kMaxCarriedData));
+    a.data.assign(r.data, r.data + std::min<std::uint32_t>(a.dataLen, ALARM_CARRIED_DATA_SIZE));
     const auto row = zal::alarmtext::MakeAlarmRow(r, static_cast<std::time_t>(receivedMs / 1000));
     a.texts = {row.time, row.event, row.deviceIp, row.deviceNo, row.channel};
     return a;
 }
 
 std::string AlarmPayload(const StoredAlarm &alarm) {
-    nlohmann::json message = zalctl::StoredAlarmJson(alarm);
+    nlohmann::json message = zal::tools::StoredAlarmJson(alarm);
     if (alarm.id == 0) message["row"] = nullptr;
     return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -10,6 +10,8 @@
 
 namespace zalgate {
 
+using zal::alarmlog::StoredAlarm;
+
 // `receivedMs` (milliseconds since 1970 UTC) also stands in for a record
 // without a usable time in the time text.
 StoredAlarm MakeStoredAlarm(const AlarmRcvInfo &record, std::string module, std::int64_t receivedMs);

@@ -26,6 +26,10 @@
 
 namespace zalgate {
 
+using zal::alarmlog::AlarmLog;
+using zal::alarmlog::AlarmLogError;
+using zal::alarmlog::StoredAlarm;
+
 // A command message for a module, as it arrived.
 using CommandSink = std::function<void(const std::string &module, std::string_view payload)>;
 

@@ -11,7 +11,7 @@ namespace zalgate {
 namespace {
 
 using nlohmann::json;
-using Takes = zalctl::Argument::Takes;
+using Takes = zal::tools::Argument::Takes;
 
 class Refused : public std::runtime_error {
 public:
@@ -27,12 +27,12 @@ constexpr Alias kAliases[] = {{"ARM_AWAY", "arm"}, {"DISARM", "disarm"}};
 
 struct Found {
     std::string name;
-    const zalctl::Command *command;
+    const zal::tools::Command *command;
 };
 
 // Every command that sends something, by its words: "arm", "program enter".
-void Collect(const std::vector<zalctl::Command> &commands, const std::string &prefix, std::vector<Found> &out) {
-    for (const zalctl::Command &c : commands) {
+void Collect(const std::vector<zal::tools::Command> &commands, const std::string &prefix, std::vector<Found> &out) {
+    for (const zal::tools::Command &c : commands) {
         const std::string name = prefix.empty() ? c.name : prefix + " " + c.name;
         if (c.request) out.push_back({name, &c});
         Collect(c.subcommands, name, out);
@@ -40,7 +40,7 @@ void Collect(const std::vector<zalctl::Command> &commands, const std::string &pr
 }
 
 const std::vector<Found> &Commands() {
-    static const std::vector<zalctl::Command> tree = zalctl::ModuleCommands();
+    static const std::vector<zal::tools::Command> tree = zal::tools::ModuleCommands();
     static const std::vector<Found> found = [] {
         std::vector<Found> f;
         Collect(tree, "", f);
@@ -66,9 +66,9 @@ std::string Word(const std::string &key, const json &value) {
 }
 
 // The message's fields as the words the command line would have given.
-zalctl::Values ToValues(const zalctl::Command &command, const json &message) {
-    zalctl::Values values;
-    for (const zalctl::Argument &a : command.arguments) {
+zal::tools::Values ToValues(const zal::tools::Command &command, const json &message) {
+    zal::tools::Values values;
+    for (const zal::tools::Argument &a : command.arguments) {
         const std::string key = a.name.rfind("--", 0) == 0 ? a.name.substr(2) : a.name;
         const auto it = message.find(key);
         if (it == message.end()) {
@@ -93,9 +93,9 @@ zalctl::Values ToValues(const zalctl::Command &command, const json &message) {
     return values;
 }
 
-void CheckFields(const zalctl::Command &command, const json &message) {
+void CheckFields(const zal::tools::Command &command, const json &message) {
     std::set<std::string> known = {"command", "code", "id"};
-    for (const zalctl::Argument &a : command.arguments) {
+    for (const zal::tools::Argument &a : command.arguments) {
         known.insert(a.name.rfind("--", 0) == 0 ? a.name.substr(2) : a.name);
     }
     for (const auto &[key, value] : message.items()) {
@@ -116,7 +116,7 @@ ModuleCommand Build(const json &message, const std::string &disarmCode) {
     }
     const Found &found = Find(wanted);
     CheckFields(*found.command, message);
-    const zalctl::ModuleRequest request = found.command->request(ToValues(*found.command, fields));
+    const zal::tools::ModuleRequest request = found.command->request(ToValues(*found.command, fields));
     if (request.type == PARA_DISARM) {
         const auto code = message.find("code");
         if (code == message.end() || !code->is_string() || !SecretsEqual(code->get<std::string>(), disarmCode)) {
@@ -144,7 +144,7 @@ ParsedCommand ParseCommand(std::string_view payload, const std::string &disarmCo
         parsed.command = Build(message, disarmCode);
     } catch (const Refused &e) {
         parsed.error = e.what();
-    } catch (const zalctl::ArgumentError &e) {
+    } catch (const zal::tools::ArgumentError &e) {
         parsed.error = e.what();
     }
     return parsed;

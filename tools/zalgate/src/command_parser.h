@@ -16,7 +16,7 @@ namespace zalgate {
 
 struct ModuleCommand {
     std::string name;               // zalctl's, e.g. "arm" or "program data"
-    zalctl::ModuleRequest request;
+    zal::tools::ModuleRequest request;
 };
 
 struct ParsedCommand {

@@ -126,8 +126,8 @@ ModuleSettings ReadModule(TableReader &reader) {
     m.name = reader.Text("name", m.id);
     m.address = reader.Text("address", "", true);
     try {
-        m.ip = zalctl::ParseIpv4("address", m.address);
-    } catch (const zalctl::ArgumentError &) {
+        m.ip = zal::tools::ParseIpv4("address", m.address);
+    } catch (const zal::tools::ArgumentError &) {
         reader.Fail(*reader.Find("address"), "[[module]] `address` must be a dotted IPv4 address such as 192.168.78.170, not \"" + m.address + "\"");
     }
     if (m.ip == std::array<std::uint8_t, 4>{0, 0, 0, 0}) {

@@ -21,6 +21,8 @@
 
 namespace zalgate {
 
+using zal::alarmlog::AlarmLog;
+
 class Gateway {
 public:
     Gateway(Settings settings, Logger &logger);

@@ -16,6 +16,8 @@
 
 namespace zalgate {
 
+using zal::alarmlog::StoredAlarm;
+
 class HeldAlarms {
 public:
     static constexpr std::size_t kMaxHeld = 100000;

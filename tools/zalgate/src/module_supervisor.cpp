@@ -51,7 +51,7 @@ bool ModuleSupervisor::Connect() {
         return false;
     }
     if (rc != 0) {
-        logger_.Debug(module_.id + ": " + zalctl::ConnectResultText(rc, module_.address, module_.port));
+        logger_.Debug(module_.id + ": " + zal::tools::ConnectResultText(rc, module_.address, module_.port));
         SetOnline(false);
         return true;
     }
@@ -64,7 +64,7 @@ bool ModuleSupervisor::Connect() {
     failedPolls_ = 0;
     VersionPara version{};
     if (zalAlarmHostGetPara(handle, PARA_VERSION, nullptr, 0, &version, sizeof version) == 0) {
-        const std::string text = zalctl::VersionFields()[0].print(version);
+        const std::string text = zal::tools::VersionFields()[0].print(version);
         outbox_.Retain(topics_.Version(module_.id), text);
         // As the demo does: a module that gives its version gets the keepalive.
         if (!text.empty()) qmrHello(handle);
@@ -77,7 +77,7 @@ void ModuleSupervisor::Poll() {
     const std::int32_t rc = zalAlarmHostGetPara(handle_, PARA_STATE, nullptr, 0, &state, sizeof state);
     if (rc != 0) {
         ++failedPolls_;
-        logger_.Debug(module_.id + ": state poll failed: " + zalctl::ExchangeResultText(rc));
+        logger_.Debug(module_.id + ": state poll failed: " + zal::tools::ExchangeResultText(rc));
         if (failedPolls_ >= timings_.offlineAfterPolls) {
             Release();
             SetOnline(false);
@@ -106,7 +106,7 @@ bool ModuleSupervisor::Carry(const Job &job) {
         const std::int32_t rc = zalAlarmHostSetPara(handle, job.command.request.type, r.empty() ? nullptr : r.data(),
                                                     static_cast<std::int32_t>(r.size()));
         result["result"] = rc;
-        result["text"] = rc == 0 ? "ok" : zalctl::ExchangeResultText(rc);
+        result["text"] = rc == 0 ? "ok" : zal::tools::ExchangeResultText(rc);
         logger_.Info(module_.id + ": " + job.command.name + ": " + result["text"].get<std::string>());
     }
     outbox_.Send(topics_.Result(module_.id), result.dump());

@@ -86,7 +86,7 @@ private:
     const SupervisionTimings &timings_;
     MqttHandler &handler_;
     Logger &log_;
-    zalctl::WakePipe wake_;
+    zal::tools::WakePipe wake_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
     // The link thread's own.

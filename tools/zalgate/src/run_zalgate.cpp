@@ -2,8 +2,6 @@
 
 #include <poll.h>
 
-#include <atomic>
-#include <csignal>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -11,6 +9,7 @@
 #include "config_reader.h"
 #include "gateway.h"
 #include "install_paths.h"
+#include "stop_signals.h"
 #include "wake_pipe.h"
 
 namespace zalgate {
@@ -69,37 +68,6 @@ std::optional<Options> ParseOptions(int argc, const char *const *argv, std::stri
     return o;
 }
 
-std::atomic<int> g_stopFd{-1};
-
-void OnStopSignal(int) {
-    const int fd = g_stopFd.load();
-    if (fd >= 0) zalctl::Poke(fd);
-}
-
-// SIGTERM and SIGINT write to the pipe while the gateway runs.
-class StopSignals {
-public:
-    explicit StopSignals(int fd) {
-        g_stopFd = fd;
-        struct sigaction action{};
-        action.sa_handler = OnStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &oldInt_);
-        sigaction(SIGTERM, &action, &oldTerm_);
-    }
-    ~StopSignals() {
-        sigaction(SIGINT, &oldInt_, nullptr);
-        sigaction(SIGTERM, &oldTerm_, nullptr);
-        g_stopFd = -1;
-    }
-    StopSignals(const StopSignals &) = delete;
-    StopSignals &operator=(const StopSignals &) = delete;
-
-private:
-    struct sigaction oldInt_{};
-    struct sigaction oldTerm_{};
-};
-
 }  // namespace
 
 int RunZalgate(int argc, const char *const *argv, std::ostream &out, std::ostream &err) {
@@ -125,8 +93,8 @@ int RunZalgate(int argc, const char *const *argv, std::ostream &out, std::ostrea
         return 0;
     }
     Logger logger(err, settings.logLevel);
-    zalctl::WakePipe stop;
-    StopSignals signals(stop.WriteFd());
+    zal::tools::WakePipe stop;
+    zal::tools::StopSignals signals(stop.WriteFd());
     Gateway gateway(std::move(settings), logger);
     try {
         gateway.Start();

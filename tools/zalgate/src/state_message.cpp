@@ -6,7 +6,7 @@ namespace zalgate {
 
 nlohmann::json StateJson(const AlarmHostStatePara &state) {
     nlohmann::json j = nlohmann::json::object();
-    for (const auto &field : zalctl::StateFields()) j[field.name] = field.print(state);
+    for (const auto &field : zal::tools::StateFields()) j[field.name] = field.print(state);
     return j;
 }
 

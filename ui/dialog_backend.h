@@ -1,0 +1,171 @@
+// What a toolkit supplies to ui::Dialog: the window and its controls and the
+// few operations on them that differ per toolkit. The dialog (dialog.cpp)
+// keeps the rest: the handler, timer and message tables, which event each
+// kind of control sends, the OK and Cancel routing, list search, placement.
+// It calls a control's operation only while the controls exist and only with
+// a row of the template of a kind the operation is for, so a backend checks
+// neither. A backend reports what happens to the window through the
+// protected functions here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/dialog.h"
+
+namespace ui {
+
+class DialogBackend {
+public:
+    explicit DialogBackend(Dialog& dialog) : m_dialog(dialog) {}
+    virtual ~DialogBackend() = default;
+    DialogBackend(const DialogBackend&) = delete;
+    DialogBackend& operator=(const DialogBackend&) = delete;
+
+    // ---- The window
+
+    // Makes the window and its controls (hidden) and reports Built; false
+    // when they could not be made.
+    virtual bool Build() = 0;
+    // Builds, reports Built, runs the modal loop, reports Ending while the
+    // controls exist, then destroys them; what End was given.
+    virtual int RunModal() = 0;
+    // A modal loop ends with `result`; a modeless window hides.
+    virtual void End(int result) = 0;
+    virtual bool HasControls() const = 0;
+    virtual void Show(bool visible) = 0;
+    virtual bool IsVisible() const = 0;
+    virtual std::string Caption() const = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual void SetIcon(int iconId) = 0;
+    virtual Rect ClientRect() const = 0;
+    virtual Rect WindowRect() const = 0;
+    virtual void SetWindowRect(const Rect& rect) = 0;
+    virtual Rect MapDialogRect(const Rect& dialogUnits) const = 0;
+    // Where a popup opens: its frame, and the frame of the window that owns
+    // it (empty without one) and the work area it lies on.
+    struct Frames {
+        Rect own;
+        std::optional<Rect> owner;
+        Rect workArea;
+    };
+    virtual Frames PlacementFrames() const = 0;
+    virtual void MoveFrame(int x, int y) = 0;
+    // Command `index` of the dialog's window commands, shown as `text`.
+    virtual void AddWindowCommand(std::size_t index, const std::string& text) = 0;
+    virtual void SetGradientStrip(const Rect& rect, const std::string& text) = 0;
+    virtual void StartTimer(int timerId, int milliseconds) = 0;
+    virtual void StopTimer(int timerId) = 0;
+    // Safe from any thread; comes back through MessageArrived.
+    virtual void Post(std::uint32_t message) = 0;
+    virtual void* NativeWindow() const = 0;
+
+    // ---- Any control
+
+    virtual std::string Text(const ControlTemplate& row) const = 0;
+    virtual void SetText(const ControlTemplate& row, const std::string& text) = 0;
+    virtual void Enable(const ControlTemplate& row, bool enabled) = 0;
+    virtual bool IsEnabled(const ControlTemplate& row) const = 0;
+    virtual void ShowControl(const ControlTemplate& row, bool visible) = 0;
+    virtual bool IsControlVisible(const ControlTemplate& row) const = 0;
+    virtual void Focus(const ControlTemplate& row) = 0;
+    virtual Rect ControlRect(const ControlTemplate& row) const = 0;
+    virtual void SetControlRect(const ControlTemplate& row, const Rect& rect) = 0;
+    virtual void SetTextColour(const ControlTemplate& row, std::uint32_t rgb) = 0;
+    virtual void SetPicture(const ControlTemplate& row, int iconId) = 0;
+    // Buttons and check boxes.
+    virtual bool IsChecked(const ControlTemplate& row) const = 0;
+    virtual void SetCheck(const ControlTemplate& row, bool checked) = 0;
+    // Edit boxes and combo boxes.
+    virtual void LimitText(const ControlTemplate& row, int characters) = 0;
+    virtual void SelectAllText(const ControlTemplate& row) = 0;
+
+    // ---- Combo boxes
+
+    virtual void ClearEntries(const ControlTemplate& row) = 0;
+    // Before `position`, at the end for -1 or past the end; its position.
+    virtual int InsertEntry(const ControlTemplate& row, int position, const std::string& text) = 0;
+    virtual void DeleteEntry(const ControlTemplate& row, int position) = 0;
+    virtual int EntryCount(const ControlTemplate& row) const = 0;
+    virtual std::string EntryText(const ControlTemplate& row, int position) const = 0;
+    virtual void SetEntryData(const ControlTemplate& row, int position, std::intptr_t data) = 0;
+    virtual std::intptr_t EntryData(const ControlTemplate& row, int position) const = 0;
+    virtual int CurSel(const ControlTemplate& row) const = 0;
+    virtual void SetCurSel(const ControlTemplate& row, int position) = 0;
+
+    // ---- Trees; an item is never null where one is asked for
+
+    virtual int SetTreeImages(const ControlTemplate& row, int bitmapId, int size, std::uint32_t keyRgb) = 0;
+    virtual TreeItem InsertTreeItem(const ControlTemplate& row, TreeItem parent, const std::string& text, int image,
+                                    std::uintptr_t data) = 0;
+    struct TreeItemContent {
+        std::string text;
+        int image = -1;
+        std::uintptr_t data = 0;
+    };
+    virtual TreeItemContent TreeItemOf(const ControlTemplate& row, TreeItem item) const = 0;
+    enum class Relation { Parent, FirstChild, NextSibling, FirstRoot, Selected };
+    // `item` is null for FirstRoot and Selected.
+    virtual TreeItem Related(const ControlTemplate& row, TreeItem item, Relation relation) const = 0;
+    // Null clears the selection.
+    virtual void SelectTreeItem(const ControlTemplate& row, TreeItem item) = 0;
+    virtual int TreeItemHeight(const ControlTemplate& row) const = 0;
+    virtual void SetTreeItemHeight(const ControlTemplate& row, int pixels) = 0;
+
+    // ---- List views
+
+    virtual void SetListViewLook(const ControlTemplate& row, unsigned looks) = 0;
+    virtual void InsertColumn(const ControlTemplate& row, int column, const std::string& title, int widthPixels) = 0;
+    virtual int ColumnCount(const ControlTemplate& row) const = 0;
+    virtual std::string ColumnTitle(const ControlTemplate& row, int column) const = 0;
+    virtual void SetColumnTitle(const ControlTemplate& row, int column, const std::string& title) = 0;
+    virtual int ColumnWidth(const ControlTemplate& row, int column) const = 0;
+    // -1: at the end.
+    virtual int InsertRow(const ControlTemplate& row, int at, const std::vector<std::string>& cells) = 0;
+    virtual void DeleteAllRows(const ControlTemplate& row) = 0;
+    virtual int RowCount(const ControlTemplate& row) const = 0;
+    virtual std::string CellText(const ControlTemplate& row, int at, int column) const = 0;
+    virtual int SelectedRow(const ControlTemplate& row) const = 0;
+
+    // ---- IPv4 address controls
+
+    virtual Ipv4Octets Address(const ControlTemplate& row) const = 0;
+    // Nothing: every field blank.
+    virtual void SetAddress(const ControlTemplate& row, const std::optional<Ipv4Octets>& octets) = 0;
+    virtual bool IsAddressBlank(const ControlTemplate& row) const = 0;
+
+protected:
+    Dialog& Owner() const { return m_dialog; }
+    const DialogTemplate& Template() const { return m_dialog.Template(); }
+    Dialog* Parent() const { return m_dialog.m_parent; }
+    // The window and its controls exist: the dialog places a popup and runs
+    // OnInitDialog; what that returned (false: it set the focus itself).
+    bool Built() { return m_dialog.Built(); }
+    // A control told something. Each toolkit reports what its controls tell
+    // (a button pressed, a text changed, an entry picked by the user, a typed
+    // text finished, a tree selection changed, a row double-clicked); the
+    // dialog passes on what the control's kind sends. kIdOk and kIdCancel
+    // Clicked come also from Enter, Escape and the close box, with or
+    // without a button.
+    void Notified(int id, Event event, int item = -1) { m_dialog.Notified(id, event, item); }
+    void TimerFired(int timerId) { m_dialog.TimerFired(timerId); }
+    // False when the dialog has no handler for `message`.
+    bool MessageArrived(std::uint32_t message) { return m_dialog.MessageArrived(message); }
+    void RunWindowCommand(std::size_t index) { m_dialog.RunWindowCommand(index); }
+    std::size_t WindowCommandCount() const { return m_dialog.m_windowCommands.size(); }
+    // The modal loop has ended; the controls still exist.
+    void Ending() { m_dialog.OnDestroy(); }
+    // The controls and the window's timers are gone: what was registered for
+    // them goes too.
+    void Ended() { m_dialog.Ended(); }
+
+private:
+    Dialog& m_dialog;
+};
+
+// The toolkit's backend for `dialog`; each backend defines it.
+std::unique_ptr<DialogBackend> MakeDialogBackend(Dialog& dialog);
+
+} // namespace ui
