@@ -1,8 +1,10 @@
 // The gateway: alarms per second end to end (datagram in, row in the log,
 // delivered by the broker to a subscriber) against the SDK's receiver alone
-// with the compact take; the latency from datagram to subscriber at 100
-// alarms per second, against the same receiver. A real Mosquitto on
-// loopback, the log on the temporary folder's disk.
+// with the compact take, with a bounded number in flight and as a burst
+// offered at a fixed pace (how many arrive, in the log too, and how fast);
+// the latency from datagram to subscriber at 100 alarms per second, against
+// the same receiver. A real Mosquitto on loopback, the log on the temporary
+// folder's disk.
 #include <mosquitto.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "alarm_log.h"
 #include "benches.h"
 #include "gateway.h"
 #include "harness.h"
@@ -33,6 +36,9 @@ namespace {
 constexpr std::uint64_t kDatagrams = 5000;
 constexpr std::uint64_t kInFlight = 64;
 constexpr int kLatencyAlarms = 500;  // 5 s at 100 per second
+// One second of a site whose modules all report at once.
+constexpr std::uint64_t kBurst = 50000;
+constexpr std::uint64_t kBurstPerMs = 50;
 
 // A kind-13 alarm from 127.0.0.1 whose `extra` is its number.
 std::vector<std::uint8_t> Numbered(std::uint32_t n) {
@@ -47,12 +53,18 @@ std::vector<std::uint8_t> Numbered(std::uint32_t n) {
 // Receipt times of alarm numbers, kept by whoever consumes them.
 class Arrivals {
 public:
+    // Counted once: an alarm delivered twice (QoS 1 allows it) hides no loss.
     void Arrived(std::uint32_t n) {
         {
             std::lock_guard g(m_);
-            at_[n] = Clock::now();
+            last_ = Clock::now();
+            if (!at_.emplace(n, last_).second) return;
         }
         progress.Add();
+    }
+    Clock::time_point Last() {
+        std::lock_guard g(m_);
+        return last_;
     }
     Clock::time_point At(std::uint32_t n) {
         std::lock_guard g(m_);
@@ -63,6 +75,7 @@ public:
 private:
     std::mutex m_;
     std::map<std::uint32_t, Clock::time_point> at_;
+    Clock::time_point last_;
 };
 
 // A subscriber to the alarm topic on its own libmosquitto thread.
@@ -182,6 +195,42 @@ double Rate(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &n
     return double(kDatagrams) / SecondsSince(start);
 }
 
+struct Burst {
+    double rate = 0;      // alarms per s from the first sent to the last arrived
+    double arrived = 0;   // at the subscriber
+    std::uint32_t first = 0;  // the burst's numbers
+};
+
+// kBurst alarms, kBurstPerMs each millisecond; waits until none arrived for
+// five seconds.
+Burst OfferBurst(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &next) {
+    Burst b;
+    b.first = next;
+    const std::uint64_t base = arrivals.progress.Count();
+    const auto start = Clock::now();
+    for (std::uint64_t sent = 0; sent < kBurst;) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(sent / kBurstPerMs));
+        for (std::uint64_t i = 0; i < kBurstPerMs && sent < kBurst; ++i, ++sent)
+            SendDatagramTo(sender, port, Numbered(next++));
+    }
+    for (std::uint64_t seen = 0;;) {
+        const std::uint64_t now = arrivals.progress.WaitAtLeast(base + kBurst);
+        if (now >= base + kBurst || now == seen) break;
+        seen = now;
+    }
+    b.arrived = double(arrivals.progress.Count() - base);
+    b.rate = b.arrived / std::chrono::duration<double>(arrivals.Last() - start).count();
+    return b;
+}
+
+// Rows of the burst in the log.
+double RowsOf(const Burst &b, const std::string &database) {
+    double rows = 0;
+    for (const zalgate::StoredAlarm &a : zalgate::AlarmLog(database, zalgate::AlarmLog::Access::ReadOnly).Query({}))
+        if (a.extra >= b.first && a.extra < b.first + kBurst) ++rows;
+    return rows;
+}
+
 // Latencies in milliseconds of kLatencyAlarms sent 10 ms apart: p50 and p99.
 std::pair<double, double> Latency(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &next) {
     const std::uint64_t base = arrivals.progress.Count();
@@ -216,21 +265,66 @@ void GatewayBench(int repetitions) {
     Subscriber subscriber(broker.Port(), gatewayArrivals);
     std::ostringstream quiet;
     zalgate::Logger logger(quiet, zalgate::LogLevel::Error);
+    // CPU µs per alarm of this process: the sender, the subscriber and the
+    // receiver or the gateway (the broker's not counted).
+    Paired cpu;
     const auto alone = [&] {
         const std::uint16_t port = FreeUdpPort();
         ReceiverAlone r(port, aloneArrivals);
-        return Rate(sender, port, aloneArrivals, next);
+        const double before = ProcessCpuSeconds();
+        const double rate = Rate(sender, port, aloneArrivals, next);
+        cpu.baseline.push_back((ProcessCpuSeconds() - before) * 1e6 / double(kDatagrams));
+        return rate;
     };
     const auto gateway = [&] {
         const std::uint16_t port = FreeUdpPort();
         zalgate::Gateway g(GatewaySettings(broker.Port(), port, dir.File("rate.db")), logger);
         g.Start();
-        return Rate(sender, port, gatewayArrivals, next);
+        const double before = ProcessCpuSeconds();
+        const double rate = Rate(sender, port, gatewayArrivals, next);
+        cpu.kit.push_back((ProcessCpuSeconds() - before) * 1e6 / double(kDatagrams));
+        return rate;
     };
     const Paired rate = RunPaired(repetitions, alone, gateway);
-    // The target is the gateway's own rate (at least 10 000 per second), not a ratio.
-    PrintRow({"Gateway end to end (datagram → log row → subscriber) vs the receiver alone", "alarms per s", rate,
+    // The target is the gateway's own rate, not a ratio.
+    PrintRow({"Gateway end to end (datagram → log row → subscriber), 64 in flight, vs the receiver alone",
+              "alarms per s", rate, Target::None, 0});
+    // RunPaired keeps no warm-up pair: neither do these.
+    cpu.baseline.erase(cpu.baseline.begin());
+    cpu.kit.erase(cpu.kit.begin());
+    PrintRow({"Gateway end to end, 64 in flight: CPU of sender, subscriber and gateway (receiver)", "µs per alarm",
+              cpu, Target::None, 0});
+
+    // A burst of 50 000 at 50 000 per second, a pair at a time.
+    Paired burstRate, burstArrived, burstLogged;
+    for (int i = 0; i < std::max(1, std::min(repetitions, 3)); ++i) {
+        const std::uint16_t port = FreeUdpPort();
+        {
+            ReceiverAlone r(port, aloneArrivals);
+            const Burst b = OfferBurst(sender, port, aloneArrivals, next);
+            burstRate.baseline.push_back(b.rate);
+            burstArrived.baseline.push_back(b.arrived);
+        }
+        const std::string database = dir.File("burst.db");
+        zalgate::Gateway g(GatewaySettings(broker.Port(), port, database), logger);
+        g.Start();
+        const Burst b = OfferBurst(sender, port, gatewayArrivals, next);
+        g.Stop();
+        burstRate.kit.push_back(b.rate);
+        burstArrived.kit.push_back(b.arrived);
+        burstLogged.kit.push_back(RowsOf(b, database));
+        std::fprintf(stderr, "burst %d: receiver %.0f arrived, %.0f per s; gateway %.0f arrived, %.0f rows, %.0f per s\n",
+                     i, burstArrived.baseline.back(), burstRate.baseline.back(), b.arrived, burstLogged.kit.back(),
+                     b.rate);
+    }
+    PrintRow({"Burst of 50 000 offered at 50 000/s: alarms per s end to end (first sent → last arrived)",
+              "alarms per s", burstRate, Target::None, 0});
+    PrintRow({"Burst of 50 000 offered at 50 000/s: arrived at the subscriber", "alarms", burstArrived,
               Target::None, 0});
+    std::printf("| Burst of 50 000 offered at 50 000/s: rows in the gateway's log | rows | — | %.0f | — | kit = 50000 | "
+                "%s |\n",
+                burstLogged.MedianKit(),
+                *std::min_element(burstLogged.kit.begin(), burstLogged.kit.end()) == double(kBurst) ? "yes" : "NO");
 
     {
         const std::uint16_t port = FreeUdpPort();

@@ -221,6 +221,7 @@ struct Run {
     double worstLateMs = 0;
     std::uint64_t fewestPolls = 0;
     double firstPollSeconds = 0;  // from the start until every module was polled once
+    double settledSeconds = 0;    // from the start until the idle window
 };
 
 Run Measure(m360sim::ModuleFarm &farm, const Child &c) {
@@ -231,8 +232,18 @@ Run Measure(m360sim::ModuleFarm &farm, const Child &c) {
     farm.ResetPolls();
     if (!farm.WaitForPolls(kModules, 1, 180000)) Fail("not every module was polled");
     r.firstPollSeconds = SecondsSince(start);
-    // Settled: the first turns and the broker's discovery are behind.
+    // Settled: the first turns and the broker's discovery are behind. The
+    // discovery (about 57 retained messages a module, acknowledged one by
+    // one) can outlast the second polls on a busy machine: the window starts
+    // once the child spends less than a tenth of a core.
     if (!farm.WaitForPolls(kModules, 2, 60000)) Fail("modules not polled again");
+    const auto settleBy = Clock::now() + std::chrono::seconds(300);
+    for (;;) {
+        const double before = CpuSecondsOf(c.pid);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        if ((CpuSecondsOf(c.pid) - before) / 2 < 0.1 || Clock::now() > settleBy) break;
+    }
+    r.settledSeconds = SecondsSince(start);
     farm.ResetPolls();
     const double cpu = CpuSecondsOf(c.pid);
     const auto windowStart = Clock::now();
@@ -272,9 +283,12 @@ void GatewayScaleBench(int requested) {
         kit.push_back(Measure(farm, Fork([&](int down, int up) {
             GatewaySide(broker.Port(), farm.Port(), dir.Path(), down, up);
         })));
-        std::fprintf(stderr, "pair %d: bare %.2f %% late %.1f ms; gateway %.2f %% late %.1f ms, %ld threads, %.1f MiB\n",
+        std::fprintf(stderr,
+                     "pair %d: bare %.2f %% late %.1f ms; gateway %.2f %% late %.1f ms, %ld threads, %.1f MiB, "
+                     "idle after %.0f s\n",
                      i, bare.back().idleCpuPercent, bare.back().worstLateMs, kit.back().idleCpuPercent,
-                     kit.back().worstLateMs, kit.back().child.threads, double(kit.back().child.residentKiB) / 1024);
+                     kit.back().worstLateMs, kit.back().child.threads, double(kit.back().child.residentKiB) / 1024,
+                     kit.back().settledSeconds);
     }
     Paired cpu, late, threads, memory, first, stop, polls;
     for (int i = 0; i < repetitions; ++i) {

@@ -75,29 +75,6 @@ TEST_F(EndToEnd, HomeAssistantArmsTheModuleAndTheAlarmReachesBrokerAndLog) {
     EXPECT_EQ(out.str(), "1\t" + UtcText(time) + "\t布防事件\t127.0.0.1\t1\t0\tshop\n");
 }
 
-// Waits until the log holds `count` rows: the gateway gives no other sign
-// while the broker is away.
-void AwaitRows(const std::string &database, std::size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (AlarmLog(database, AlarmLog::Access::ReadOnly).Query({}).size() < count) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "rows never reached " << count;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-std::vector<std::uint32_t> Numbers(const std::vector<Received> &messages) {
-    std::vector<std::uint32_t> numbers;
-    for (const Received &m : messages) numbers.push_back(Json(m)["record"]["extra"]);
-    return numbers;
-}
-
-std::vector<std::uint32_t> OneTo(std::uint32_t n) {
-    std::vector<std::uint32_t> v;
-    for (std::uint32_t i = 1; i <= n; ++i) v.push_back(i);
-    return v;
-}
-
-
 class BrokerAway : public GatewayRig {
 protected:
     void Run(bool restartGateway) {

@@ -1,11 +1,11 @@
 // Alarms go to the broker as soon as their rows are committed, also when
-// the commit comes late (another writer holds the log): the publisher reads
-// the log when the intake tells it, so it must be told after each commit,
-// never before it, or it finds nothing and the alarms wait for its next
-// idle turn (a second later). Every notice must find rows that were not in
-// the log at the notice before, however the bursts are cut into batches.
+// the commit comes late (another writer holds the log): the publisher takes
+// the committed alarms when the intake tells it, so it must be told after
+// each commit, never before it, or it would publish rows the log may still
+// lose, or find nothing and leave the alarms to its next idle turn. Every
+// notice must find alarms whose rows are in the log and were not at the
+// notice before, however the bursts are cut into batches.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -13,28 +13,10 @@
 #include "alarm_intake.h"
 #include "gateway_rig.h"
 #include "m360sim/datagram.h"
+#include "write_lock.h"
 
 namespace zalgate::test {
 namespace {
-
-// Another writer's transaction on the log: the intake's writes wait.
-class WriteLock {
-public:
-    explicit WriteLock(const std::string &database) {
-        // The intake may be writing when the lock is asked for: wait for it.
-        if (sqlite3_open(database.c_str(), &db_) != SQLITE_OK || sqlite3_busy_timeout(db_, 10000) != SQLITE_OK ||
-            sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            throw std::runtime_error("cannot lock the log");
-        }
-    }
-    ~WriteLock() { sqlite3_close(db_); }
-    WriteLock(const WriteLock &) = delete;
-    WriteLock &operator=(const WriteLock &) = delete;
-    void Release() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
-
-private:
-    sqlite3 *db_ = nullptr;
-};
 
 class Sdk {
 public:
@@ -47,13 +29,17 @@ public:
 // The rows the publisher would find at each notice of the intake.
 class Notices {
 public:
-    explicit Notices(const std::string &database) : reader_(database, AlarmLog::Access::ReadOnly) {}
+    Notices(const std::string &database, CommittedAlarms &committed)
+        : reader_(database, AlarmLog::Access::ReadOnly), committed_(committed) {}
     // On the intake's thread, where the publisher is told.
     void Notice() {
+        bool dropped = false;
+        const std::vector<CommittedAlarm> taken = committed_.Take(CommittedAlarms::kMaxWaiting, dropped);
         const std::size_t rows = reader_.Query({}).size();
         std::lock_guard lock(mutex_);
-        early_ = early_ || rows <= (seen_.empty() ? 0 : seen_.back());
-        seen_.push_back(rows);
+        const bool uncommitted = !taken.empty() && static_cast<std::size_t>(taken.back().row) > rows;
+        early_ = early_ || uncommitted || taken.empty() || rows <= (seen_.empty() ? 0 : seen_.back());
+        seen_.push_back(uncommitted ? 0 : rows);
         changed_.notify_all();
     }
     std::vector<std::size_t> AwaitRows(std::size_t rows) {
@@ -66,6 +52,7 @@ public:
 
 private:
     AlarmLog reader_;
+    CommittedAlarms &committed_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<std::size_t> seen_;
@@ -78,12 +65,13 @@ TEST_F(PromptPublish, AlarmsWhoseCommitWasHeldUpArePublishedRightAfterIt) {
     constexpr std::uint32_t kBurst = 20;
     const Settings settings = MakeSettings();
     AlarmLog log(database);
-    Notices notices(database);
+    CommittedAlarms committed([] {});
+    Notices notices(database, committed);
     HeldAlarms held;
     Outbox outbox([] {});
     const Topics topics(kPrefix);
     Sdk sdk;
-    AlarmIntake intake(settings, log, held, [&] { notices.Notice(); }, outbox, topics, logger);
+    AlarmIntake intake(settings, log, held, committed, [&] { notices.Notice(); }, outbox, topics, logger);
     intake.Start();
     std::uint32_t n = 1;
     for (const bool heldUp : {false, true}) {

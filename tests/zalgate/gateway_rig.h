@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <vector>
 #include <nlohmann/json.hpp>
 
@@ -111,5 +113,28 @@ protected:
 };
 
 inline nlohmann::json Json(const Received &r) { return nlohmann::json::parse(r.payload); }
+
+// Waits until the log holds `count` rows: the gateway gives no other sign
+// while the broker is away.
+inline void AwaitRows(const std::string &database, std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (AlarmLog(database, AlarmLog::Access::ReadOnly).Query({}).size() < count) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "rows never reached " << count;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// The numbers (`extra`) of published alarms, in the order they came.
+inline std::vector<std::uint32_t> Numbers(const std::vector<Received> &messages) {
+    std::vector<std::uint32_t> numbers;
+    for (const Received &m : messages) numbers.push_back(Json(m)["record"]["extra"]);
+    return numbers;
+}
+
+inline std::vector<std::uint32_t> OneTo(std::uint32_t n) {
+    std::vector<std::uint32_t> v;
+    for (std::uint32_t i = 1; i <= n; ++i) v.push_back(i);
+    return v;
+}
 
 }  // namespace zalgate::test

@@ -50,6 +50,7 @@ void MqttClient::OnPublish(mosquitto *, void *self, int mid) {
 void MqttClient::OnMessage(mosquitto *, void *self, const mosquitto_message *m) {
     auto *c = static_cast<MqttClient *>(self);
     std::lock_guard lock(c->mutex_);
+    c->byTopic_[m->topic].push_back(c->messages_.size());
     c->messages_.push_back({m->topic, std::string(static_cast<const char *>(m->payload),
                                                   static_cast<std::size_t>(m->payloadlen)),
                             m->retain});
@@ -106,14 +107,20 @@ Received MqttClient::WaitFor(const std::string &topic, const std::string &payloa
 
 std::vector<Received> MqttClient::WaitForCount(const std::string &topic, std::size_t count, std::size_t from,
                                                std::chrono::milliseconds timeout) {
+    // Counted from the topic's index: a burst of thousands is not scanned
+    // again at every message.
+    const auto since = [&] {
+        const auto it = byTopic_.find(topic);
+        if (it == byTopic_.end()) return std::make_pair(it, std::vector<std::size_t>::const_iterator{});
+        return std::make_pair(it, std::lower_bound(it->second.cbegin(), it->second.cend(), from));
+    };
     std::vector<Received> found;
     Await(
         [&] {
-            found.clear();
-            for (std::size_t i = from; i < messages_.size(); ++i) {
-                if (messages_[i].topic == topic) found.push_back(messages_[i]);
-            }
-            return found.size() >= count;
+            const auto [it, first] = since();
+            if (it == byTopic_.end() || static_cast<std::size_t>(it->second.cend() - first) < count) return false;
+            for (auto i = first; i != it->second.cend(); ++i) found.push_back(messages_[*i]);
+            return true;
         },
         "messages", timeout);
     return found;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -58,6 +59,7 @@ private:
     bool connected_ = false;
     std::vector<int> acknowledged_;  // subscribe and publish ids
     std::vector<Received> messages_;
+    std::map<std::string, std::vector<std::size_t>> byTopic_;  // indices into messages_
 };
 
 }  // namespace zalgate::test

@@ -94,13 +94,18 @@ AlarmLog::AlarmLog(const std::string &path, Access access) {
 
 AlarmLog::~AlarmLog() { sqlite3_close(db_); }
 
-void AlarmLog::Append(std::span<StoredAlarm> alarms, std::span<const std::uint8_t> sent) {
+void AlarmLog::Append(std::span<StoredAlarm> alarms, std::span<const std::uint8_t> sent,
+                      std::span<const std::int64_t> acknowledged) {
     Transaction transaction(db_);
-    Statement insert(db_, "INSERT INTO alarms (received_ms, module, kind, code, channel, port, device_ip, "
-                          "device_no, time, data_len, flags, grp, extra, data, time_text, event_text, "
-                          "device_ip_text, device_no_text, channel_text, sent) "
-                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
-                          "?16, ?17, ?18, ?19, ?20)");
+    if (!insert_) {
+        insert_ = std::make_unique<Statement>(
+            db_, "INSERT INTO alarms (received_ms, module, kind, code, channel, port, device_ip, "
+                 "device_no, time, data_len, flags, grp, extra, data, time_text, event_text, "
+                 "device_ip_text, device_no_text, channel_text, sent) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, "
+                 "?16, ?17, ?18, ?19, ?20)");
+    }
+    Statement &insert = *insert_;
     for (std::size_t i = 0; i < alarms.size(); ++i) {
         StoredAlarm &a = alarms[i];
         insert.Bind(1, a.receivedMs)
@@ -123,10 +128,16 @@ void AlarmLog::Append(std::span<StoredAlarm> alarms, std::span<const std::uint8_
             .Bind(18, a.texts.deviceNo)
             .Bind(19, a.texts.channel)
             .Bind(20, std::int64_t{i < sent.size() && sent[i] != 0});
-        insert.Step();
+        try {
+            insert.Step();
+        } catch (...) {
+            insert.Reset();
+            throw;
+        }
         a.id = sqlite3_last_insert_rowid(db_);
         insert.Reset();
     }
+    Mark(acknowledged);
     transaction.Commit();
 }
 
@@ -139,13 +150,23 @@ std::vector<StoredAlarm> AlarmLog::Unsent(std::int64_t afterId, int limit) {
 
 void AlarmLog::MarkSent(std::span<const std::int64_t> ids) {
     Transaction transaction(db_);
-    Statement update(db_, "UPDATE alarms SET sent = 1 WHERE id = ?1");
-    for (const std::int64_t id : ids) {
-        update.Bind(1, id);
-        update.Step();
-        update.Reset();
-    }
+    Mark(ids);
     transaction.Commit();
+}
+
+void AlarmLog::Mark(std::span<const std::int64_t> ids) {
+    if (ids.empty()) return;
+    if (!mark_) mark_ = std::make_unique<Statement>(db_, "UPDATE alarms SET sent = 1 WHERE id = ?1");
+    for (const std::int64_t id : ids) {
+        mark_->Bind(1, id);
+        try {
+            mark_->Step();
+        } catch (...) {
+            mark_->Reset();
+            throw;
+        }
+        mark_->Reset();
+    }
 }
 
 std::vector<StoredAlarm> AlarmLog::Query(const AlarmQuery &query) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,7 +34,9 @@ public:
 
     // Writes the alarms in one transaction and sets their ids, in order.
     // `sent[i]` non-zero: the broker has the alarm already (empty: none).
-    void Append(std::span<StoredAlarm> alarms, std::span<const std::uint8_t> sent = {});
+    // `acknowledged` rows are marked sent in the same transaction.
+    void Append(std::span<StoredAlarm> alarms, std::span<const std::uint8_t> sent = {},
+                std::span<const std::int64_t> acknowledged = {});
     // Rows not yet acknowledged with an id above `afterId`, oldest first.
     std::vector<StoredAlarm> Unsent(std::int64_t afterId, int limit);
     void MarkSent(std::span<const std::int64_t> ids);
@@ -42,8 +45,12 @@ public:
 
 private:
     std::vector<StoredAlarm> ReadRows(Statement &statement);
+    void Mark(std::span<const std::int64_t> ids);
 
     sqlite3 *db_ = nullptr;
+    // Prepared once: parsing the SQL cost as much as the insert itself.
+    std::unique_ptr<Statement> insert_;
+    std::unique_ptr<Statement> mark_;
 };
 
 }  // namespace zal::alarmlog

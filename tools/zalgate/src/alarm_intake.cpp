@@ -1,11 +1,11 @@
 #include "alarm_intake.h"
 
 #include <poll.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -19,15 +19,9 @@ namespace zalgate {
 namespace {
 
 constexpr std::uint32_t kAlarmMessage = 1225;
-// The head and the most data a datagram can carry: the compact take writes
-// no more, and the rest of the 256 KiB record is never touched.
-constexpr std::uint32_t kTakeSize = ALARM_HEAD_SIZE + ALARM_CARRIED_DATA_SIZE;
-// Rows per transaction; a burst larger than this is written in several.
-constexpr std::size_t kBatch = 512;
-
-void PostToPipe(void *context, std::uint32_t, std::uintptr_t, std::intptr_t) {
-    zal::tools::Poke(*static_cast<const int *>(context));
-}
+// Rows per transaction: a burst larger than this is written in several, so
+// that the publisher gets the first of them soon.
+constexpr std::size_t kBatch = 1000;
 
 std::int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -49,13 +43,20 @@ bool IsPowerOfTwo(std::uint64_t n) { return (n & (n - 1)) == 0; }
 
 }  // namespace
 
-AlarmIntake::AlarmIntake(const Settings &settings, AlarmLog &log, HeldAlarms &held, std::function<void()> logged,
-                         Outbox &outbox, const Topics &topics, Logger &logger)
-    : settings_(settings), log_(log), held_(held), logged_(std::move(logged)), outbox_(outbox), topics_(topics),
-      logger_(logger), filter_(settings.modules), alarmsWriteFd_(alarms_.WriteFd()),
-      target_{PostToPipe, &alarmsWriteFd_}, retry_(kRetryFirst, kRetryMax) {}
+AlarmIntake::AlarmIntake(const Settings &settings, AlarmLog &log, HeldAlarms &held, CommittedAlarms &committed,
+                         std::function<void()> logged, Outbox &outbox, const Topics &topics, Logger &logger)
+    : settings_(settings), log_(log), held_(held), committed_(committed), logged_(std::move(logged)),
+      outbox_(outbox), topics_(topics), logger_(logger), filter_(settings.modules), target_{Announced, this},
+      retry_(kRetryFirst, kRetryMax) {}
 
 AlarmIntake::~AlarmIntake() { Stop(); }
+
+// On the receiver's thread: the record moves to the inbox at once, and the
+// intake is woken once for all that arrive before it looks.
+void AlarmIntake::Announced(void *self, std::uint32_t, std::uintptr_t, std::intptr_t) {
+    auto *intake = static_cast<AlarmIntake *>(self);
+    if (intake->inbox_.TakeFromReceiver()) intake->alarms_.Wake();
+}
 
 void AlarmIntake::Start() {
     if (zalAlarmRcvEnable(static_cast<std::uint32_t>(settings_.alarmPort), &target_, kAlarmMessage) != 0) {
@@ -69,17 +70,21 @@ void AlarmIntake::Start() {
 }
 
 void AlarmIntake::Stop() {
+    // The receiver first: what it moved to the inbox until then is logged.
+    if (enabled_) zalAlarmRcvDisable();
+    enabled_ = false;
     if (thread_.joinable()) {
         stop_.Wake();
         thread_.join();
     }
-    if (enabled_) zalAlarmRcvDisable();
-    enabled_ = false;
 }
 
 void AlarmIntake::Run() {
+    pthread_setname_np(pthread_self(), "zalgate-intake");
     using Clock = std::chrono::steady_clock;
-    const auto record = std::make_unique<AlarmRcvInfo>();
+    // Records are copied into it whole: what MakeStoredAlarm reads past the
+    // carried bytes stays zero.
+    const auto scratch = std::make_unique<AlarmRcvInfo>();
     for (;;) {
         int timeout = -1;
         if (!failure_.empty()) {
@@ -91,26 +96,35 @@ void AlarmIntake::Run() {
         if (fds[1].revents != 0) break;
         if (fds[0].revents != 0) {
             alarms_.Drain();
-            TakeAll(*record);
+            TakeAll(*scratch);
         }
         if (!failure_.empty() && Clock::now() >= retryAt_) WriteHeld();
     }
-    // Records taken are logged; one more take saves what arrived meanwhile.
-    TakeAll(*record);
+    TakeAll(*scratch);
     if (!failure_.empty() && !WriteHeld()) {
         logger_.Error(std::to_string(held_.Unwritten()) + " alarms held in memory are lost: the log still fails");
     }
 }
 
-void AlarmIntake::TakeAll(AlarmRcvInfo &record) {
-    // Notifications and records need not match one to one (the queue drops
-    // its oldest, the pipe can be full): take until the queue is empty.
-    for (;;) {
-        std::vector<StoredAlarm> batch;
-        const std::int64_t now = NowMs();
-        while (batch.size() < kBatch) {
-            std::memset(&record, 0, kTakeSize);
-            if (zalAlarmRcvInfoGetEx(&record, kTakeSize) != 0) break;
+void AlarmIntake::TakeAll(AlarmRcvInfo &scratch) {
+    inbox_.TakeAll(taken_);
+    if (const std::uint64_t lost = inbox_.TakeDropped(); lost != 0) {
+        const std::uint64_t before = inboxDropped_;
+        inboxDropped_ += lost;
+        if (std::bit_width(before) != std::bit_width(inboxDropped_)) {
+            logger_.Error("the alarm log cannot keep up: dropped the oldest received alarms (" +
+                          std::to_string(inboxDropped_) + " so far)");
+        }
+    }
+    // While the log fails the marks wait for WriteHeld.
+    std::vector<std::int64_t> marks;
+    if (failure_.empty()) marks = committed_.ToMark();
+    const std::int64_t now = NowMs();
+    std::vector<StoredAlarm> batch;
+    for (std::size_t i = 0; i < taken_.size();) {
+        batch.clear();
+        for (; i < taken_.size() && batch.size() < kBatch; ++i) {
+            const AlarmRcvInfo &record = RecordOf(taken_[i], scratch);
             const auto module = filter_.ModuleOf(record);
             if (!module && !settings_.acceptUnknownSenders) {
                 const std::uint64_t n = ++dropped_;
@@ -122,22 +136,55 @@ void AlarmIntake::TakeAll(AlarmRcvInfo &record) {
             }
             batch.push_back(MakeStoredAlarm(record, module ? settings_.modules[*module].id : "", now));
         }
-        if (batch.empty()) return;
+        if (batch.empty()) continue;
         // While some are held the new ones queue behind them: the log keeps
         // the order they came in.
-        if (!failure_.empty()) {
-            Hold(std::move(batch));
-            continue;
-        }
-        try {
-            log_.Append(batch);
-        } catch (const AlarmLogError &e) {
-            Failing(e.what());
-            Hold(std::move(batch));
-            continue;
-        }
-        logged_();
+        if (!failure_.empty() || !Write(batch, marks)) Hold(std::move(batch));
     }
+    if (!marks.empty() && failure_.empty()) {
+        std::vector<StoredAlarm> none;
+        Write(none, marks);
+    }
+}
+
+bool AlarmIntake::Write(std::vector<StoredAlarm> &batch, std::vector<std::int64_t> &marks) {
+    try {
+        log_.Append(batch, {}, marks);
+    } catch (const AlarmLogError &e) {
+        Failing(e.what());
+        return false;
+    }
+    committed_.Marked(marks);
+    marks.clear();
+    Publish(batch);
+    return true;
+}
+
+void AlarmIntake::Publish(const std::vector<StoredAlarm> &written, const std::vector<std::uint8_t> &sent) {
+    std::vector<CommittedAlarm> alarms;
+    alarms.reserve(written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (i < sent.size() && sent[i] != 0) continue;  // the broker has it or is being sent it
+        const StoredAlarm &a = written[i];
+        alarms.push_back(
+            {a.id, a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module), AlarmPayload(a)});
+    }
+    if (alarms.empty()) return;
+    committed_.Add(std::move(alarms));
+    logged_();
+}
+
+void AlarmIntake::MarkAcknowledged() {
+    const std::vector<std::int64_t> marks = committed_.ToMark();
+    if (marks.empty()) return;
+    try {
+        log_.MarkSent(marks);
+    } catch (const AlarmLogError &e) {
+        logger_.Error(std::string(e.what()) + ": " + std::to_string(marks.size()) +
+                      " acknowledged alarms are published again at the next start");
+        return;
+    }
+    committed_.Marked(marks);
 }
 
 void AlarmIntake::Hold(std::vector<StoredAlarm> batch) {
@@ -164,13 +211,15 @@ bool AlarmIntake::WriteHeld() {
         alarms.push_back(t.alarm);
         sent.push_back(t.sent);
     }
+    const std::vector<std::int64_t> marks = committed_.ToMark();
     try {
-        log_.Append(alarms, sent);
+        log_.Append(alarms, sent, marks);
     } catch (const AlarmLogError &e) {
         held_.NotWritten(taken);
         Failing(e.what());
         return false;
     }
+    committed_.Marked(marks);
     std::vector<std::int64_t> ids;
     ids.reserve(alarms.size());
     for (const StoredAlarm &a : alarms) ids.push_back(a.id);
@@ -179,6 +228,8 @@ bool AlarmIntake::WriteHeld() {
     failure_.clear();
     retry_.Reset();
     Report();
+    // Written unsent: published from here, as any new row.
+    Publish(alarms, sent);
     logged_();
     return true;
 }

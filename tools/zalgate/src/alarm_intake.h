@@ -1,19 +1,25 @@
-// The gateway's alarm receiver: the SDK's receiver notifies a pipe, and our
-// own thread takes every queued record at once, drops (and counts) those
-// from unknown senders unless they are accepted, writes the rest to the
-// log in one transaction, then tells the publisher. When the log cannot be
-// written the alarms are held in memory (and published from there) and
-// written again with back-off; the log's health goes to the broker.
+// The gateway's alarm receiver: the SDK's receive thread moves each record
+// into our inbox as it announces it, and our own thread takes the inbox at
+// once, drops (and counts) records from unknown senders unless they are
+// accepted, writes the rest to the log in one transaction per batch (with
+// the rows the broker acknowledged meanwhile marked sent), then hands the
+// committed alarms, their messages written, to the publisher. When the log
+// cannot be written the alarms are held in memory (and published from
+// there) and written again with back-off; the log's health goes to the
+// broker.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "alarm_inbox.h"
 #include "alarm_log.h"
 #include "backoff.h"
+#include "committed_alarms.h"
 #include "held_alarms.h"
 #include "logger.h"
 #include "outbox.h"
@@ -33,8 +39,8 @@ class AlarmIntake {
 public:
     // `log` is this thread's own connection; `logged` runs after each write
     // and each hold.
-    AlarmIntake(const Settings &settings, AlarmLog &log, HeldAlarms &held, std::function<void()> logged,
-                Outbox &outbox, const Topics &topics, Logger &logger);
+    AlarmIntake(const Settings &settings, AlarmLog &log, HeldAlarms &held, CommittedAlarms &committed,
+                std::function<void()> logged, Outbox &outbox, const Topics &topics, Logger &logger);
     ~AlarmIntake();  // stops
     AlarmIntake(const AlarmIntake &) = delete;
     AlarmIntake &operator=(const AlarmIntake &) = delete;
@@ -44,14 +50,22 @@ public:
     // Disables the receiver; what it still held is lost, what was taken is
     // logged (or, with the log failing, counted as lost).
     void Stop();
+    // From any thread: acknowledged rows wait to be marked. Never blocks.
+    void Wake() const { alarms_.Wake(); }
+    // After Stop, on the stopping thread: marks the rows acknowledged since.
+    void MarkAcknowledged();
 
     std::uint64_t DroppedUnknown() const { return dropped_; }
 
 private:
+    static void Announced(void *self, std::uint32_t, std::uintptr_t, std::intptr_t);
     void Run();
-    void TakeAll(AlarmRcvInfo &record);
+    void TakeAll(AlarmRcvInfo &scratch);
+    // Writes a batch and the rows to mark; false when the log failed.
+    bool Write(std::vector<StoredAlarm> &batch, std::vector<std::int64_t> &marks);
     // Writes what is held; false when the log still fails.
     bool WriteHeld();
+    void Publish(const std::vector<StoredAlarm> &written, const std::vector<std::uint8_t> &sent = {});
     void Hold(std::vector<StoredAlarm> batch);
     void Failing(const std::string &error);
     void Report();
@@ -59,14 +73,15 @@ private:
     const Settings &settings_;
     AlarmLog &log_;
     HeldAlarms &held_;
+    CommittedAlarms &committed_;
     const std::function<void()> logged_;
     Outbox &outbox_;
     const Topics &topics_;
     Logger &logger_;
     const SenderFilter filter_;
+    AlarmInbox inbox_;
     zal::tools::WakePipe alarms_;
     zal::tools::WakePipe stop_;
-    int alarmsWriteFd_;
     zalNotifyTarget target_;
     std::atomic<std::uint64_t> dropped_{0};
     std::thread thread_;
@@ -74,6 +89,8 @@ private:
     // The intake thread's own.
     std::string failure_;  // why the log fails; empty while it is written
     std::uint64_t heldDropped_ = 0;
+    std::uint64_t inboxDropped_ = 0;
+    std::deque<AlarmInbox::Record> taken_;
     Backoff retry_;
     std::chrono::steady_clock::time_point retryAt_;
 };

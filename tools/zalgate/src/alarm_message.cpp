@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "alarmtext/alarm_row.h"
+#include "stored_alarm_output.h"
 
 namespace zalgate {
 
@@ -25,6 +26,12 @@ StoredAlarm MakeStoredAlarm(const AlarmRcvInfo &r, std::string module, std::int6
     const auto row = zal::alarmtext::MakeAlarmRow(r, static_cast<std::time_t>(receivedMs / 1000));
     a.texts = {row.time, row.event, row.deviceIp, row.deviceNo, row.channel};
     return a;
+}
+
+std::string AlarmPayload(const StoredAlarm &alarm) {
+    nlohmann::json message = zal::tools::StoredAlarmJson(alarm);
+    if (alarm.id == 0) message["row"] = nullptr;
+    return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace zalgate

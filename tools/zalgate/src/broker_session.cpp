@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "alarm_message.h"
 #include "discovery.h"
-#include "stored_alarm_output.h"
 
 namespace zalgate {
 
@@ -14,10 +14,11 @@ constexpr const char *kOffline = "offline";
 
 }  // namespace
 
-BrokerSession::BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, HeldAlarms &held,
-                             Outbox &outbox, CommandSink commands, Logger &logger)
-    : settings_(settings), topics_(topics), log_(log), held_(held), outbox_(outbox), commands_(std::move(commands)),
-      logger_(logger), versions_(settings.modules.size()) {
+BrokerSession::BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log,
+                             CommittedAlarms &committed, HeldAlarms &held, Outbox &outbox, CommandSink commands,
+                             Logger &logger)
+    : settings_(settings), topics_(topics), log_(log), committed_(committed), held_(held), outbox_(outbox),
+      commands_(std::move(commands)), logger_(logger), versions_(settings.modules.size()) {
     for (std::size_t i = 0; i < settings_.modules.size(); ++i) {
         byVersionTopic_[topics_.Version(settings_.modules[i].id)] = i;
     }
@@ -28,9 +29,11 @@ BrokerSession::BrokerSession(const Settings &settings, const Topics &topics, Ala
 void BrokerSession::OnConnected(MqttLink &link) {
     discoveryNext_ = 0;
     discoveryInflight_.clear();
-    // Whatever the last connection had in flight goes again, in order.
+    // Whatever the last connection had in flight goes again, in order,
+    // read from the log.
     inflight_.clear();
     lastPublished_ = 0;
+    fromLog_ = true;
     link.Subscribe(topics_.AllCommands(), kAtLeastOnce);
     if (link.Publish(topics_.Gateway(), kOnline, kAtLeastOnce, true) < 0) return;
     // First, so that the versions they carry go out with the discovery.
@@ -44,7 +47,6 @@ void BrokerSession::OnConnected(MqttLink &link) {
 
 void BrokerSession::OnDisconnected() {
     discoveryInflight_.clear();
-    MarkAcknowledged();
     inflight_.clear();
     inflightHeld_.clear();
     held_.Unacknowledged();
@@ -59,7 +61,7 @@ void BrokerSession::OnPublished(int messageId) {
     }
     const auto it = inflight_.find(messageId);
     if (it == inflight_.end()) return;  // not an alarm
-    acknowledged_.insert(it->second);
+    committed_.Acknowledged(it->second);
     inflight_.erase(it);
 }
 
@@ -77,7 +79,6 @@ void BrokerSession::OnMessage(MqttLink &, const std::string &topic, std::string_
 }
 
 void BrokerSession::Service(MqttLink &link) {
-    MarkAcknowledged();
     PublishWaiting(link, outbox_.TakeNew());
     PublishAlarms(link);
     PublishHeld(link);
@@ -105,7 +106,6 @@ bool BrokerSession::PublishDiscovery(MqttLink &link, std::size_t module) {
 }
 
 void BrokerSession::OnStopping(MqttLink &link) {
-    MarkAcknowledged();
     PublishWaiting(link, outbox_.TakeNew());
     // Home Assistant sees the gateway's will only after an unclean end.
     for (const ModuleSettings &m : settings_.modules) {
@@ -119,28 +119,52 @@ int BrokerSession::Room() const {
 }
 
 void BrokerSession::PublishAlarms(MqttLink &link) {
-    const int room = Room();
+    int room = Room();
     if (room <= 0 || link.Lost()) return;
+    if (fromLog_ && PublishFromLog(link, room)) return;
+    fromLog_ = false;
+    room = Room();
+    if (room <= 0) return;
+    bool dropped = false;
+    const std::vector<CommittedAlarm> committed = committed_.Take(static_cast<std::size_t>(room), dropped);
+    if (dropped) {
+        // They are in the log: read it from where the publishing stands.
+        fromLog_ = true;
+        return;
+    }
+    for (const CommittedAlarm &a : committed) {
+        if (a.row <= lastPublished_) continue;  // read from the log already
+        const int mid = link.Publish(a.topic, a.payload, kAtLeastOnce, false);
+        if (mid < 0) {
+            fromLog_ = true;  // this one and those after it are read again
+            return;
+        }
+        lastPublished_ = a.row;
+        inflight_[mid] = a.row;
+    }
+}
+
+bool BrokerSession::PublishFromLog(MqttLink &link, int room) {
     std::vector<StoredAlarm> unsent;
     try {
         unsent = log_.Unsent(lastPublished_, room);
     } catch (const AlarmLogError &e) {
         logger_.Error(e.what());  // the next service reads again
-        return;
+        return true;
     }
     for (const StoredAlarm &a : unsent) {
-        lastPublished_ = std::max(lastPublished_, a.id);
-        if (acknowledged_.count(a.id) != 0) continue;  // the broker has it; the mark failed
-        const std::string topic = a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module);
-        const int mid = link.Publish(topic, zal::tools::StoredAlarmJson(a).dump(-1, ' ', false,
-                                                                           nlohmann::json::error_handler_t::replace),
-                                     kAtLeastOnce, false);
-        if (mid < 0) {
-            lastPublished_ = a.id - 1;  // the next service tries again from here
-            return;
+        // The broker has it; the intake has not marked it yet.
+        if (committed_.IsAcknowledged(a.id)) {
+            lastPublished_ = a.id;
+            continue;
         }
+        const std::string topic = a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module);
+        const int mid = link.Publish(topic, AlarmPayload(a), kAtLeastOnce, false);
+        if (mid < 0) return true;  // the next service tries again from here
+        lastPublished_ = a.id;
         inflight_[mid] = a.id;
     }
+    return unsent.size() == static_cast<std::size_t>(room);
 }
 
 // Alarms the log has not taken yet: no row number so far.
@@ -150,11 +174,8 @@ void BrokerSession::PublishHeld(MqttLink &link) {
     auto taken = held_.TakeToPublish(static_cast<std::size_t>(room));
     for (std::size_t i = 0; i < taken.size(); ++i) {
         const StoredAlarm &a = taken[i].alarm;
-        nlohmann::json message = zal::tools::StoredAlarmJson(a);
-        if (a.id == 0) message["row"] = nullptr;
         const std::string topic = a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module);
-        const int mid = link.Publish(
-            topic, message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kAtLeastOnce, false);
+        const int mid = link.Publish(topic, AlarmPayload(a), kAtLeastOnce, false);
         if (mid < 0) {
             for (std::size_t j = i; j < taken.size(); ++j) held_.NotSent(taken[j].key);
             return;
@@ -174,21 +195,6 @@ void BrokerSession::PublishWaiting(MqttLink &link, const std::vector<OutMessage>
         versions_[module->second] = m.payload;
         if (module->second < discoveryNext_ && !PublishDiscovery(link, module->second)) return;
     }
-}
-
-void BrokerSession::MarkAcknowledged() {
-    if (acknowledged_.empty()) return;
-    try {
-        log_.MarkSent(std::vector<std::int64_t>(acknowledged_.begin(), acknowledged_.end()));
-    } catch (const AlarmLogError &e) {
-        // Kept and marked at a later service; not published again meanwhile,
-        // not even after a new connect.
-        if (!markFailing_) logger_.Error(std::string(e.what()) + ": acknowledged alarms are marked later");
-        markFailing_ = true;
-        return;
-    }
-    markFailing_ = false;
-    acknowledged_.clear();
 }
 
 }  // namespace zalgate

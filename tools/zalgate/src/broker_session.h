@@ -3,9 +3,11 @@
 // time; a module's known version goes with its device; the gateway's own
 // log-health sensor), and publishes the log's unacknowledged alarms again in
 // order, then the alarms held while the log fails; while connected it
-// publishes new alarms and outbox messages (a module's new version announces
-// its device again), marks acknowledged rows and hands commands on; on a
-// clean stop every module and the gateway go offline.
+// publishes the alarms the intake just committed (from memory; from the log
+// again when some were dropped there) and outbox messages (a module's new
+// version announces its device again), passes acknowledged rows to the
+// intake to mark and hands commands on; on a clean stop every module and the
+// gateway go offline.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "alarm_log.h"
+#include "committed_alarms.h"
 #include "held_alarms.h"
 #include "mqtt_link.h"
 #include "outbox.h"
@@ -32,10 +35,10 @@ using CommandSink = std::function<void(const std::string &module, std::string_vi
 
 class BrokerSession : public MqttHandler {
 public:
-    // `log` is this thread's own connection to the alarm log.
-    // `held` are alarms the log could not take yet.
-    BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, HeldAlarms &held, Outbox &outbox,
-                  CommandSink commands, Logger &logger);
+    // `log` is this thread's own connection to the alarm log, read after
+    // each connect. `held` are alarms the log could not take yet.
+    BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, CommittedAlarms &committed,
+                  HeldAlarms &held, Outbox &outbox, CommandSink commands, Logger &logger);
 
     void OnConnected(MqttLink &link) override;
     void OnDisconnected() override;
@@ -51,28 +54,29 @@ public:
 
 private:
     void PublishAlarms(MqttLink &link);
+    // Unacknowledged rows after lastPublished_; false once none are left.
+    bool PublishFromLog(MqttLink &link, int room);
     void PublishHeld(MqttLink &link);
     void PublishDiscovery(MqttLink &link);
     // `module` is an index in the settings; false when a publish failed.
     bool PublishDiscovery(MqttLink &link, std::size_t module);
     int Room() const;
     void PublishWaiting(MqttLink &link, const std::vector<OutMessage> &messages);
-    void MarkAcknowledged();
 
     const Settings &settings_;
     const Topics &topics_;
     AlarmLog &log_;
+    CommittedAlarms &committed_;
     HeldAlarms &held_;
     Outbox &outbox_;
     CommandSink commands_;
     Logger &logger_;
     std::map<int, std::int64_t> inflight_;  // message id → row id
     std::map<int, std::uint64_t> inflightHeld_;  // message id → held alarm
-    std::set<std::int64_t> acknowledged_;  // rows the broker has, not yet marked
-    bool markFailing_ = false;
     std::size_t discoveryNext_ = 0;  // the next module whose discovery goes out
     std::set<int> discoveryInflight_;  // message ids
     std::int64_t lastPublished_ = 0;        // row id
+    bool fromLog_ = true;                   // the log has rows that memory does not
     std::vector<std::string> versions_;  // per module, empty while unknown
     std::map<std::string, std::size_t> byVersionTopic_;  // → module
 };

@@ -8,6 +8,9 @@ Gateway::Gateway(Settings settings, Logger &logger)
     : settings_(std::move(settings)), logger_(logger), topics_(settings_.broker.topicPrefix),
       outbox_([this] {
           if (link_) link_->Wake();
+      }),
+      committed_([this] {
+          if (intake_) intake_->Wake();
       }) {}
 
 Gateway::~Gateway() { Stop(); }
@@ -19,12 +22,12 @@ void Gateway::Start() {
         intakeLog_ = std::make_unique<AlarmLog>(settings_.database);
         publisherLog_ = std::make_unique<AlarmLog>(settings_.database);
         session_ = std::make_unique<BrokerSession>(
-            settings_, topics_, *publisherLog_, held_, outbox_,
+            settings_, topics_, *publisherLog_, committed_, held_, outbox_,
             [this](const std::string &module, std::string_view payload) { OnCommand(module, payload); }, logger_);
         link_ = std::make_unique<MqttLink>(settings_.broker, MqttWill{topics_.Gateway(), "offline"},
                                            settings_.timings, *session_, logger_);
-        intake_ = std::make_unique<AlarmIntake>(settings_, *intakeLog_, held_, [this] { link_->Wake(); }, outbox_,
-                                                topics_, logger_);
+        intake_ = std::make_unique<AlarmIntake>(settings_, *intakeLog_, held_, committed_,
+                                                [this] { link_->Wake(); }, outbox_, topics_, logger_);
         intake_->Start();
     } catch (...) {
         Stop();
@@ -47,6 +50,8 @@ void Gateway::Stop() {
         link_->Wake();
         link_->Stop();
     }
+    // What the broker acknowledged until the end is not published again.
+    if (intake_) intake_->MarkAcknowledged();
     intake_.reset();
     link_.reset();
     supervision_.reset();

@@ -10,6 +10,7 @@
 #include "alarm_intake.h"
 #include "alarm_log.h"
 #include "broker_session.h"
+#include "committed_alarms.h"
 #include "held_alarms.h"
 #include "logger.h"
 #include "mqtt_link.h"
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<MqttLink> link_;  // declared before the outbox that wakes it
     Outbox outbox_;
     HeldAlarms held_;
+    CommittedAlarms committed_;
     std::unique_ptr<AlarmLog> intakeLog_;
     std::unique_ptr<AlarmLog> publisherLog_;
     std::unique_ptr<BrokerSession> session_;

@@ -2,6 +2,7 @@
 
 #include <mosquitto.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -129,6 +130,7 @@ mosquitto *MqttLink::NewClient() {
 }
 
 void MqttLink::Run() {
+    pthread_setname_np(pthread_self(), "zalgate-mqtt");
     Backoff backoff(timings_.backoffFirst, timings_.backoffMax);
     const std::string where = broker_.host + ":" + std::to_string(broker_.port);
     while (!stop_) {

@@ -1,0 +1,136 @@
+// Bursts: every module of a site reports at once. A burst far above what a
+// single transaction per alarm could carry arrives whole, in the log and at
+// the broker; a burst larger than one transaction arrives in order, each
+// alarm once; and a gateway killed while a transaction waits publishes,
+// after its restart, what was committed and nothing else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <set>
+#include <thread>
+
+#include "gateway_process.h"
+#include "gateway_rig.h"
+#include "m360sim/datagram.h"
+#include "write_lock.h"
+
+namespace zalgate::test {
+namespace {
+
+class Burst : public GatewayRig {
+protected:
+    // Numbers first..last, `perMs` each millisecond.
+    void Send(std::uint32_t first, std::uint32_t last, std::uint32_t perMs) {
+        const auto start = std::chrono::steady_clock::now();
+        for (std::uint32_t n = first; n <= last;) {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds((n - first) / perMs));
+            for (std::uint32_t i = 0; i < perMs && n <= last; ++i, ++n) ASSERT_TRUE(sim.SendDatagram(Numbered(n)));
+        }
+    }
+
+    std::vector<std::uint32_t> LoggedNumbers() {
+        std::vector<std::uint32_t> numbers;
+        for (const StoredAlarm &a : LoggedAlarms()) numbers.push_back(a.extra);
+        return numbers;
+    }
+};
+
+// What the kernel dropped at the receiver's UDP socket because its buffer
+// was full: a starved machine can do that before any code of ours runs.
+std::uint64_t KernelDrops(int port) {
+    std::ifstream udp("/proc/net/udp");
+    char local[16];
+    std::snprintf(local, sizeof local, ":%04X ", port);
+    for (std::string line; std::getline(udp, line);) {
+        if (line.find(local) == std::string::npos) continue;
+        std::istringstream fields(line);
+        std::string field;
+        while (fields >> field) {
+        }
+        return std::stoull(field);  // the last column
+    }
+    return 0;
+}
+
+TEST_F(Burst, ThirtyThousandInOneSecondArriveWholeInTheLogAndAtTheBroker) {
+    constexpr std::uint32_t kAlarms = 30000;
+    auto watcher = Watcher();
+    StartGateway(MakeSettings());
+    watcher->WaitFor("zt/shop/availability", "online");
+    const std::size_t from = watcher->Messages().size();
+    Send(1, kAlarms, kAlarms / 1000);
+    // Every datagram the kernel handed to the receiver: none may be lost
+    // between the receiver and the broker.
+    const std::uint64_t dropped = KernelDrops(alarmPort);
+    const std::size_t delivered = kAlarms - dropped;
+    RecordProperty("kernel_drops", static_cast<int>(dropped));
+    const auto alarms = watcher->WaitForCount("zt/shop/alarm", delivered, from, std::chrono::seconds(120));
+    AwaitRows(database, delivered);
+    const std::vector<std::uint32_t> logged = LoggedNumbers();
+    EXPECT_EQ(logged.size(), delivered) << dropped << " dropped by the kernel";
+    EXPECT_TRUE(std::is_sorted(logged.begin(), logged.end()));
+    EXPECT_EQ(std::adjacent_find(logged.begin(), logged.end()), logged.end()) << "an alarm logged twice";
+    EXPECT_EQ(Numbers(alarms), logged);
+    if (dropped == 0) {
+        EXPECT_EQ(logged, OneTo(kAlarms));
+    }
+}
+
+TEST_F(Burst, ABurstLargerThanABatchArrivesInOrderAndAKilledGatewayPublishesOnlyWhatWasCommitted) {
+    // More than the rows of one transaction: the intake holds them all at
+    // once while another writer keeps the log.
+    constexpr std::uint32_t kFirst = 2500;
+    constexpr std::uint32_t kCommitted = 4000;  // 2501..4000: in the log, not published before the kill
+    constexpr std::uint32_t kLost = 5500;       // 4001..5500: the kill comes before their commit
+    constexpr std::uint32_t kAfter = kLost + 1;
+    auto watcher = Watcher();
+    const std::string config = WriteConfig(broker.Port(), {Module("shop", sim)});
+    auto process = std::make_unique<GatewayProcess>(config);
+    watcher->WaitFor("zt/shop/availability", "online");
+
+    {
+        WriteLock lock(database);
+        Send(1, kFirst, 10);
+        lock.Release();
+    }
+    EXPECT_EQ(Numbers(watcher->WaitForCount("zt/shop/alarm", kFirst)), OneTo(kFirst));
+
+    broker.Stop();
+    Send(kFirst + 1, kCommitted, 10);
+    AwaitRows(database, kCommitted);
+    {
+        WriteLock lock(database);
+        Send(kCommitted + 1, kLost, 10);
+        process.reset();  // SIGKILL, its transaction waiting for the lock
+        lock.Release();
+    }
+    broker.Start();
+    const std::size_t from = watcher->Messages().size();
+    process = std::make_unique<GatewayProcess>(config);
+    // Up again (its receiver runs before it connects): the committed rows come.
+    watcher->WaitForCount("zt/shop/alarm", kCommitted - kFirst, from, std::chrono::seconds(60));
+    ASSERT_TRUE(sim.SendDatagram(Numbered(kAfter)));
+    // The broker delivers in order: what the restarted gateway publishes
+    // from its log comes before the alarm sent after the restart.
+    watcher->WaitFor(
+        [](const Received &r) { return r.topic == "zt/shop/alarm" && Json(r)["record"]["extra"] == kAfter; }, from,
+        std::chrono::seconds(60));
+
+    std::vector<std::uint32_t> expected = OneTo(kCommitted);
+    expected.push_back(kAfter);
+    EXPECT_EQ(LoggedNumbers(), expected);
+    // Each committed alarm reached the broker (those acknowledged before the
+    // kill may come twice: QoS 1), and none that was not committed.
+    std::set<std::uint32_t> published;
+    for (const Received &r : watcher->Messages()) {
+        if (r.topic == "zt/shop/alarm") published.insert(Json(r)["record"]["extra"].get<std::uint32_t>());
+    }
+    EXPECT_EQ(published, std::set<std::uint32_t>(expected.begin(), expected.end()));
+}
+
+}  // namespace
+}  // namespace zalgate::test
