@@ -31,7 +31,7 @@ Result TreeRead(const Dialog& dialog, int id, TreeItem item, Result fallback, Re
 
 bool IsCreated(const Dialog& dialog) { return dialog.Backend().HasControls(); }
 
-bool IsVisible(const Dialog& dialog) { return dialog.Backend().IsVisible(); }
+bool IsVisible(const Dialog& dialog) { return dialog.Backend().GetState(nullptr, Backend::State::Visible); }
 
 Rect WindowRect(const Dialog& dialog) { return dialog.Backend().WindowRect(); }
 
@@ -42,13 +42,13 @@ Rect MapDialogRect(const Dialog& dialog, const Rect& dialogUnits)
 
 bool IsItemEnabled(const Dialog& dialog, int id)
 {
-    return DialogAccess::Control(dialog, id, {}, false, [](const Backend& b, Row row) { return b.IsEnabled(row); });
+    return DialogAccess::Control(dialog, id, {}, false, [](const Backend& b, Row row) { return b.GetState(&row, Backend::State::Enabled); });
 }
 
 bool IsItemVisible(const Dialog& dialog, int id)
 {
     return DialogAccess::Control(dialog, id, {}, false,
-                                 [](const Backend& b, Row row) { return b.IsControlVisible(row); });
+                                 [](const Backend& b, Row row) { return b.GetState(&row, Backend::State::Visible); });
 }
 
 Rect ItemRect(const Dialog& dialog, int id)
