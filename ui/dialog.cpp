@@ -114,7 +114,7 @@ void Dialog::SetIcon(int iconId) { m_backend->SetIcon(nullptr, iconId); }
 
 Rect Dialog::ClientRect() const { return m_backend->ClientRect(); }
 
-void Dialog::SetWindowRect(const Rect& rect) { m_backend->SetWindowRect(rect); }
+void Dialog::SetWindowRect(const Rect& rect) { m_backend->SetBounds(nullptr, rect); }
 
 void Dialog::AddWindowCommand(const std::string& text, std::function<void()> command)
 {
@@ -174,7 +174,7 @@ void Dialog::FocusItem(int id)
 void Dialog::SetItemRect(int id, const Rect& rect)
 {
     if (const ControlTemplate* row = Live(id))
-        m_backend->SetControlRect(*row, rect);
+        m_backend->SetBounds(row, rect);
 }
 
 void Dialog::SetItemTextColour(int id, std::uint32_t rgb)

@@ -36,8 +36,6 @@ public:
     virtual void End(int result) = 0;
     virtual bool HasControls() const = 0;
     virtual Rect ClientRect() const = 0;
-    virtual Rect WindowRect() const = 0;
-    virtual void SetWindowRect(const Rect& rect) = 0;
     virtual Rect MapDialogRect(const Rect& dialogUnits) const = 0;
     // Where a popup opens: its frame, and the frame of the window that owns
     // it (empty without one) and the work area it lies on.
@@ -71,12 +69,14 @@ public:
     virtual void SetText(const ControlTemplate* row, const std::string& text) = 0;
     // The window's icon, or the picture of a label, at its size.
     virtual void SetIcon(const ControlTemplate* row, int iconId) = 0;
+    // A control or a child window: its rectangle in its parent's client
+    // area; a popup: its client area on the screen.
+    virtual Rect Bounds(const ControlTemplate* row) const = 0;
+    virtual void SetBounds(const ControlTemplate* row, const Rect& rect) = 0;
 
     // ---- Any control
 
     virtual void Focus(const ControlTemplate& row) = 0;
-    virtual Rect ControlRect(const ControlTemplate& row) const = 0;
-    virtual void SetControlRect(const ControlTemplate& row, const Rect& rect) = 0;
     virtual void SetTextColour(const ControlTemplate& row, std::uint32_t rgb) = 0;
     // Edit boxes and combo boxes.
     virtual void LimitText(const ControlTemplate& row, int characters) = 0;

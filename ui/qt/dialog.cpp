@@ -155,10 +155,6 @@ void DialogWindow::End(int result) { m_widget->done(result); }
 
 Rect DialogWindow::ClientRect() const { return FromQRect(m_widget->rect()); }
 
-Rect DialogWindow::WindowRect() const { return FromQRect(m_widget->geometry()); }
-
-void DialogWindow::SetWindowRect(const Rect& rect) { m_widget->setGeometry(ToQRect(rect)); }
-
 Rect DialogWindow::MapDialogRect(const Rect& units) const
 {
     return FromQRect(m_units.Rect(units.x, units.y, units.width, units.height));
@@ -204,6 +200,10 @@ void DialogWindow::StopTimer(int, std::uintptr_t running)
 void DialogWindow::Post(std::uint32_t message) { m_postTarget->PostFromAnyThread(message); }
 
 void* DialogWindow::NativeWindow() const { return m_widget.data(); }
+
+Rect DialogWindow::Bounds(const ControlTemplate* row) const { return FromQRect(Target(row)->geometry()); }
+
+void DialogWindow::SetBounds(const ControlTemplate* row, const Rect& rect) { Target(row)->setGeometry(ToQRect(rect)); }
 
 // ---- Any control
 
@@ -255,10 +255,6 @@ void DialogWindow::SetIcon(const ControlTemplate* row, int iconId)
 }
 
 void DialogWindow::Focus(const ControlTemplate& row) { At(row)->setFocus(); }
-
-Rect DialogWindow::ControlRect(const ControlTemplate& row) const { return FromQRect(At(row)->geometry()); }
-
-void DialogWindow::SetControlRect(const ControlTemplate& row, const Rect& rect) { At(row)->setGeometry(ToQRect(rect)); }
 
 void DialogWindow::SetTextColour(const ControlTemplate& row, std::uint32_t rgb)
 {

@@ -30,8 +30,6 @@ public:
     void End(int result) override;
     bool HasControls() const override { return m_created; }
     Rect ClientRect() const override;
-    Rect WindowRect() const override;
-    void SetWindowRect(const Rect& rect) override;
     Rect MapDialogRect(const Rect& dialogUnits) const override;
     Frames PlacementFrames() const override;
     void MoveFrame(int x, int y) override;
@@ -46,10 +44,10 @@ public:
     std::string Text(const ControlTemplate* row) const override;
     void SetText(const ControlTemplate* row, const std::string& text) override;
     void SetIcon(const ControlTemplate* row, int iconId) override;
+    Rect Bounds(const ControlTemplate* row) const override;
+    void SetBounds(const ControlTemplate* row, const Rect& rect) override;
 
     void Focus(const ControlTemplate& row) override;
-    Rect ControlRect(const ControlTemplate& row) const override;
-    void SetControlRect(const ControlTemplate& row, const Rect& rect) override;
     void SetTextColour(const ControlTemplate& row, std::uint32_t rgb) override;
     void LimitText(const ControlTemplate& row, int characters) override;
     void SelectAllText(const ControlTemplate& row) override;

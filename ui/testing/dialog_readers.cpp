@@ -33,7 +33,7 @@ bool IsCreated(const Dialog& dialog) { return dialog.Backend().HasControls(); }
 
 bool IsVisible(const Dialog& dialog) { return dialog.Backend().GetState(nullptr, Backend::State::Visible); }
 
-Rect WindowRect(const Dialog& dialog) { return dialog.Backend().WindowRect(); }
+Rect WindowRect(const Dialog& dialog) { return dialog.Backend().Bounds(nullptr); }
 
 Rect MapDialogRect(const Dialog& dialog, const Rect& dialogUnits)
 {
@@ -53,7 +53,7 @@ bool IsItemVisible(const Dialog& dialog, int id)
 
 Rect ItemRect(const Dialog& dialog, int id)
 {
-    return DialogAccess::Control(dialog, id, {}, Rect{}, [](const Backend& b, Row row) { return b.ControlRect(row); });
+    return DialogAccess::Control(dialog, id, {}, Rect{}, [](const Backend& b, Row row) { return b.Bounds(&row); });
 }
 
 std::intptr_t ListItemData(const Dialog& dialog, int id, int position)

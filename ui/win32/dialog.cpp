@@ -102,30 +102,6 @@ public:
             GetClientRect(window, &client);
         return FromRect(client);
     }
-    Rect WindowRect() const override
-    {
-        HWND window = Window();
-        RECT r{};
-        if (window && Template().style == DialogStyle::Child) {
-            GetWindowRect(window, &r);
-            MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-        } else if (window) {
-            GetClientRect(window, &r);
-            MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
-        }
-        return FromRect(r);
-    }
-    void SetWindowRect(const Rect& rect) override
-    {
-        HWND window = Window();
-        RECT r{rect.x, rect.y, rect.Right(), rect.Bottom()};
-        if (window && Template().style == DialogStyle::Popup)
-            AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                               static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
-        if (window)
-            SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
-    }
     Rect MapDialogRect(const Rect& units) const override
     {
         RECT r{units.x, units.y, units.width, units.height};
@@ -238,6 +214,30 @@ public:
                 SendMessageW(window, WM_SETICON, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(Keep(icon)));
         }
     }
+    Rect Bounds(const ControlTemplate* row) const override
+    {
+        HWND target = Target(row);
+        RECT r{};
+        if (target && (row || Template().style == DialogStyle::Child)) {
+            GetWindowRect(target, &r);
+            MapWindowPoints(HWND_DESKTOP, GetParent(target), reinterpret_cast<POINT*>(&r), 2);
+        } else if (target) {
+            GetClientRect(target, &r);
+            MapWindowPoints(target, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+        }
+        return FromRect(r);
+    }
+    void SetBounds(const ControlTemplate* row, const Rect& rect) override
+    {
+        HWND target = Target(row);
+        RECT r{rect.x, rect.y, rect.Right(), rect.Bottom()};
+        if (target && !row && Template().style == DialogStyle::Popup)
+            AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(target, GWL_STYLE)), FALSE,
+                               static_cast<DWORD>(GetWindowLongPtrW(target, GWL_EXSTYLE)));
+        if (target)
+            SetWindowPos(target, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
     // ---- Any control
 
@@ -247,17 +247,6 @@ public:
             SendMessageW(Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(row)), TRUE);
         else
             SetFocus(Item(row));
-    }
-    Rect ControlRect(Row row) const override
-    {
-        RECT r{};
-        GetWindowRect(Item(row), &r);
-        MapWindowPoints(HWND_DESKTOP, Window(), reinterpret_cast<POINT*>(&r), 2);
-        return FromRect(r);
-    }
-    void SetControlRect(Row row, const Rect& rect) override
-    {
-        SetWindowPos(Item(row), nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     void SetTextColour(Row row, std::uint32_t rgb) override
     {
