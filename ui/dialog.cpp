@@ -61,7 +61,7 @@ const ControlTemplate* Dialog::Row(int id) const
 const ControlTemplate* Dialog::Live(int id, std::initializer_list<ControlKind> kinds) const
 {
     const ControlTemplate* row = Row(id);
-    if (row == nullptr || !m_backend->HasControls())
+    if (row == nullptr || !m_built)
         return nullptr;
     if (kinds.size() != 0 && std::find(kinds.begin(), kinds.end(), row->kind) == kinds.end())
         return nullptr;
@@ -70,7 +70,7 @@ const ControlTemplate* Dialog::Live(int id, std::initializer_list<ControlKind> k
 
 // ---- Life of the window
 
-bool Dialog::Create() { return !m_backend->HasControls() && m_backend->Build(); }
+bool Dialog::Create() { return !m_built && m_backend->Build(); }
 
 int Dialog::DoModal() { return m_backend->RunModal(); }
 
@@ -78,6 +78,7 @@ void Dialog::EndDialog(int result) { m_backend->End(result); }
 
 bool Dialog::Built()
 {
+    m_built = true;
     // Placed before its initialisation runs, so that a message box shown
     // from there opens over the dialog and not where it was made.
     if (m_template.style == DialogStyle::Popup) {
@@ -91,6 +92,7 @@ bool Dialog::Built()
 
 void Dialog::Ended()
 {
+    m_built = false;
     // The window may be ending with the dialog object: nothing of it may
     // run any more.
     for (const auto& [timerId, timer] : m_timers)
@@ -138,8 +140,7 @@ void Dialog::SetGradientStrip(const Rect& rect, const std::string& text) { m_bac
 bool Dialog::HasControl(int id) const
 {
     const auto& rows = m_template.controls;
-    return m_backend->HasControls() &&
-           std::any_of(rows.begin(), rows.end(), [id](const ControlTemplate& r) { return r.id == id; });
+    return m_built && std::any_of(rows.begin(), rows.end(), [id](const ControlTemplate& r) { return r.id == id; });
 }
 
 std::string Dialog::ItemText(int id) const
@@ -226,8 +227,10 @@ int Dialog::AddListItem(int id, const std::string& text) { return InsertListItem
 
 int Dialog::InsertListItem(int id, int position, const std::string& text)
 {
-    return Read(id, kCombos, -1,
-                [&](const ControlTemplate& row) { return m_backend->InsertEntry(row, position, text); });
+    return Read(id, kCombos, -1, [&](const ControlTemplate& row) {
+        const int count = m_backend->EntryCount(row);
+        return m_backend->InsertEntry(row, position < 0 || position > count ? count : position, text);
+    });
 }
 
 void Dialog::DeleteListItem(int id, int position)
@@ -341,8 +344,10 @@ void Dialog::SetListViewLook(int id, unsigned looks)
 
 void Dialog::InsertColumn(int id, int column, const std::string& title, int widthPixels)
 {
-    if (const ControlTemplate* row = Live(id, kLists))
-        m_backend->InsertColumn(*row, column, title, widthPixels);
+    if (const ControlTemplate* row = Live(id, kLists)) {
+        const int count = m_backend->ColumnCount(*row);
+        m_backend->InsertColumn(*row, column < 0 || column > count ? count : column, title, widthPixels);
+    }
 }
 
 int Dialog::ColumnCount(int id) const

@@ -250,6 +250,7 @@ private:
 
     const DialogTemplate& m_template;
     Dialog* m_parent;
+    bool m_built = false; // the window and its controls exist
     std::map<std::pair<int, Event>, std::function<void(int)>> m_handlers;
     struct Timer {
         std::function<void()> tick;

@@ -2,9 +2,9 @@
 // few operations on them that differ per toolkit. The dialog (dialog.cpp)
 // keeps the rest: the handler, timer and message tables, which event each
 // kind of control sends, the OK and Cancel routing, list search, placement.
-// It calls a control's operation only while the controls exist and only with
-// a row of the template of a kind the operation is for, so a backend checks
-// neither. A backend reports what happens to the window through the
+// It calls a control's operation only while the controls exist (from Built
+// to Ended) and only with a row of the template of a kind the operation is
+// for, with positions in range, so a backend checks none of these. A backend reports what happens to the window through the
 // protected functions here.
 #pragma once
 
@@ -34,7 +34,6 @@ public:
     virtual int RunModal() = 0;
     // A modal loop ends with `result`; a modeless window hides.
     virtual void End(int result) = 0;
-    virtual bool HasControls() const = 0;
     virtual Rect ClientRect() const = 0;
     virtual Rect MapDialogRect(const Rect& dialogUnits) const = 0;
     // Where a popup opens: its frame, and the frame of the window that owns
@@ -85,7 +84,7 @@ public:
     // ---- Combo boxes
 
     virtual void ClearEntries(const ControlTemplate& row) = 0;
-    // Before `position`, at the end for -1 or past the end; its position.
+    // Before `position`, from 0 to the count; its position.
     virtual int InsertEntry(const ControlTemplate& row, int position, const std::string& text) = 0;
     virtual void DeleteEntry(const ControlTemplate& row, int position) = 0;
     virtual int EntryCount(const ControlTemplate& row) const = 0;
@@ -122,7 +121,7 @@ public:
     virtual std::string ColumnTitle(const ControlTemplate& row, int column) const = 0;
     virtual void SetColumnTitle(const ControlTemplate& row, int column, const std::string& title) = 0;
     virtual int ColumnWidth(const ControlTemplate& row, int column) const = 0;
-    // -1: at the end.
+    // Before `at`, from 0 to the count; its position.
     virtual int InsertRow(const ControlTemplate& row, int at, const std::vector<std::string>& cells) = 0;
     virtual void DeleteAllRows(const ControlTemplate& row) = 0;
     virtual int RowCount(const ControlTemplate& row) const = 0;
@@ -140,6 +139,8 @@ protected:
     Dialog& Owner() const { return m_dialog; }
     const DialogTemplate& Template() const { return m_dialog.Template(); }
     Dialog* Parent() const { return m_dialog.m_parent; }
+    // Between Built and Ended.
+    bool IsBuilt() const { return m_dialog.m_built; }
     // The window and its controls exist: the dialog places a popup and runs
     // OnInitDialog; what that returned (false: it set the focus itself).
     bool Built() { return m_dialog.Built(); }

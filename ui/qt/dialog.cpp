@@ -118,7 +118,6 @@ void DialogWindow::Connect(QWidget* control, int id)
 
 bool DialogWindow::Build()
 {
-    m_created = true;
     const QSize client(m_units.X(Template().cx), m_units.Y(Template().cy));
     if (Template().style == DialogStyle::Popup)
         m_widget->setFixedSize(client);
@@ -133,7 +132,7 @@ bool DialogWindow::Build()
 
 int DialogWindow::RunModal()
 {
-    if (!m_created)
+    if (!IsBuilt())
         Build();
     const int result = m_widget->exec();
     Ending();
@@ -148,7 +147,6 @@ void DialogWindow::DestroyControls()
         delete control;
     m_controls.clear();
     m_treeImages.clear();
-    m_created = false;
 }
 
 void DialogWindow::End(int result) { m_widget->done(result); }
@@ -283,10 +281,8 @@ void DialogWindow::ClearEntries(const ControlTemplate& row) { As<QComboBox>(row)
 
 int DialogWindow::InsertEntry(const ControlTemplate& row, int position, const std::string& text)
 {
-    QComboBox* combo = As<QComboBox>(row);
-    const int at = position < 0 || position > combo->count() ? combo->count() : position;
-    combo->insertItem(at, Q(text));
-    return at;
+    As<QComboBox>(row)->insertItem(position, Q(text));
+    return position;
 }
 
 void DialogWindow::DeleteEntry(const ControlTemplate& row, int position) { As<QComboBox>(row)->removeItem(position); }
@@ -396,9 +392,8 @@ void DialogWindow::InsertColumn(const ControlTemplate& row, int column, const st
         titles << list->headerItem()->text(i);
         widths.push_back(list->columnWidth(i));
     }
-    const int at = column < 0 || column > list->columnCount() ? list->columnCount() : column;
-    titles.insert(at, Q(title));
-    widths.insert(widths.begin() + at, widthPixels);
+    titles.insert(column, Q(title));
+    widths.insert(widths.begin() + column, widthPixels);
     list->setColumnCount(static_cast<int>(titles.size()));
     list->setHeaderLabels(titles);
     for (int i = 0; i < static_cast<int>(titles.size()); ++i) {

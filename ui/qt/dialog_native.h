@@ -28,7 +28,6 @@ public:
     bool Build() override;
     int RunModal() override;
     void End(int result) override;
-    bool HasControls() const override { return m_created; }
     Rect ClientRect() const override;
     Rect MapDialogRect(const Rect& dialogUnits) const override;
     Frames PlacementFrames() const override;
@@ -119,7 +118,6 @@ private:
     DialogWidget* m_postTarget = nullptr; // the window, for other threads
     DialogUnits m_units;
     std::vector<QWidget*> m_controls; // template order
-    bool m_created = false;
     std::map<int, ImageList> m_treeImages;
     std::optional<Strip> m_strip;
 };

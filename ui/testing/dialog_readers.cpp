@@ -5,6 +5,7 @@
 namespace ui::testing {
 
 struct DialogAccess {
+    static bool Built(const Dialog& dialog) { return dialog.m_built; }
     template <class Result, class Read>
     static Result Control(const Dialog& dialog, int id, std::initializer_list<ControlKind> kinds, Result fallback,
                           Read read)
@@ -29,7 +30,7 @@ Result TreeRead(const Dialog& dialog, int id, TreeItem item, Result fallback, Re
 
 } // namespace
 
-bool IsCreated(const Dialog& dialog) { return dialog.Backend().HasControls(); }
+bool IsCreated(const Dialog& dialog) { return DialogAccess::Built(dialog); }
 
 bool IsVisible(const Dialog& dialog) { return dialog.Backend().GetState(nullptr, Backend::State::Visible); }
 

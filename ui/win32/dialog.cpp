@@ -94,7 +94,6 @@ public:
         else if (window)
             ShowWindow(window, SW_HIDE);
     }
-    bool HasControls() const override { return Window() != nullptr; }
     Rect ClientRect() const override
     {
         RECT client{};
