@@ -61,7 +61,7 @@ const ControlTemplate* Dialog::Row(int id) const
 const ControlTemplate* Dialog::Live(int id, std::initializer_list<ControlKind> kinds) const
 {
     const ControlTemplate* row = Row(id);
-    if (row == nullptr || !m_backend->HasControls())
+    if (row == nullptr || !m_built)
         return nullptr;
     if (kinds.size() != 0 && std::find(kinds.begin(), kinds.end(), row->kind) == kinds.end())
         return nullptr;
@@ -70,7 +70,7 @@ const ControlTemplate* Dialog::Live(int id, std::initializer_list<ControlKind> k
 
 // ---- Life of the window
 
-bool Dialog::Create() { return !m_backend->HasControls() && m_backend->Build(); }
+bool Dialog::Create() { return !m_built && m_backend->Build(); }
 
 int Dialog::DoModal() { return m_backend->RunModal(); }
 
@@ -78,6 +78,7 @@ void Dialog::EndDialog(int result) { m_backend->End(result); }
 
 bool Dialog::Built()
 {
+    m_built = true;
     // Placed before its initialisation runs, so that a message box shown
     // from there opens over the dialog and not where it was made.
     if (m_template.style == DialogStyle::Popup) {
@@ -91,32 +92,37 @@ bool Dialog::Built()
 
 void Dialog::Ended()
 {
-    // The backend has stopped the window's timers: the window may be ending
-    // with the dialog object.
+    m_built = false;
+    // The window may be ending with the dialog object: nothing of it may
+    // run any more.
+    for (const auto& [timerId, timer] : m_timers)
+        m_backend->StopTimer(timerId, timer.running);
     m_handlers.clear();
     m_timers.clear();
     m_messages.clear();
     m_windowCommands.clear();
+    m_windowCommandTexts.clear();
 }
 
 // ---- The dialog's own window
 
-void Dialog::Show(bool visible) { m_backend->Show(visible); }
+void Dialog::Show(bool visible) { m_backend->SetState(nullptr, DialogBackend::State::Visible, visible); }
 
-std::string Dialog::Caption() const { return m_backend->Caption(); }
+std::string Dialog::Caption() const { return m_backend->Text(nullptr); }
 
-void Dialog::SetCaption(const std::string& caption) { m_backend->SetCaption(caption); }
+void Dialog::SetCaption(const std::string& caption) { m_backend->SetText(nullptr, caption); }
 
-void Dialog::SetIcon(int iconId) { m_backend->SetIcon(iconId); }
+void Dialog::SetIcon(int iconId) { m_backend->SetIcon(nullptr, iconId); }
 
 Rect Dialog::ClientRect() const { return m_backend->ClientRect(); }
 
-void Dialog::SetWindowRect(const Rect& rect) { m_backend->SetWindowRect(rect); }
+void Dialog::SetWindowRect(const Rect& rect) { m_backend->SetBounds(nullptr, rect); }
 
 void Dialog::AddWindowCommand(const std::string& text, std::function<void()> command)
 {
     m_windowCommands.push_back(std::move(command));
-    m_backend->AddWindowCommand(m_windowCommands.size() - 1, text);
+    m_windowCommandTexts.push_back(text);
+    m_backend->AddWindowCommand();
 }
 
 void Dialog::RunWindowCommand(std::size_t index)
@@ -134,31 +140,30 @@ void Dialog::SetGradientStrip(const Rect& rect, const std::string& text) { m_bac
 bool Dialog::HasControl(int id) const
 {
     const auto& rows = m_template.controls;
-    return m_backend->HasControls() &&
-           std::any_of(rows.begin(), rows.end(), [id](const ControlTemplate& r) { return r.id == id; });
+    return m_built && std::any_of(rows.begin(), rows.end(), [id](const ControlTemplate& r) { return r.id == id; });
 }
 
 std::string Dialog::ItemText(int id) const
 {
-    return Read(id, {}, std::string(), [this](const ControlTemplate& row) { return m_backend->Text(row); });
+    return Read(id, {}, std::string(), [this](const ControlTemplate& row) { return m_backend->Text(&row); });
 }
 
 void Dialog::SetItemText(int id, const std::string& text)
 {
     if (const ControlTemplate* row = Live(id))
-        m_backend->SetText(*row, text);
+        m_backend->SetText(row, text);
 }
 
 void Dialog::EnableItem(int id, bool enabled)
 {
     if (const ControlTemplate* row = Live(id))
-        m_backend->Enable(*row, enabled);
+        m_backend->SetState(row, DialogBackend::State::Enabled, enabled);
 }
 
 void Dialog::ShowItem(int id, bool visible)
 {
     if (const ControlTemplate* row = Live(id))
-        m_backend->ShowControl(*row, visible);
+        m_backend->SetState(row, DialogBackend::State::Visible, visible);
 }
 
 void Dialog::FocusItem(int id)
@@ -170,7 +175,7 @@ void Dialog::FocusItem(int id)
 void Dialog::SetItemRect(int id, const Rect& rect)
 {
     if (const ControlTemplate* row = Live(id))
-        m_backend->SetControlRect(*row, rect);
+        m_backend->SetBounds(row, rect);
 }
 
 void Dialog::SetItemTextColour(int id, std::uint32_t rgb)
@@ -182,18 +187,20 @@ void Dialog::SetItemTextColour(int id, std::uint32_t rgb)
 void Dialog::SetItemIcon(int id, int iconId)
 {
     if (const ControlTemplate* row = Live(id, {K::StaticLeft, K::StaticRight, K::StaticCenter}))
-        m_backend->SetPicture(*row, iconId);
+        m_backend->SetIcon(row, iconId);
 }
 
 bool Dialog::IsChecked(int id) const
 {
-    return Read(id, kButtons, false, [this](const ControlTemplate& row) { return m_backend->IsChecked(row); });
+    return Read(id, kButtons, false, [this](const ControlTemplate& row) {
+        return m_backend->GetState(&row, DialogBackend::State::Checked);
+    });
 }
 
 void Dialog::SetCheck(int id, bool checked)
 {
     if (const ControlTemplate* row = Live(id, kButtons))
-        m_backend->SetCheck(*row, checked);
+        m_backend->SetState(row, DialogBackend::State::Checked, checked);
 }
 
 void Dialog::LimitText(int id, int characters)
@@ -220,8 +227,10 @@ int Dialog::AddListItem(int id, const std::string& text) { return InsertListItem
 
 int Dialog::InsertListItem(int id, int position, const std::string& text)
 {
-    return Read(id, kCombos, -1,
-                [&](const ControlTemplate& row) { return m_backend->InsertEntry(row, position, text); });
+    return Read(id, kCombos, -1, [&](const ControlTemplate& row) {
+        const int count = m_backend->EntryCount(row);
+        return m_backend->InsertEntry(row, position < 0 || position > count ? count : position, text);
+    });
 }
 
 void Dialog::DeleteListItem(int id, int position)
@@ -335,8 +344,10 @@ void Dialog::SetListViewLook(int id, unsigned looks)
 
 void Dialog::InsertColumn(int id, int column, const std::string& title, int widthPixels)
 {
-    if (const ControlTemplate* row = Live(id, kLists))
-        m_backend->InsertColumn(*row, column, title, widthPixels);
+    if (const ControlTemplate* row = Live(id, kLists)) {
+        const int count = m_backend->ColumnCount(*row);
+        m_backend->InsertColumn(*row, column < 0 || column > count ? count : column, title, widthPixels);
+    }
 }
 
 int Dialog::ColumnCount(int id) const
@@ -430,15 +441,17 @@ void Dialog::Notified(int id, Event event, int item)
 void Dialog::SetTimer(int timerId, int milliseconds, std::function<void()> tick)
 {
     KillTimer(timerId);
-    m_timers[timerId] = std::move(tick);
-    m_backend->StartTimer(timerId, milliseconds);
+    m_timers[timerId] = Timer{std::move(tick), m_backend->StartTimer(timerId, milliseconds)};
 }
 
 void Dialog::KillTimer(int timerId)
 {
     // A timer may be killed from its own tick.
-    if (m_timers.erase(timerId) != 0)
-        m_backend->StopTimer(timerId);
+    const auto timer = m_timers.find(timerId);
+    if (timer == m_timers.end())
+        return;
+    m_backend->StopTimer(timerId, timer->second.running);
+    m_timers.erase(timer);
 }
 
 void Dialog::TimerFired(int timerId)
@@ -446,7 +459,7 @@ void Dialog::TimerFired(int timerId)
     const auto tick = m_timers.find(timerId);
     if (tick == m_timers.end())
         return;
-    const std::function<void()> run = tick->second;
+    const std::function<void()> run = tick->second.tick;
     run();
 }
 

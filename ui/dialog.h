@@ -250,10 +250,16 @@ private:
 
     const DialogTemplate& m_template;
     Dialog* m_parent;
+    bool m_built = false; // the window and its controls exist
     std::map<std::pair<int, Event>, std::function<void(int)>> m_handlers;
-    std::map<int, std::function<void()>> m_timers;
+    struct Timer {
+        std::function<void()> tick;
+        std::uintptr_t running = 0; // the backend's name for it
+    };
+    std::map<int, Timer> m_timers;
     std::map<std::uint32_t, std::function<void()>> m_messages;
     std::vector<std::function<void()>> m_windowCommands;
+    std::vector<std::string> m_windowCommandTexts;
     std::unique_ptr<DialogBackend> m_backend;
 };
 

@@ -2,9 +2,9 @@
 // few operations on them that differ per toolkit. The dialog (dialog.cpp)
 // keeps the rest: the handler, timer and message tables, which event each
 // kind of control sends, the OK and Cancel routing, list search, placement.
-// It calls a control's operation only while the controls exist and only with
-// a row of the template of a kind the operation is for, so a backend checks
-// neither. A backend reports what happens to the window through the
+// It calls a control's operation only while the controls exist (from Built
+// to Ended) and only with a row of the template of a kind the operation is
+// for, with positions in range, so a backend checks none of these. A backend reports what happens to the window through the
 // protected functions here.
 #pragma once
 
@@ -34,15 +34,7 @@ public:
     virtual int RunModal() = 0;
     // A modal loop ends with `result`; a modeless window hides.
     virtual void End(int result) = 0;
-    virtual bool HasControls() const = 0;
-    virtual void Show(bool visible) = 0;
-    virtual bool IsVisible() const = 0;
-    virtual std::string Caption() const = 0;
-    virtual void SetCaption(const std::string& caption) = 0;
-    virtual void SetIcon(int iconId) = 0;
     virtual Rect ClientRect() const = 0;
-    virtual Rect WindowRect() const = 0;
-    virtual void SetWindowRect(const Rect& rect) = 0;
     virtual Rect MapDialogRect(const Rect& dialogUnits) const = 0;
     // Where a popup opens: its frame, and the frame of the window that owns
     // it (empty without one) and the work area it lies on.
@@ -53,31 +45,38 @@ public:
     };
     virtual Frames PlacementFrames() const = 0;
     virtual void MoveFrame(int x, int y) = 0;
-    // Command `index` of the dialog's window commands, shown as `text`.
-    virtual void AddWindowCommand(std::size_t index, const std::string& text) = 0;
+    // The dialog has a new window command, the last of WindowCommands(); a
+    // toolkit that offers them from a menu of its own reads them there.
+    virtual void AddWindowCommand() {}
     virtual void SetGradientStrip(const Rect& rect, const std::string& text) = 0;
-    virtual void StartTimer(int timerId, int milliseconds) = 0;
-    virtual void StopTimer(int timerId) = 0;
+    // A timer that reports TimerFired(timerId) until stopped; what it
+    // returns names the timer to StopTimer.
+    virtual std::uintptr_t StartTimer(int timerId, int milliseconds) = 0;
+    virtual void StopTimer(int timerId, std::uintptr_t timer) = 0;
     // Safe from any thread; comes back through MessageArrived.
     virtual void Post(std::uint32_t message) = 0;
     virtual void* NativeWindow() const = 0;
 
+    // ---- The window or one of its controls: a null row is the window
+
+    // Checked: buttons and check boxes only.
+    enum class State { Enabled, Visible, Checked };
+    virtual bool GetState(const ControlTemplate* row, State state) const = 0;
+    virtual void SetState(const ControlTemplate* row, State state, bool on) = 0;
+    // The window's caption or the control's text.
+    virtual std::string Text(const ControlTemplate* row) const = 0;
+    virtual void SetText(const ControlTemplate* row, const std::string& text) = 0;
+    // The window's icon, or the picture of a label, at its size.
+    virtual void SetIcon(const ControlTemplate* row, int iconId) = 0;
+    // A control or a child window: its rectangle in its parent's client
+    // area; a popup: its client area on the screen.
+    virtual Rect Bounds(const ControlTemplate* row) const = 0;
+    virtual void SetBounds(const ControlTemplate* row, const Rect& rect) = 0;
+
     // ---- Any control
 
-    virtual std::string Text(const ControlTemplate& row) const = 0;
-    virtual void SetText(const ControlTemplate& row, const std::string& text) = 0;
-    virtual void Enable(const ControlTemplate& row, bool enabled) = 0;
-    virtual bool IsEnabled(const ControlTemplate& row) const = 0;
-    virtual void ShowControl(const ControlTemplate& row, bool visible) = 0;
-    virtual bool IsControlVisible(const ControlTemplate& row) const = 0;
     virtual void Focus(const ControlTemplate& row) = 0;
-    virtual Rect ControlRect(const ControlTemplate& row) const = 0;
-    virtual void SetControlRect(const ControlTemplate& row, const Rect& rect) = 0;
     virtual void SetTextColour(const ControlTemplate& row, std::uint32_t rgb) = 0;
-    virtual void SetPicture(const ControlTemplate& row, int iconId) = 0;
-    // Buttons and check boxes.
-    virtual bool IsChecked(const ControlTemplate& row) const = 0;
-    virtual void SetCheck(const ControlTemplate& row, bool checked) = 0;
     // Edit boxes and combo boxes.
     virtual void LimitText(const ControlTemplate& row, int characters) = 0;
     virtual void SelectAllText(const ControlTemplate& row) = 0;
@@ -85,7 +84,7 @@ public:
     // ---- Combo boxes
 
     virtual void ClearEntries(const ControlTemplate& row) = 0;
-    // Before `position`, at the end for -1 or past the end; its position.
+    // Before `position`, from 0 to the count; its position.
     virtual int InsertEntry(const ControlTemplate& row, int position, const std::string& text) = 0;
     virtual void DeleteEntry(const ControlTemplate& row, int position) = 0;
     virtual int EntryCount(const ControlTemplate& row) const = 0;
@@ -122,7 +121,7 @@ public:
     virtual std::string ColumnTitle(const ControlTemplate& row, int column) const = 0;
     virtual void SetColumnTitle(const ControlTemplate& row, int column, const std::string& title) = 0;
     virtual int ColumnWidth(const ControlTemplate& row, int column) const = 0;
-    // -1: at the end.
+    // Before `at`, from 0 to the count; its position.
     virtual int InsertRow(const ControlTemplate& row, int at, const std::vector<std::string>& cells) = 0;
     virtual void DeleteAllRows(const ControlTemplate& row) = 0;
     virtual int RowCount(const ControlTemplate& row) const = 0;
@@ -140,6 +139,8 @@ protected:
     Dialog& Owner() const { return m_dialog; }
     const DialogTemplate& Template() const { return m_dialog.Template(); }
     Dialog* Parent() const { return m_dialog.m_parent; }
+    // Between Built and Ended.
+    bool IsBuilt() const { return m_dialog.m_built; }
     // The window and its controls exist: the dialog places a popup and runs
     // OnInitDialog; what that returned (false: it set the focus itself).
     bool Built() { return m_dialog.Built(); }
@@ -154,11 +155,11 @@ protected:
     // False when the dialog has no handler for `message`.
     bool MessageArrived(std::uint32_t message) { return m_dialog.MessageArrived(message); }
     void RunWindowCommand(std::size_t index) { m_dialog.RunWindowCommand(index); }
-    std::size_t WindowCommandCount() const { return m_dialog.m_windowCommands.size(); }
+    const std::vector<std::string>& WindowCommands() const { return m_dialog.m_windowCommandTexts; }
     // The modal loop has ended; the controls still exist.
     void Ending() { m_dialog.OnDestroy(); }
-    // The controls and the window's timers are gone: what was registered for
-    // them goes too.
+    // The controls are gone: the window's timers stop and what was
+    // registered for them goes too.
     void Ended() { m_dialog.Ended(); }
 
 private:

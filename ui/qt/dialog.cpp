@@ -80,6 +80,8 @@ QWidget* DialogWindow::At(const ControlTemplate& row) const
     return m_controls[static_cast<std::size_t>(&row - Template().controls.data())];
 }
 
+QWidget* DialogWindow::Target(const ControlTemplate* row) const { return row != nullptr ? At(*row) : m_widget.data(); }
+
 const ImageList* DialogWindow::TreeImages(int id) const
 {
     const auto found = m_treeImages.find(id);
@@ -116,7 +118,6 @@ void DialogWindow::Connect(QWidget* control, int id)
 
 bool DialogWindow::Build()
 {
-    m_created = true;
     const QSize client(m_units.X(Template().cx), m_units.Y(Template().cy));
     if (Template().style == DialogStyle::Popup)
         m_widget->setFixedSize(client);
@@ -131,7 +132,7 @@ bool DialogWindow::Build()
 
 int DialogWindow::RunModal()
 {
-    if (!m_created)
+    if (!IsBuilt())
         Build();
     const int result = m_widget->exec();
     Ending();
@@ -141,37 +142,16 @@ int DialogWindow::RunModal()
 
 void DialogWindow::DestroyControls()
 {
-    for (auto& [timerId, timer] : m_timers) {
-        timer->stop();
-        timer->deleteLater();
-    }
-    m_timers.clear();
     Ended();
     for (QWidget* control : m_controls)
         delete control;
     m_controls.clear();
     m_treeImages.clear();
-    m_commandTexts.clear();
-    m_created = false;
 }
 
 void DialogWindow::End(int result) { m_widget->done(result); }
 
-void DialogWindow::Show(bool visible) { m_widget->setVisible(visible); }
-
-bool DialogWindow::IsVisible() const { return m_widget->isVisible(); }
-
-std::string DialogWindow::Caption() const { return S(m_widget->windowTitle()); }
-
-void DialogWindow::SetCaption(const std::string& caption) { m_widget->setWindowTitle(Q(caption)); }
-
-void DialogWindow::SetIcon(int iconId) { m_widget->setWindowIcon(Icon(iconId)); }
-
 Rect DialogWindow::ClientRect() const { return FromQRect(m_widget->rect()); }
-
-Rect DialogWindow::WindowRect() const { return FromQRect(m_widget->geometry()); }
-
-void DialogWindow::SetWindowRect(const Rect& rect) { m_widget->setGeometry(ToQRect(rect)); }
 
 Rect DialogWindow::MapDialogRect(const Rect& units) const
 {
@@ -191,32 +171,27 @@ DialogBackend::Frames DialogWindow::PlacementFrames() const
 // move() places the frame; its size is known once the window exists.
 void DialogWindow::MoveFrame(int x, int y) { m_widget->move(x, y); }
 
-void DialogWindow::AddWindowCommand(std::size_t, const std::string& text) { m_commandTexts.push_back(Q(text)); }
-
 void DialogWindow::SetGradientStrip(const Rect& rect, const std::string& text)
 {
     m_strip = Strip{rect, Q(text)};
     m_widget->update();
 }
 
-void DialogWindow::StartTimer(int timerId, int milliseconds)
+std::uintptr_t DialogWindow::StartTimer(int timerId, int milliseconds)
 {
     auto* timer = new QTimer(m_widget);
     timer->setInterval(milliseconds);
     QObject::connect(timer, &QTimer::timeout, timer, [this, timerId] { TimerFired(timerId); });
     timer->start();
-    m_timers[timerId] = timer;
+    return reinterpret_cast<std::uintptr_t>(timer);
 }
 
-void DialogWindow::StopTimer(int timerId)
+void DialogWindow::StopTimer(int, std::uintptr_t running)
 {
-    const auto timer = m_timers.find(timerId);
-    if (timer == m_timers.end())
-        return;
     // A timer may be stopped from its own tick.
-    timer->second->stop();
-    timer->second->deleteLater();
-    m_timers.erase(timer);
+    auto* timer = reinterpret_cast<QTimer*>(running);
+    timer->stop();
+    timer->deleteLater();
 }
 
 // The window lives as long as the dialog object.
@@ -224,39 +199,60 @@ void DialogWindow::Post(std::uint32_t message) { m_postTarget->PostFromAnyThread
 
 void* DialogWindow::NativeWindow() const { return m_widget.data(); }
 
+Rect DialogWindow::Bounds(const ControlTemplate* row) const { return FromQRect(Target(row)->geometry()); }
+
+void DialogWindow::SetBounds(const ControlTemplate* row, const Rect& rect) { Target(row)->setGeometry(ToQRect(rect)); }
+
 // ---- Any control
 
-std::string DialogWindow::Text(const ControlTemplate& row) const
+bool DialogWindow::GetState(const ControlTemplate* row, State state) const
 {
-    if (auto* combo = qobject_cast<QComboBox*>(At(row)))
-        return S(combo->currentText());
-    return S(WindowText(At(row)));
+    QWidget* target = Target(row);
+    switch (state) {
+    case State::Enabled: return target->isEnabled();
+    case State::Visible: return target->isVisible();
+    case State::Checked: return static_cast<QAbstractButton*>(target)->isChecked();
+    }
+    return false;
 }
 
-void DialogWindow::SetText(const ControlTemplate& row, const std::string& text)
+void DialogWindow::SetState(const ControlTemplate* row, State state, bool on)
 {
-    QWidget* control = At(row);
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
+    QWidget* target = Target(row);
+    switch (state) {
+    case State::Enabled: target->setEnabled(on); break;
+    case State::Visible: target->setVisible(on); break;
+    case State::Checked: static_cast<QAbstractButton*>(target)->setChecked(on); break;
+    }
+}
+
+std::string DialogWindow::Text(const ControlTemplate* row) const
+{
+    if (auto* combo = qobject_cast<QComboBox*>(Target(row)))
+        return S(combo->currentText());
+    return S(WindowText(Target(row)));
+}
+
+void DialogWindow::SetText(const ControlTemplate* row, const std::string& text)
+{
+    QWidget* target = Target(row);
+    if (auto* edit = qobject_cast<QLineEdit*>(target))
         SetTextWhole(edit, Q(text));
-    else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->isEditable())
+    else if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->isEditable())
         combo->setEditText(Q(text));
     else
-        SetWindowText(control, Q(text));
+        SetWindowText(target, Q(text));
 }
 
-void DialogWindow::Enable(const ControlTemplate& row, bool enabled) { At(row)->setEnabled(enabled); }
-
-bool DialogWindow::IsEnabled(const ControlTemplate& row) const { return At(row)->isEnabled(); }
-
-void DialogWindow::ShowControl(const ControlTemplate& row, bool visible) { At(row)->setVisible(visible); }
-
-bool DialogWindow::IsControlVisible(const ControlTemplate& row) const { return At(row)->isVisible(); }
+void DialogWindow::SetIcon(const ControlTemplate* row, int iconId)
+{
+    if (row != nullptr)
+        As<QLabel>(*row)->setPixmap(Icon(iconId).pixmap(32, 32));
+    else
+        m_widget->setWindowIcon(Icon(iconId));
+}
 
 void DialogWindow::Focus(const ControlTemplate& row) { At(row)->setFocus(); }
-
-Rect DialogWindow::ControlRect(const ControlTemplate& row) const { return FromQRect(At(row)->geometry()); }
-
-void DialogWindow::SetControlRect(const ControlTemplate& row, const Rect& rect) { At(row)->setGeometry(ToQRect(rect)); }
 
 void DialogWindow::SetTextColour(const ControlTemplate& row, std::uint32_t rgb)
 {
@@ -264,15 +260,6 @@ void DialogWindow::SetTextColour(const ControlTemplate& row, std::uint32_t rgb)
     palette.setColor(QPalette::WindowText, QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
     At(row)->setPalette(palette);
 }
-
-void DialogWindow::SetPicture(const ControlTemplate& row, int iconId)
-{
-    As<QLabel>(row)->setPixmap(Icon(iconId).pixmap(32, 32));
-}
-
-bool DialogWindow::IsChecked(const ControlTemplate& row) const { return As<QAbstractButton>(row)->isChecked(); }
-
-void DialogWindow::SetCheck(const ControlTemplate& row, bool checked) { As<QAbstractButton>(row)->setChecked(checked); }
 
 void DialogWindow::LimitText(const ControlTemplate& row, int characters)
 {
@@ -294,10 +281,8 @@ void DialogWindow::ClearEntries(const ControlTemplate& row) { As<QComboBox>(row)
 
 int DialogWindow::InsertEntry(const ControlTemplate& row, int position, const std::string& text)
 {
-    QComboBox* combo = As<QComboBox>(row);
-    const int at = position < 0 || position > combo->count() ? combo->count() : position;
-    combo->insertItem(at, Q(text));
-    return at;
+    As<QComboBox>(row)->insertItem(position, Q(text));
+    return position;
 }
 
 void DialogWindow::DeleteEntry(const ControlTemplate& row, int position) { As<QComboBox>(row)->removeItem(position); }
@@ -407,9 +392,8 @@ void DialogWindow::InsertColumn(const ControlTemplate& row, int column, const st
         titles << list->headerItem()->text(i);
         widths.push_back(list->columnWidth(i));
     }
-    const int at = column < 0 || column > list->columnCount() ? list->columnCount() : column;
-    titles.insert(at, Q(title));
-    widths.insert(widths.begin() + at, widthPixels);
+    titles.insert(column, Q(title));
+    widths.insert(widths.begin() + column, widthPixels);
     list->setColumnCount(static_cast<int>(titles.size()));
     list->setHeaderLabels(titles);
     for (int i = 0; i < static_cast<int>(titles.size()); ++i) {

@@ -14,7 +14,6 @@
 #include "ui/qt/dialog_units.h"
 #include "ui/qt/image_list.h"
 
-class QTimer;
 class QWidget;
 
 namespace ui::qt {
@@ -29,38 +28,26 @@ public:
     bool Build() override;
     int RunModal() override;
     void End(int result) override;
-    bool HasControls() const override { return m_created; }
-    void Show(bool visible) override;
-    bool IsVisible() const override;
-    std::string Caption() const override;
-    void SetCaption(const std::string& caption) override;
-    void SetIcon(int iconId) override;
     Rect ClientRect() const override;
-    Rect WindowRect() const override;
-    void SetWindowRect(const Rect& rect) override;
     Rect MapDialogRect(const Rect& dialogUnits) const override;
     Frames PlacementFrames() const override;
     void MoveFrame(int x, int y) override;
-    void AddWindowCommand(std::size_t index, const std::string& text) override;
     void SetGradientStrip(const Rect& rect, const std::string& text) override;
-    void StartTimer(int timerId, int milliseconds) override;
-    void StopTimer(int timerId) override;
+    std::uintptr_t StartTimer(int timerId, int milliseconds) override;
+    void StopTimer(int timerId, std::uintptr_t timer) override;
     void Post(std::uint32_t message) override;
     void* NativeWindow() const override;
 
-    std::string Text(const ControlTemplate& row) const override;
-    void SetText(const ControlTemplate& row, const std::string& text) override;
-    void Enable(const ControlTemplate& row, bool enabled) override;
-    bool IsEnabled(const ControlTemplate& row) const override;
-    void ShowControl(const ControlTemplate& row, bool visible) override;
-    bool IsControlVisible(const ControlTemplate& row) const override;
+    bool GetState(const ControlTemplate* row, State state) const override;
+    void SetState(const ControlTemplate* row, State state, bool on) override;
+    std::string Text(const ControlTemplate* row) const override;
+    void SetText(const ControlTemplate* row, const std::string& text) override;
+    void SetIcon(const ControlTemplate* row, int iconId) override;
+    Rect Bounds(const ControlTemplate* row) const override;
+    void SetBounds(const ControlTemplate* row, const Rect& rect) override;
+
     void Focus(const ControlTemplate& row) override;
-    Rect ControlRect(const ControlTemplate& row) const override;
-    void SetControlRect(const ControlTemplate& row, const Rect& rect) override;
     void SetTextColour(const ControlTemplate& row, std::uint32_t rgb) override;
-    void SetPicture(const ControlTemplate& row, int iconId) override;
-    bool IsChecked(const ControlTemplate& row) const override;
-    void SetCheck(const ControlTemplate& row, bool checked) override;
     void LimitText(const ControlTemplate& row, int characters) override;
     void SelectAllText(const ControlTemplate& row) override;
 
@@ -105,7 +92,7 @@ public:
     QWidget* Control(int id) const;
     const std::vector<QWidget*>& Controls() const { return m_controls; }
     const ImageList* TreeImages(int id) const;
-    const std::vector<QString>& CommandTexts() const { return m_commandTexts; }
+    const std::vector<std::string>& CommandTexts() const { return WindowCommands(); }
     struct Strip {
         Rect rect;
         QString text;
@@ -117,6 +104,8 @@ public:
 
 private:
     QWidget* At(const ControlTemplate& row) const;
+    // The control, or the window for a null row.
+    QWidget* Target(const ControlTemplate* row) const;
     template <class T>
     T* As(const ControlTemplate& row) const
     {
@@ -129,10 +118,7 @@ private:
     DialogWidget* m_postTarget = nullptr; // the window, for other threads
     DialogUnits m_units;
     std::vector<QWidget*> m_controls; // template order
-    bool m_created = false;
-    std::map<int, QTimer*> m_timers;
     std::map<int, ImageList> m_treeImages;
-    std::vector<QString> m_commandTexts;
     std::optional<Strip> m_strip;
 };
 

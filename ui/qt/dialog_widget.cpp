@@ -75,14 +75,14 @@ void DialogWidget::keyPressEvent(QKeyEvent* event)
 
 void DialogWidget::contextMenuEvent(QContextMenuEvent* event)
 {
-    const std::vector<QString>& texts = m_window.CommandTexts();
+    const std::vector<std::string>& texts = m_window.CommandTexts();
     if (texts.empty()) {
         QDialog::contextMenuEvent(event);
         return;
     }
     QMenu menu(this);
     for (std::size_t i = 0; i < texts.size(); ++i)
-        menu.addAction(texts[i], this, [this, i] { m_window.RunCommand(i); });
+        menu.addAction(QString::fromStdString(texts[i]), this, [this, i] { m_window.RunCommand(i); });
     menu.exec(event->globalPos());
 }
 

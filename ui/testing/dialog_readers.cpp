@@ -5,6 +5,7 @@
 namespace ui::testing {
 
 struct DialogAccess {
+    static bool Built(const Dialog& dialog) { return dialog.m_built; }
     template <class Result, class Read>
     static Result Control(const Dialog& dialog, int id, std::initializer_list<ControlKind> kinds, Result fallback,
                           Read read)
@@ -29,11 +30,11 @@ Result TreeRead(const Dialog& dialog, int id, TreeItem item, Result fallback, Re
 
 } // namespace
 
-bool IsCreated(const Dialog& dialog) { return dialog.Backend().HasControls(); }
+bool IsCreated(const Dialog& dialog) { return DialogAccess::Built(dialog); }
 
-bool IsVisible(const Dialog& dialog) { return dialog.Backend().IsVisible(); }
+bool IsVisible(const Dialog& dialog) { return dialog.Backend().GetState(nullptr, Backend::State::Visible); }
 
-Rect WindowRect(const Dialog& dialog) { return dialog.Backend().WindowRect(); }
+Rect WindowRect(const Dialog& dialog) { return dialog.Backend().Bounds(nullptr); }
 
 Rect MapDialogRect(const Dialog& dialog, const Rect& dialogUnits)
 {
@@ -42,18 +43,18 @@ Rect MapDialogRect(const Dialog& dialog, const Rect& dialogUnits)
 
 bool IsItemEnabled(const Dialog& dialog, int id)
 {
-    return DialogAccess::Control(dialog, id, {}, false, [](const Backend& b, Row row) { return b.IsEnabled(row); });
+    return DialogAccess::Control(dialog, id, {}, false, [](const Backend& b, Row row) { return b.GetState(&row, Backend::State::Enabled); });
 }
 
 bool IsItemVisible(const Dialog& dialog, int id)
 {
     return DialogAccess::Control(dialog, id, {}, false,
-                                 [](const Backend& b, Row row) { return b.IsControlVisible(row); });
+                                 [](const Backend& b, Row row) { return b.GetState(&row, Backend::State::Visible); });
 }
 
 Rect ItemRect(const Dialog& dialog, int id)
 {
-    return DialogAccess::Control(dialog, id, {}, Rect{}, [](const Backend& b, Row row) { return b.ControlRect(row); });
+    return DialogAccess::Control(dialog, id, {}, Rect{}, [](const Backend& b, Row row) { return b.Bounds(&row); });
 }
 
 std::intptr_t ListItemData(const Dialog& dialog, int id, int position)

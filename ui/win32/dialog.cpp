@@ -94,57 +94,12 @@ public:
         else if (window)
             ShowWindow(window, SW_HIDE);
     }
-    bool HasControls() const override { return Window() != nullptr; }
-    void Show(bool visible) override
-    {
-        if (HWND window = Window())
-            ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
-    }
-    bool IsVisible() const override { return Window() && (GetWindowLongPtrW(Window(), GWL_STYLE) & WS_VISIBLE) != 0; }
-    std::string Caption() const override { return WindowText(Window()); }
-    void SetCaption(const std::string& caption) override
-    {
-        if (HWND window = Window())
-            SetWindowTextW(window, win32::Utf16(caption).c_str());
-    }
-    void SetIcon(int iconId) override
-    {
-        HWND window = Window();
-        for (auto [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
-            if (HICON icon = window ? win32::LoadIconResource(iconId, GetSystemMetrics(metric)) : nullptr)
-                SendMessageW(window, WM_SETICON, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(Keep(icon)));
-        }
-    }
     Rect ClientRect() const override
     {
         RECT client{};
         if (HWND window = Window())
             GetClientRect(window, &client);
         return FromRect(client);
-    }
-    Rect WindowRect() const override
-    {
-        HWND window = Window();
-        RECT r{};
-        if (window && Template().style == DialogStyle::Child) {
-            GetWindowRect(window, &r);
-            MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
-        } else if (window) {
-            GetClientRect(window, &r);
-            MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
-        }
-        return FromRect(r);
-    }
-    void SetWindowRect(const Rect& rect) override
-    {
-        HWND window = Window();
-        RECT r{rect.x, rect.y, rect.Right(), rect.Bottom()};
-        if (window && Template().style == DialogStyle::Popup)
-            AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                               static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
-        if (window)
-            SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
     }
     Rect MapDialogRect(const Rect& units) const override
     {
@@ -168,14 +123,15 @@ public:
     {
         SetWindowPos(Window(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    void AddWindowCommand(std::size_t index, const std::string& text) override
+    void AddWindowCommand() override
     {
         HMENU menu = Window() ? GetSystemMenu(Window(), FALSE) : nullptr;
+        const std::size_t index = WindowCommands().size() - 1;
         if (menu && index == 0)
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         if (menu)
             AppendMenuW(menu, MF_STRING, kFirstWindowCommand + 16 * static_cast<UINT>(index),
-                        win32::Utf16(text).c_str());
+                        win32::Utf16(WindowCommands()[index]).c_str());
     }
     void SetGradientStrip(const Rect& rect, const std::string& text) override
     {
@@ -189,12 +145,13 @@ public:
         m_stripText = win32::Utf16(text);
         InvalidateRect(window, &m_strip, TRUE);
     }
-    void StartTimer(int timerId, int milliseconds) override
+    std::uintptr_t StartTimer(int timerId, int milliseconds) override
     {
         if (HWND window = Window())
             ::SetTimer(window, static_cast<UINT_PTR>(timerId), static_cast<UINT>(milliseconds), nullptr);
+        return 0;
     }
-    void StopTimer(int timerId) override
+    void StopTimer(int timerId, std::uintptr_t) override
     {
         if (HWND window = Window())
             ::KillTimer(window, static_cast<UINT_PTR>(timerId));
@@ -206,21 +163,83 @@ public:
     }
     void* NativeWindow() const override { return Window(); }
 
+    // ---- The window or a control
+
+    bool GetState(const ControlTemplate* row, State state) const override
+    {
+        HWND target = Target(row);
+        switch (state) {
+        case State::Enabled: return target && IsWindowEnabled(target);
+        case State::Visible: return target && (GetWindowLongPtrW(target, GWL_STYLE) & WS_VISIBLE) != 0;
+        case State::Checked: return SendMessageW(target, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        }
+        return false;
+    }
+    void SetState(const ControlTemplate* row, State state, bool on) override
+    {
+        HWND target = Target(row);
+        if (!target)
+            return;
+        switch (state) {
+        case State::Enabled: EnableWindow(target, on ? TRUE : FALSE); break;
+        case State::Visible: ShowWindow(target, on ? SW_SHOW : SW_HIDE); break;
+        case State::Checked: SendMessageW(target, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0); break;
+        }
+    }
+    std::string Text(const ControlTemplate* row) const override
+    {
+        const std::string text = WindowText(Target(row));
+        return row && IsMultiLine(*row) ? win32::WithLf(text) : text;
+    }
+    void SetText(const ControlTemplate* row, const std::string& text) override
+    {
+        if (HWND target = Target(row))
+            SetWindowTextW(target, win32::Utf16(row && IsMultiLine(*row) ? win32::WithCrLf(text) : text).c_str());
+    }
+    void SetIcon(const ControlTemplate* row, int iconId) override
+    {
+        if (row) {
+            HICON icon = win32::LoadIconResource(iconId, GetSystemMetrics(SM_CXICON));
+            if (!icon)
+                return;
+            const LONG_PTR style = GetWindowLongPtrW(Item(*row), GWL_STYLE);
+            SetWindowLongPtrW(Item(*row), GWL_STYLE, (style & ~static_cast<LONG_PTR>(SS_TYPEMASK)) | SS_ICON);
+            Send(*row, STM_SETICON, reinterpret_cast<WPARAM>(Keep(icon)));
+            return;
+        }
+        HWND window = Window();
+        for (auto [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+            if (HICON icon = window ? win32::LoadIconResource(iconId, GetSystemMetrics(metric)) : nullptr)
+                SendMessageW(window, WM_SETICON, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(Keep(icon)));
+        }
+    }
+    Rect Bounds(const ControlTemplate* row) const override
+    {
+        HWND target = Target(row);
+        RECT r{};
+        if (target && (row || Template().style == DialogStyle::Child)) {
+            GetWindowRect(target, &r);
+            MapWindowPoints(HWND_DESKTOP, GetParent(target), reinterpret_cast<POINT*>(&r), 2);
+        } else if (target) {
+            GetClientRect(target, &r);
+            MapWindowPoints(target, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+        }
+        return FromRect(r);
+    }
+    void SetBounds(const ControlTemplate* row, const Rect& rect) override
+    {
+        HWND target = Target(row);
+        RECT r{rect.x, rect.y, rect.Right(), rect.Bottom()};
+        if (target && !row && Template().style == DialogStyle::Popup)
+            AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(target, GWL_STYLE)), FALSE,
+                               static_cast<DWORD>(GetWindowLongPtrW(target, GWL_EXSTYLE)));
+        if (target)
+            SetWindowPos(target, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
     // ---- Any control
 
-    std::string Text(Row row) const override
-    {
-        const std::string text = WindowText(Item(row));
-        return IsMultiLine(row) ? win32::WithLf(text) : text;
-    }
-    void SetText(Row row, const std::string& text) override
-    {
-        SetWindowTextW(Item(row), win32::Utf16(IsMultiLine(row) ? win32::WithCrLf(text) : text).c_str());
-    }
-    void Enable(Row row, bool enabled) override { EnableWindow(Item(row), enabled ? TRUE : FALSE); }
-    bool IsEnabled(Row row) const override { return IsWindowEnabled(Item(row)); }
-    void ShowControl(Row row, bool visible) override { ShowWindow(Item(row), visible ? SW_SHOW : SW_HIDE); }
-    bool IsControlVisible(Row row) const override { return (GetWindowLongPtrW(Item(row), GWL_STYLE) & WS_VISIBLE) != 0; }
     void Focus(Row row) override
     {
         if (m_modal || GetParent(Item(row)) == Window())
@@ -228,33 +247,11 @@ public:
         else
             SetFocus(Item(row));
     }
-    Rect ControlRect(Row row) const override
-    {
-        RECT r{};
-        GetWindowRect(Item(row), &r);
-        MapWindowPoints(HWND_DESKTOP, Window(), reinterpret_cast<POINT*>(&r), 2);
-        return FromRect(r);
-    }
-    void SetControlRect(Row row, const Rect& rect) override
-    {
-        SetWindowPos(Item(row), nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
     void SetTextColour(Row row, std::uint32_t rgb) override
     {
         m_textColours[row.id] = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
         InvalidateRect(Item(row), nullptr, TRUE);
     }
-    void SetPicture(Row row, int iconId) override
-    {
-        HICON icon = win32::LoadIconResource(iconId, GetSystemMetrics(SM_CXICON));
-        if (!icon)
-            return;
-        const LONG_PTR style = GetWindowLongPtrW(Item(row), GWL_STYLE);
-        SetWindowLongPtrW(Item(row), GWL_STYLE, (style & ~static_cast<LONG_PTR>(SS_TYPEMASK)) | SS_ICON);
-        Send(row, STM_SETICON, reinterpret_cast<WPARAM>(Keep(icon)));
-    }
-    bool IsChecked(Row row) const override { return Send(row, BM_GETCHECK) == BST_CHECKED; }
-    void SetCheck(Row row, bool checked) override { Send(row, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED); }
     void LimitText(Row row, int characters) override
     {
         Send(row, IsCombo(row) ? CB_LIMITTEXT : EM_LIMITTEXT, static_cast<WPARAM>(characters));
@@ -471,6 +468,8 @@ private:
 
     HWND Window() const { return m_hwnd.load(); }
     HWND Item(Row row) const { return GetDlgItem(Window(), row.id); }
+    // The control, or the window for a null row.
+    HWND Target(const ControlTemplate* row) const { return row ? Item(*row) : Window(); }
     LRESULT Send(Row row, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
     {
         return SendMessageW(Item(row), message, wParam, lParam);
@@ -556,7 +555,7 @@ INT_PTR DialogWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: return Paint() ? TRUE : FALSE;
     case WM_SYSCOMMAND: {
         const UINT command = static_cast<UINT>(wParam & 0xFFF0);
-        if (command < kFirstWindowCommand || command >= kFirstWindowCommand + 16 * WindowCommandCount())
+        if (command < kFirstWindowCommand || command >= kFirstWindowCommand + 16 * WindowCommands().size())
             return FALSE;
         RunWindowCommand((command - kFirstWindowCommand) / 16);
         return TRUE;
