@@ -92,7 +92,12 @@ AlarmLog::AlarmLog(const std::string &path, Access access) {
     }
 }
 
-AlarmLog::~AlarmLog() { sqlite3_close(db_); }
+AlarmLog::~AlarmLog() {
+    // The connection closes only once its statements are finalised.
+    insert_.reset();
+    mark_.reset();
+    sqlite3_close(db_);
+}
 
 void AlarmLog::Append(std::span<StoredAlarm> alarms, std::span<const std::uint8_t> sent,
                       std::span<const std::int64_t> acknowledged) {
