@@ -11,7 +11,7 @@ class BareClient {
 public:
     BareClient() = default;
     ~BareClient();
-    BareClient(const BareClient &) = delete;
+    BareClient(const BareClient &)            = delete;
     BareClient &operator=(const BareClient &) = delete;
 
     bool Connect(uint16_t port); // 127.0.0.1
@@ -19,7 +19,7 @@ public:
     bool Exchange(const std::vector<uint8_t> &request);
 
 private:
-    int fd_ = -1;
+    int fd_                     = -1;
     std::vector<uint8_t> reply_ = std::vector<uint8_t>(0x8400);
 };
 

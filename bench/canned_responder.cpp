@@ -34,14 +34,13 @@ CannedResponder::~CannedResponder() {
 bool CannedResponder::Start() {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
-    a.sin_family = AF_INET;
+    a.sin_family      = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
+    socklen_t len     = sizeof a;
     if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
-        ::listen(listenFd_, SOMAXCONN) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+        ::listen(listenFd_, SOMAXCONN) != 0 || ::getsockname(listenFd_, reinterpret_cast<sockaddr *>(&a), &len) != 0)
         return false;
-    port_ = ntohs(a.sin_port);
+    port_         = ntohs(a.sin_port);
     acceptThread_ = std::thread(&CannedResponder::AcceptLoop, this);
     return true;
 }
@@ -64,8 +63,7 @@ void CannedResponder::Serve(int fd) {
     for (;;) {
         if (::recv(fd, header, sizeof header, MSG_WAITALL) != ssize_t(sizeof header)) return;
         uint32_t length = frame::BodyLength(header);
-        if (length > body.size() || ::recv(fd, body.data(), length, MSG_WAITALL) != ssize_t(length))
-            return;
+        if (length > body.size() || ::recv(fd, body.data(), length, MSG_WAITALL) != ssize_t(length)) return;
         if (::send(fd, reply_.data(), reply_.size(), MSG_NOSIGNAL) != ssize_t(reply_.size())) return;
     }
 }

@@ -15,7 +15,7 @@ public:
     // Replies carry status 0 and `replyPayload` bytes of payload.
     explicit CannedResponder(size_t replyPayload);
     ~CannedResponder();
-    CannedResponder(const CannedResponder &) = delete;
+    CannedResponder(const CannedResponder &)            = delete;
     CannedResponder &operator=(const CannedResponder &) = delete;
 
     bool Start();
@@ -27,7 +27,7 @@ private:
     void Serve(int fd);
 
     std::vector<uint8_t> reply_;
-    int listenFd_ = -1;
+    int listenFd_  = -1;
     uint16_t port_ = 0;
     std::thread acceptThread_;
     std::mutex mutex_; // guards the two lists below

@@ -33,7 +33,7 @@ enum class Metric { Wall, Cpu };
 // Microseconds per exchange over one repetition: wall time, or the CPU time
 // of the whole process (client, responder and their share of the kernel).
 template <typename Exchange> double TimeExchanges(Metric metric, Exchange exchange) {
-    auto start = Clock::now();
+    auto start      = Clock::now();
     double cpuStart = ProcessCpuSeconds();
     for (int i = 0; i < kExchangesPerRepetition; ++i)
         if (!exchange()) Fail("an exchange failed");
@@ -46,8 +46,8 @@ template <typename Exchange> double TimeExchanges(Metric metric, Exchange exchan
 void ExchangeBench(int repetitions) {
     const Case cases[] = {
         {"One exchange: command (24 B request, 24 B reply)", zal::frame::CMD_RESET, 0, Command},
-        {"One exchange: record read (24 B request, 50 B reply)", zal::frame::CMD_GET_NETWORK,
-         sizeof(NetworkPara), RecordRead},
+        {"One exchange: record read (24 B request, 50 B reply)", zal::frame::CMD_GET_NETWORK, sizeof(NetworkPara),
+         RecordRead},
     };
     if (zalSdkInit() != 0) Fail("zalSdkInit");
     for (const Case &c : cases) {

@@ -34,19 +34,19 @@ namespace bench {
 namespace {
 
 constexpr std::uint64_t kDatagrams = 5000;
-constexpr std::uint64_t kInFlight = 64;
-constexpr int kLatencyAlarms = 500;  // 5 s at 100 per second
+constexpr std::uint64_t kInFlight  = 64;
+constexpr int kLatencyAlarms       = 500; // 5 s at 100 per second
 // One second of a site whose modules all report at once.
-constexpr std::uint64_t kBurst = 50000;
+constexpr std::uint64_t kBurst      = 50000;
 constexpr std::uint64_t kBurstPerMs = 50;
 
 // A kind-13 alarm from 127.0.0.1 whose `extra` is its number.
 std::vector<std::uint8_t> Numbered(std::uint32_t n) {
     m360sim::StandardDatagram d;
-    d.code = 0x2113;
-    d.kind = ALARM_KIND_DATA13;
+    d.code  = 0x2113;
+    d.kind  = ALARM_KIND_DATA13;
     d.extra = n;
-    d.time = 1765706400;
+    d.time  = 1765706400;
     return m360sim::BuildDatagram(d);
 }
 
@@ -84,9 +84,8 @@ public:
     Subscriber(int port, Arrivals &arrivals) : arrivals_(arrivals) {
         mosquitto_lib_init();
         m_ = mosquitto_new("bench-subscriber", true, this);
-        mosquitto_connect_callback_set(m_, [](mosquitto *m, void *, int) {
-            mosquitto_subscribe(m, nullptr, "bench/+/alarm", 1);
-        });
+        mosquitto_connect_callback_set(
+            m_, [](mosquitto *m, void *, int) { mosquitto_subscribe(m, nullptr, "bench/+/alarm", 1); });
         mosquitto_subscribe_callback_set(m_, [](mosquitto *, void *self, int, int, const int *) {
             static_cast<Subscriber *>(self)->subscribed_.Add();
         });
@@ -119,18 +118,18 @@ private:
 zalgate::Settings GatewaySettings(int brokerPort, std::uint16_t alarmPort, const std::string &database) {
     zalgate::Settings s;
     zalgate::ModuleSettings m;
-    m.id = "m1";
-    m.address = "127.0.0.1";
-    m.ip = {127, 0, 0, 1};
-    m.port = 9;  // nobody answers: the module is offline, its alarms still count
-    s.modules = {m};
-    s.alarmPort = alarmPort;
-    s.database = database;
-    s.broker.port = brokerPort;
-    s.broker.clientId = "bench-gate";
+    m.id                 = "m1";
+    m.address            = "127.0.0.1";
+    m.ip                 = {127, 0, 0, 1};
+    m.port               = 9; // nobody answers: the module is offline, its alarms still count
+    s.modules            = {m};
+    s.alarmPort          = alarmPort;
+    s.database           = database;
+    s.broker.port        = brokerPort;
+    s.broker.clientId    = "bench-gate";
     s.broker.topicPrefix = "bench";
-    s.disarmCode = "1234";
-    s.logLevel = zalgate::LogLevel::Error;
+    s.disarmCode         = "1234";
+    s.logLevel           = zalgate::LogLevel::Error;
     return s;
 }
 
@@ -161,7 +160,7 @@ private:
         r->cv_.notify_one();
     }
     void Loop() {
-        auto record = std::make_unique<AlarmRcvInfo>();
+        auto record           = std::make_unique<AlarmRcvInfo>();
         std::uint64_t handled = 0;
         for (;;) {
             {
@@ -170,7 +169,8 @@ private:
                 if (stop_) return;
             }
             ++handled;
-            if (zalAlarmRcvInfoGetEx(record.get(), ALARM_HEAD_SIZE + ALARM_CARRIED_DATA_SIZE) == 0) arrivals_.Arrived(record->extra);
+            if (zalAlarmRcvInfoGetEx(record.get(), ALARM_HEAD_SIZE + ALARM_CARRIED_DATA_SIZE) == 0)
+                arrivals_.Arrived(record->extra);
         }
     }
     Arrivals &arrivals_;
@@ -178,16 +178,17 @@ private:
     std::mutex m_;
     std::condition_variable cv_;
     std::uint64_t posted_ = 0;
-    bool stop_ = false;
+    bool stop_            = false;
     std::thread thread_;
 };
 
 // Alarms per second through `arrivals`, never more than kInFlight ahead.
 double Rate(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &next) {
     const std::uint64_t base = arrivals.progress.Count();
-    const auto start = Clock::now();
+    const auto start         = Clock::now();
     for (std::uint64_t sent = 0; sent < kDatagrams; ++sent) {
-        if (sent >= kInFlight && arrivals.progress.WaitAtLeast(base + sent - kInFlight / 2) < base + sent - kInFlight / 2)
+        if (sent >= kInFlight &&
+            arrivals.progress.WaitAtLeast(base + sent - kInFlight / 2) < base + sent - kInFlight / 2)
             Fail("alarms were lost");
         SendDatagramTo(sender, port, Numbered(next++));
     }
@@ -196,18 +197,18 @@ double Rate(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &n
 }
 
 struct Burst {
-    double rate = 0;      // alarms per s from the first sent to the last arrived
-    double arrived = 0;   // at the subscriber
-    std::uint32_t first = 0;  // the burst's numbers
+    double rate         = 0; // alarms per s from the first sent to the last arrived
+    double arrived      = 0; // at the subscriber
+    std::uint32_t first = 0; // the burst's numbers
 };
 
 // kBurst alarms, kBurstPerMs each millisecond; waits until none arrived for
 // five seconds.
 Burst OfferBurst(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &next) {
     Burst b;
-    b.first = next;
+    b.first                  = next;
     const std::uint64_t base = arrivals.progress.Count();
-    const auto start = Clock::now();
+    const auto start         = Clock::now();
     for (std::uint64_t sent = 0; sent < kBurst;) {
         std::this_thread::sleep_until(start + std::chrono::milliseconds(sent / kBurstPerMs));
         for (std::uint64_t i = 0; i < kBurstPerMs && sent < kBurst; ++i, ++sent)
@@ -219,7 +220,7 @@ Burst OfferBurst(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32
         seen = now;
     }
     b.arrived = double(arrivals.progress.Count() - base);
-    b.rate = b.arrived / std::chrono::duration<double>(arrivals.Last() - start).count();
+    b.rate    = b.arrived / std::chrono::duration<double>(arrivals.Last() - start).count();
     return b;
 }
 
@@ -244,19 +245,20 @@ std::pair<double, double> Latency(int sender, std::uint16_t port, Arrivals &arri
     }
     if (arrivals.progress.WaitAtLeast(base + kLatencyAlarms) < base + kLatencyAlarms) Fail("alarms were lost");
     std::vector<double> ms;
-    for (const auto &[n, at] : sent) ms.push_back(std::chrono::duration<double, std::milli>(arrivals.At(n) - at).count());
+    for (const auto &[n, at] : sent)
+        ms.push_back(std::chrono::duration<double, std::milli>(arrivals.At(n) - at).count());
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms[ms.size() * 99 / 100]};
 }
 
-}  // namespace
+} // namespace
 
 void GatewayBench(int repetitions) {
     zalgate::test::TempDir dir;
     zalgate::test::MosquittoBroker broker(dir.Path());
     broker.Start();
     if (zalSdkInit() != 0) Fail("zalSdkInit");
-    const int sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int sender   = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     std::uint32_t next = 1;
 
     // The receiver is one per process: the two sides take turns enabling it.
@@ -272,7 +274,7 @@ void GatewayBench(int repetitions) {
         const std::uint16_t port = FreeUdpPort();
         ReceiverAlone r(port, aloneArrivals);
         const double before = ProcessCpuSeconds();
-        const double rate = Rate(sender, port, aloneArrivals, next);
+        const double rate   = Rate(sender, port, aloneArrivals, next);
         cpu.baseline.push_back((ProcessCpuSeconds() - before) * 1e6 / double(kDatagrams));
         return rate;
     };
@@ -281,7 +283,7 @@ void GatewayBench(int repetitions) {
         zalgate::Gateway g(GatewaySettings(broker.Port(), port, dir.File("rate.db")), logger);
         g.Start();
         const double before = ProcessCpuSeconds();
-        const double rate = Rate(sender, port, gatewayArrivals, next);
+        const double rate   = Rate(sender, port, gatewayArrivals, next);
         cpu.kit.push_back((ProcessCpuSeconds() - before) * 1e6 / double(kDatagrams));
         return rate;
     };
@@ -292,8 +294,8 @@ void GatewayBench(int repetitions) {
     // RunPaired keeps no warm-up pair: neither do these.
     cpu.baseline.erase(cpu.baseline.begin());
     cpu.kit.erase(cpu.kit.begin());
-    PrintRow({"Gateway end to end, 64 in flight: CPU of sender, subscriber and gateway (receiver)", "µs per alarm",
-              cpu, Target::None, 0});
+    PrintRow({"Gateway end to end, 64 in flight: CPU of sender, subscriber and gateway (receiver)", "µs per alarm", cpu,
+              Target::None, 0});
 
     // A burst of 50 000 at 50 000 per second, a pair at a time.
     Paired burstRate, burstArrived, burstLogged;
@@ -313,18 +315,19 @@ void GatewayBench(int repetitions) {
         burstRate.kit.push_back(b.rate);
         burstArrived.kit.push_back(b.arrived);
         burstLogged.kit.push_back(RowsOf(b, database));
-        std::fprintf(stderr, "burst %d: receiver %.0f arrived, %.0f per s; gateway %.0f arrived, %.0f rows, %.0f per s\n",
-                     i, burstArrived.baseline.back(), burstRate.baseline.back(), b.arrived, burstLogged.kit.back(),
-                     b.rate);
+        std::fprintf(
+            stderr, "burst %d: receiver %.0f arrived, %.0f per s; gateway %.0f arrived, %.0f rows, %.0f per s\n", i,
+            burstArrived.baseline.back(), burstRate.baseline.back(), b.arrived, burstLogged.kit.back(), b.rate);
     }
     PrintRow({"Burst of 50 000 offered at 50 000/s: alarms per s end to end (first sent → last arrived)",
               "alarms per s", burstRate, Target::None, 0});
-    PrintRow({"Burst of 50 000 offered at 50 000/s: arrived at the subscriber", "alarms", burstArrived,
-              Target::None, 0});
-    std::printf("| Burst of 50 000 offered at 50 000/s: rows in the gateway's log | rows | — | %.0f | — | kit = 50000 | "
-                "%s |\n",
-                burstLogged.MedianKit(),
-                *std::min_element(burstLogged.kit.begin(), burstLogged.kit.end()) == double(kBurst) ? "yes" : "NO");
+    PrintRow(
+        {"Burst of 50 000 offered at 50 000/s: arrived at the subscriber", "alarms", burstArrived, Target::None, 0});
+    std::printf(
+        "| Burst of 50 000 offered at 50 000/s: rows in the gateway's log | rows | — | %.0f | — | kit = 50000 | "
+        "%s |\n",
+        burstLogged.MedianKit(),
+        *std::min_element(burstLogged.kit.begin(), burstLogged.kit.end()) == double(kBurst) ? "yes" : "NO");
 
     {
         const std::uint16_t port = FreeUdpPort();
@@ -338,13 +341,13 @@ void GatewayBench(int repetitions) {
             gw.Start();
             g = Latency(sender, port, gatewayArrivals, next);
         }
-        PrintRow({"Gateway latency at 100 alarms/s, datagram → subscriber, p50", "ms",
-                  Paired{{a.first}, {g.first}}, Target::None, 0});
-        PrintRow({"Gateway latency at 100 alarms/s, datagram → subscriber, p99", "ms",
-                  Paired{{a.second}, {g.second}}, Target::KitBelow, 20});
+        PrintRow({"Gateway latency at 100 alarms/s, datagram → subscriber, p50", "ms", Paired{{a.first}, {g.first}},
+                  Target::None, 0});
+        PrintRow({"Gateway latency at 100 alarms/s, datagram → subscriber, p99", "ms", Paired{{a.second}, {g.second}},
+                  Target::KitBelow, 20});
     }
     ::close(sender);
     zalSdkDeInit();
 }
 
-}  // namespace bench
+} // namespace bench

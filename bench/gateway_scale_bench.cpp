@@ -41,8 +41,8 @@ namespace {
 
 namespace frame = zal::frame;
 
-constexpr int kModules = 10000;
-constexpr auto kInterval = std::chrono::milliseconds(10000);  // the product's default
+constexpr int kModules         = 10000;
+constexpr auto kInterval       = std::chrono::milliseconds(10000); // the product's default
 constexpr int kWindowIntervals = 3;
 // The bare loop's timers fire this late at most (the scheduler's own slack).
 constexpr auto kSchedulerSlack = std::chrono::milliseconds(2);
@@ -60,15 +60,15 @@ double CpuSecondsOf(pid_t pid) {
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     std::istringstream fields(text.substr(text.rfind(')') + 2));
     std::string skip;
-    for (int i = 3; i < 14; ++i) fields >> skip;  // state .. cmajflt
+    for (int i = 3; i < 14; ++i) fields >> skip; // state .. cmajflt
     long user = 0, system = 0;
     fields >> user >> system;
     return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
 struct ChildFigures {
-    long residentKiB = 0;  // added by the gateway (or the baseline)
-    long threads = 0;      // of the whole child
+    long residentKiB   = 0; // added by the gateway (or the baseline)
+    long threads       = 0; // of the whole child
     double stopSeconds = 0;
 };
 
@@ -76,12 +76,11 @@ struct ChildFigures {
 // on `go` and writes its figures back.
 struct Child {
     pid_t pid = -1;
-    int go = -1;
-    int back = -1;
+    int go    = -1;
+    int back  = -1;
 };
 
-template <typename Body>
-Child Fork(Body body) {
+template <typename Body> Child Fork(Body body) {
     int down[2], up[2];
     if (pipe(down) != 0 || pipe(up) != 0) Fail("pipe");
     Child c;
@@ -94,7 +93,7 @@ Child Fork(Body body) {
     }
     close(down[0]);
     close(up[1]);
-    c.go = down[1];
+    c.go   = down[1];
     c.back = up[0];
     return c;
 }
@@ -113,22 +112,22 @@ zalgate::Settings ScaleSettings(int brokerPort, std::uint16_t farmPort, const st
     zalgate::Settings s;
     for (int i = 0; i < kModules; ++i) {
         zalgate::ModuleSettings m;
-        m.id = "m" + std::to_string(i);
-        m.name = m.id;
-        m.address = "127.0.0.1";
-        m.ip = {127, 0, 0, 1};
-        m.port = farmPort;
+        m.id           = "m" + std::to_string(i);
+        m.name         = m.id;
+        m.address      = "127.0.0.1";
+        m.ip           = {127, 0, 0, 1};
+        m.port         = farmPort;
         m.deviceNumber = i;
         s.modules.push_back(m);
     }
-    s.alarmPort = FreeUdpPort();
-    s.database = dir + "/scale.db";
-    s.broker.port = brokerPort;
-    s.broker.clientId = "bench-scale";
-    s.broker.topicPrefix = "scale";
+    s.alarmPort            = FreeUdpPort();
+    s.database             = dir + "/scale.db";
+    s.broker.port          = brokerPort;
+    s.broker.clientId      = "bench-scale";
+    s.broker.topicPrefix   = "scale";
     s.timings.pollInterval = kInterval;
-    s.disarmCode = "1234";
-    s.logLevel = zalgate::LogLevel::Warning;
+    s.disarmCode           = "1234";
+    s.logLevel             = zalgate::LogLevel::Warning;
     return s;
 }
 
@@ -136,15 +135,15 @@ void GatewaySide(int brokerPort, std::uint16_t farmPort, const std::string &dir,
     zalgate::test::LogCapture lines;
     zalgate::Logger logger(lines, zalgate::LogLevel::Warning);
     zalgate::Settings settings = ScaleSettings(brokerPort, farmPort, dir);
-    const long before = StatusField(getpid(), "VmRSS:");
+    const long before          = StatusField(getpid(), "VmRSS:");
     ChildFigures f;
     {
         zalgate::Gateway gateway(std::move(settings), logger);
         gateway.Start();
         Ready(up);
         AwaitGo(down);
-        f.residentKiB = StatusField(getpid(), "VmRSS:") - before;
-        f.threads = StatusField(getpid(), "Threads:");
+        f.residentKiB       = StatusField(getpid(), "VmRSS:") - before;
+        f.threads           = StatusField(getpid(), "Threads:");
         const auto stopping = Clock::now();
         gateway.Stop();
         f.stopSeconds = SecondsSince(stopping);
@@ -155,13 +154,13 @@ void GatewaySide(int brokerPort, std::uint16_t farmPort, const std::string &dir,
 // The same polls on plain sockets: connect all, then each one interval
 // after its last poll (the first ones spread over one interval).
 void BareSide(std::uint16_t farmPort, int down, int up) {
-    const long before = StatusField(getpid(), "VmRSS:");
+    const long before                       = StatusField(getpid(), "VmRSS:");
     const std::vector<std::uint8_t> request = PlainRequest(frame::CMD_GET_STATE);
-    const int ep = epoll_create1(0);
+    const int ep                            = epoll_create1(0);
     sockaddr_in to{};
-    to.sin_family = AF_INET;
+    to.sin_family      = AF_INET;
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(farmPort);
+    to.sin_port        = htons(farmPort);
     std::vector<int> fds;
     std::vector<std::vector<std::uint8_t>> replies(kModules);
     std::deque<std::pair<Clock::time_point, int>> due;
@@ -191,13 +190,14 @@ void BareSide(std::uint16_t farmPort, int down, int up) {
         }
         int timeout = 1000;
         if (!due.empty()) {
-            timeout = int(std::chrono::ceil<std::chrono::milliseconds>(due.front().first + kSchedulerSlack - now).count());
+            timeout =
+                int(std::chrono::ceil<std::chrono::milliseconds>(due.front().first + kSchedulerSlack - now).count());
             timeout = std::max(timeout, 0);
         }
         const int n = epoll_wait(ep, events, 256, std::min(timeout, 1000));
         for (int k = 0; k < n; ++k) {
             const int i = int(events[k].data.u32);
-            auto &r = replies[std::size_t(i)];
+            auto &r     = replies[std::size_t(i)];
             std::uint8_t buffer[512];
             const ssize_t got = recv(fds[std::size_t(i)], buffer, sizeof buffer, 0);
             if (got <= 0) _exit(1);
@@ -211,17 +211,17 @@ void BareSide(std::uint16_t farmPort, int down, int up) {
     AwaitGo(down);
     ChildFigures f;
     f.residentKiB = StatusField(getpid(), "VmRSS:") - before;
-    f.threads = StatusField(getpid(), "Threads:");
+    f.threads     = StatusField(getpid(), "Threads:");
     if (write(up, &f, sizeof f) != sizeof f) _exit(1);
 }
 
 struct Run {
     ChildFigures child;
-    double idleCpuPercent = 0;
-    double worstLateMs = 0;
+    double idleCpuPercent     = 0;
+    double worstLateMs        = 0;
     std::uint64_t fewestPolls = 0;
-    double firstPollSeconds = 0;  // from the start until every module was polled once
-    double settledSeconds = 0;    // from the start until the idle window
+    double firstPollSeconds   = 0; // from the start until every module was polled once
+    double settledSeconds     = 0; // from the start until the idle window
 };
 
 Run Measure(m360sim::ModuleFarm &farm, const Child &c) {
@@ -245,13 +245,13 @@ Run Measure(m360sim::ModuleFarm &farm, const Child &c) {
     }
     r.settledSeconds = SecondsSince(start);
     farm.ResetPolls();
-    const double cpu = CpuSecondsOf(c.pid);
+    const double cpu       = CpuSecondsOf(c.pid);
     const auto windowStart = Clock::now();
     std::this_thread::sleep_for(kInterval * kWindowIntervals);
-    r.idleCpuPercent = 100 * (CpuSecondsOf(c.pid) - cpu) / SecondsSince(windowStart);
+    r.idleCpuPercent               = 100 * (CpuSecondsOf(c.pid) - cpu) / SecondsSince(windowStart);
     const m360sim::FarmPolls polls = farm.Polls();
-    r.worstLateMs = std::chrono::duration<double, std::milli>(polls.longestGap - kInterval).count();
-    r.fewestPolls = polls.fewestPolls;
+    r.worstLateMs                  = std::chrono::duration<double, std::milli>(polls.longestGap - kInterval).count();
+    r.fewestPolls                  = polls.fewestPolls;
     if (write(c.go, "g", 1) != 1) Fail("go");
     if (read(c.back, &r.child, sizeof r.child) != sizeof r.child) Fail("child figures");
     waitpid(c.pid, nullptr, 0);
@@ -264,7 +264,7 @@ Run Measure(m360sim::ModuleFarm &farm, const Child &c) {
     return r;
 }
 
-}  // namespace
+} // namespace
 
 void GatewayScaleBench(int requested) {
     // Each run takes about a minute: three pairs at most.
@@ -280,9 +280,8 @@ void GatewayScaleBench(int requested) {
     std::vector<Run> bare, kit;
     for (int i = 0; i < repetitions; ++i) {
         bare.push_back(Measure(farm, Fork([&](int down, int up) { BareSide(farm.Port(), down, up); })));
-        kit.push_back(Measure(farm, Fork([&](int down, int up) {
-            GatewaySide(broker.Port(), farm.Port(), dir.Path(), down, up);
-        })));
+        kit.push_back(Measure(
+            farm, Fork([&](int down, int up) { GatewaySide(broker.Port(), farm.Port(), dir.Path(), down, up); })));
         std::fprintf(stderr,
                      "pair %d: bare %.2f %% late %.1f ms; gateway %.2f %% late %.1f ms, %ld threads, %.1f MiB, "
                      "idle after %.0f s\n",
@@ -318,4 +317,4 @@ void GatewayScaleBench(int requested) {
                 stop.MedianKit() < 2 ? "yes" : "no");
 }
 
-}  // namespace bench
+} // namespace bench

@@ -6,9 +6,7 @@
 
 namespace bench {
 
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 double ProcessCpuSeconds() {
     rusage u{};
@@ -31,8 +29,7 @@ double Paired::MedianRatio() const {
     return Median(ratios);
 }
 
-Paired RunPaired(int repetitions, const std::function<double()> &baseline,
-                 const std::function<double()> &kit) {
+Paired RunPaired(int repetitions, const std::function<double()> &baseline, const std::function<double()> &kit) {
     baseline();
     kit();
     Paired p;
@@ -44,16 +41,18 @@ Paired RunPaired(int repetitions, const std::function<double()> &baseline,
 }
 
 void PrintTableHead() {
-    std::printf("| Figure | Unit | Baseline (median) | Kit (median) | Kit / baseline (median of pairs) | Target | Met |\n");
+    std::printf(
+        "| Figure | Unit | Baseline (median) | Kit (median) | Kit / baseline (median of pairs) | Target | Met |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
 }
 
 void PrintRow(const Row &row) {
-    double ratio = row.result.MedianRatio();
+    double ratio    = row.result.MedianRatio();
     const char *met = "—";
     char target[32] = "—";
     switch (row.target) {
-    case Target::None: break;
+    case Target::None:
+        break;
     case Target::RatioAtMost:
         std::snprintf(target, sizeof target, "ratio ≤ %.2f", row.limit);
         met = ratio <= row.limit ? "yes" : "NO";

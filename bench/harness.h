@@ -30,8 +30,7 @@ struct Paired {
 
 // One warm-up pair that is not kept, then `repetitions` pairs. Each function
 // measures once and returns its figure (a cost or a rate, the same for both).
-Paired RunPaired(int repetitions, const std::function<double()> &baseline,
-                 const std::function<double()> &kit);
+Paired RunPaired(int repetitions, const std::function<double()> &baseline, const std::function<double()> &kit);
 
 // What a figure must meet: a ratio at most or at least the limit, or the
 // kit's own median below the limit (in the row's unit).
@@ -43,7 +42,7 @@ struct Row {
     std::string unit;
     Paired result;
     Target target = Target::None;
-    double limit = 0;
+    double limit  = 0;
 };
 void PrintTableHead();
 void PrintRow(const Row &row);

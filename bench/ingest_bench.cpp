@@ -22,7 +22,7 @@ namespace bench {
 namespace {
 
 constexpr uint64_t kDatagrams = 5000;
-constexpr uint64_t kInFlight = 64;
+constexpr uint64_t kInFlight  = 64;
 
 enum class IngestMetric { Rate, Cpu };
 
@@ -32,8 +32,8 @@ enum class IngestMetric { Rate, Cpu };
 // kernel) per datagram in microseconds.
 double Pump(IngestMetric metric, int sender, uint16_t port, const std::vector<uint8_t> &datagram, Progress &consumed) {
     const uint64_t base = consumed.Count();
-    auto start = Clock::now();
-    double cpuStart = ProcessCpuSeconds();
+    auto start          = Clock::now();
+    double cpuStart     = ProcessCpuSeconds();
     for (uint64_t sent = 0; sent < kDatagrams; ++sent) {
         if (sent - (consumed.Count() - base) >= kInFlight &&
             consumed.WaitAtLeast(base + sent - kInFlight / 2) < base + sent - kInFlight / 2)
@@ -43,7 +43,7 @@ double Pump(IngestMetric metric, int sender, uint16_t port, const std::vector<ui
     if (consumed.WaitAtLeast(base + kDatagrams) < base + kDatagrams)
         Fail("datagrams were lost while the consumer kept up");
     return metric == IngestMetric::Rate ? double(kDatagrams) / SecondsSince(start)
-                                  : (ProcessCpuSeconds() - cpuStart) * 1e6 / double(kDatagrams);
+                                        : (ProcessCpuSeconds() - cpuStart) * 1e6 / double(kDatagrams);
 }
 
 // The baseline consumer: a thread in a blocking recvfrom loop; an empty
@@ -121,7 +121,7 @@ private:
     std::mutex m_;
     std::condition_variable cv_;
     uint64_t posted_ = 0;
-    bool stop_ = false;
+    bool stop_       = false;
     std::thread thread_;
 };
 
@@ -129,12 +129,12 @@ private:
 
 void IngestBench(int repetitions) {
     m360sim::StandardDatagram mask;
-    mask.code = 0x2113; // alarm input
-    mask.kind = ALARM_KIND_MASK1;
+    mask.code    = 0x2113; // alarm input
+    mask.kind    = ALARM_KIND_MASK1;
     mask.channel = 0x0004;
     m360sim::StandardDatagram report;
-    report.code = 0x2126; // smart event
-    report.kind = ALARM_KIND_DATA13;
+    report.code  = 0x2126; // smart event
+    report.kind  = ALARM_KIND_DATA13;
     report.flags = ALARM_FLAG_LEN32;
     report.data.assign(472, 0x33);
     const struct {
@@ -164,9 +164,9 @@ void IngestBench(int repetitions) {
             uint16_t kitPort = FreeUdpPort();
             KitTaker kit(kitPort, t.take);
             std::string figure = std::string(c.figure) + ", " + t.name;
-            Paired rate = RunPaired(
-                repetitions, [&] { return Pump(IngestMetric::Rate, sender, bare.Port(), c.datagram, bare.progress); },
-                [&] { return Pump(IngestMetric::Rate, sender, kitPort, c.datagram, kit.progress); });
+            Paired rate        = RunPaired(
+                       repetitions, [&] { return Pump(IngestMetric::Rate, sender, bare.Port(), c.datagram, bare.progress); },
+                       [&] { return Pump(IngestMetric::Rate, sender, kitPort, c.datagram, kit.progress); });
             PrintRow({figure, "datagrams per s", rate, Target::RatioAtLeast, t.rateLimit});
             // The same as a cost: a rate target r read as CPU time is at most 1 / r.
             Paired cpu = RunPaired(

@@ -46,16 +46,13 @@ int main(int argc, char **argv) {
         void (*run)(int);
         bool chosen;
     } groups[] = {
-        {"exchange", bench::ExchangeBench, false},
-        {"parallel", bench::ParallelBench, false},
-        {"ingest", bench::IngestBench, false},
-        {"memory", bench::QueueMemoryBench, false},
-        {"gateway", bench::GatewayBench, false},
-        {"scale", bench::GatewayScaleBench, false},
+        {"exchange", bench::ExchangeBench, false}, {"parallel", bench::ParallelBench, false},
+        {"ingest", bench::IngestBench, false},     {"memory", bench::QueueMemoryBench, false},
+        {"gateway", bench::GatewayBench, false},   {"scale", bench::GatewayScaleBench, false},
         {"sessions", bench::SessionsBench, false},
     };
     int repetitions = 31;
-    bool any = false;
+    bool any        = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--repetitions") == 0 && i + 1 < argc) {
             repetitions = std::atoi(argv[++i]);
@@ -65,7 +62,9 @@ int main(int argc, char **argv) {
         for (Group &g : groups)
             if (std::strcmp(argv[i], g.name) == 0) known = g.chosen = any = true;
         if (!known) {
-            std::fprintf(stderr, "usage: %s [exchange] [parallel] [ingest] [memory] [gateway] [sessions] [--repetitions N]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [exchange] [parallel] [ingest] [memory] [gateway] [sessions] [--repetitions N]\n",
+                         argv[0]);
             return 2;
         }
     }

@@ -54,14 +54,14 @@ void ParallelBench(int repetitions) {
             if (!bare.back()->Connect(sim.Port())) Fail("bare connect");
         }
         const int perThread = kParallelExchanges / sessions;
-        Paired p = RunPaired(
-            repetitions,
-            [&] {
+        Paired p            = RunPaired(
+                       repetitions,
+                       [&] {
                 double rate = Rate(sessions, perThread, [&](int t) { return bare[size_t(t)]->Exchange(request); });
                 sim.ClearRequests();
                 return rate;
             },
-            [&] {
+                       [&] {
                 double rate = Rate(sessions, perThread, [&](int t) {
                     NetworkPara net;
                     return zalAlarmHostGetPara(handles[size_t(t)], PARA_NETWORK, nullptr, 0, &net, sizeof net) == 0;
@@ -71,8 +71,8 @@ void ParallelBench(int repetitions) {
             });
         // An exchange at most the bare client's cost with 1 and with 64 threads.
         const Target target = sessions == 8 ? Target::None : Target::RatioAtLeast;
-        PrintRow({"Throughput, " + std::to_string(sessions) + " session(s) in parallel, record read",
-                  "exchanges per s", p, target, 1.00});
+        PrintRow({"Throughput, " + std::to_string(sessions) + " session(s) in parallel, record read", "exchanges per s",
+                  p, target, 1.00});
         for (DeviceHandle h : handles) qmrDestory(h);
     }
     sim.Stop();

@@ -36,7 +36,7 @@ double InChild(long (*measure)()) {
     if (child < 0) Fail("fork");
     if (child == 0) {
         long bytes = measure();
-        ssize_t n = ::write(fds[1], &bytes, sizeof bytes);
+        ssize_t n  = ::write(fds[1], &bytes, sizeof bytes);
         ::_exit(n == sizeof bytes ? 0 : 1);
     }
     long bytes = -1;
@@ -66,11 +66,11 @@ long KitQueue() {
     zalNotifyTarget target{&CountPost, &posted};
     uint16_t port = FreeUdpPort();
     m360sim::StandardDatagram largest;
-    largest.kind = ALARM_KIND_DATA13;
+    largest.kind  = ALARM_KIND_DATA13;
     largest.flags = ALARM_FLAG_LEN32;
     largest.data.assign(m360sim::kMaxDatagramSize - m360sim::kDatagramHeadSize, 0x77);
     const std::vector<uint8_t> datagram = m360sim::BuildDatagram(largest);
-    int sender = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    int sender                          = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
 
     long before = ResidentBytes();
     if (zalAlarmRcvEnable(port, &target, 1225) != 0) Fail("zalAlarmRcvEnable");
@@ -87,7 +87,8 @@ long KitQueue() {
 } // namespace
 
 void QueueMemoryBench(int repetitions) {
-    Paired p = RunPaired(repetitions, [] { return InChild(FullRecords); }, [] { return InChild(KitQueue); });
+    Paired p = RunPaired(
+        repetitions, [] { return InChild(FullRecords); }, [] { return InChild(KitQueue); });
     PrintRow({"Resident memory: receiver with a full queue of 200 records", "KiB", p, Target::KitBelow, 1024});
 }
 

@@ -52,7 +52,7 @@ long StatusField(const char *name) {
     ev.data.fd = control;
     epoll_ctl(ep, EPOLL_CTL_ADD, control, &ev);
     std::unordered_map<int, std::vector<uint8_t>> pending;
-    uint64_t keepalives = 0;
+    uint64_t keepalives     = 0;
     const uint8_t reply[24] = {0x5A, 0x41, 0x14, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B};
     epoll_event events[256];
     for (;;) {
@@ -95,15 +95,15 @@ long StatusField(const char *name) {
 // The product's keepalive period, and how late a timer may fire so that one
 // wake-up serves many (the kit's own slack).
 constexpr auto kKeepalivePeriod = std::chrono::milliseconds(6000);
-constexpr auto kKeepaliveSlack = std::chrono::milliseconds(10);
+constexpr auto kKeepaliveSlack  = std::chrono::milliseconds(10);
 
 struct Figures {
-    double createSeconds = 0; // connect (and for the kit also qmrHello) all sessions
-    double idleCpuPercent = 0;
+    double createSeconds           = 0; // connect (and for the kit also qmrHello) all sessions
+    double idleCpuPercent          = 0;
     double keepalivesPerConnection = 0;
-    long threads = 0;
-    double residentMb = 0;
-    size_t answering = 0;
+    long threads                   = 0;
+    double residentMb              = 0;
+    size_t answering               = 0;
 };
 
 void ReadAll(int fd, void *data, size_t size) {
@@ -112,7 +112,7 @@ void ReadAll(int fd, void *data, size_t size) {
 
 // Where the modules listen and how to ask them for their keepalive count.
 struct ModulesProcess {
-    pid_t pid = -1;
+    pid_t pid     = -1;
     uint16_t port = 0;
     int control = -1, report = -1;
 
@@ -129,9 +129,9 @@ ModulesProcess StartModules() {
     if (pipe(fds) != 0 || pipe(back) != 0) Fail("pipe");
     int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_in a{};
-    a.sin_family = AF_INET;
+    a.sin_family      = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
+    socklen_t len     = sizeof a;
     if (bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(listener, 4096) != 0 ||
         getsockname(listener, reinterpret_cast<sockaddr *>(&a), &len) != 0)
         Fail("listen");
@@ -145,9 +145,9 @@ ModulesProcess StartModules() {
     close(listener);
     close(fds[0]);
     close(back[1]);
-    m.port = ntohs(a.sin_port);
+    m.port    = ntohs(a.sin_port);
     m.control = fds[1];
-    m.report = back[0];
+    m.report  = back[0];
     return m;
 }
 
@@ -173,9 +173,9 @@ Figures Bare(const ModulesProcess &m, size_t sessions) {
         std::vector<int> fds;
         std::deque<std::pair<Clock::time_point, size_t>> due;
         sockaddr_in to{};
-        to.sin_family = AF_INET;
+        to.sin_family      = AF_INET;
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        to.sin_port = htons(m.port);
+        to.sin_port        = htons(m.port);
         Figures f;
         auto start = Clock::now();
         for (size_t i = 0; i < sessions; ++i) {
@@ -189,16 +189,17 @@ Figures Bare(const ModulesProcess &m, size_t sessions) {
             fds.push_back(s);
             due.push_back({Clock::now() + kKeepalivePeriod, i});
         }
-        f.createSeconds = SecondsSince(start);
+        f.createSeconds        = SecondsSince(start);
         const double cpuBefore = ProcessCpuSeconds();
-        auto idleStart = Clock::now();
-        const auto end = idleStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kIdleSeconds));
+        auto idleStart         = Clock::now();
+        const auto end =
+            idleStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kIdleSeconds));
         epoll_event events[256];
         uint8_t reply[4096];
         for (auto now = Clock::now(); now < end; now = Clock::now()) {
             const auto wake = std::min(end, due.front().first + kKeepaliveSlack);
-            int timeout = int(std::chrono::ceil<std::chrono::milliseconds>(wake - now).count());
-            int n = epoll_wait(ep, events, 256, timeout > 0 ? timeout : 0);
+            int timeout     = int(std::chrono::ceil<std::chrono::milliseconds>(wake - now).count());
+            int n           = epoll_wait(ep, events, 256, timeout > 0 ? timeout : 0);
             for (int k = 0; k < n; ++k)
                 if (recv(fds[events[k].data.u64], reply, sizeof reply, 0) <= 0) _exit(1);
             now = Clock::now();
@@ -226,7 +227,7 @@ Figures Bare(const ModulesProcess &m, size_t sessions) {
 Figures Kit(const ModulesProcess &m, size_t sessions) {
     Figures f;
     const long threadsBefore = StatusField("Threads:");
-    const long rssBefore = StatusField("VmRSS:");
+    const long rssBefore     = StatusField("VmRSS:");
     std::vector<DeviceHandle> handles(sessions, 0);
     auto start = Clock::now();
     for (auto &h : handles)
@@ -234,14 +235,14 @@ Figures Kit(const ModulesProcess &m, size_t sessions) {
     f.createSeconds = SecondsSince(start);
 
     const uint64_t keepalivesBefore = m.Keepalives();
-    const double cpuBefore = ProcessCpuSeconds();
-    auto idleStart = Clock::now();
+    const double cpuBefore          = ProcessCpuSeconds();
+    auto idleStart                  = Clock::now();
     // One long sleep: a waking main thread would be counted as the kit's.
     std::this_thread::sleep_for(std::chrono::duration<double>(kIdleSeconds));
-    f.idleCpuPercent = 100 * (ProcessCpuSeconds() - cpuBefore) / SecondsSince(idleStart);
+    f.idleCpuPercent          = 100 * (ProcessCpuSeconds() - cpuBefore) / SecondsSince(idleStart);
     f.keepalivesPerConnection = double(m.Keepalives() - keepalivesBefore) / double(sessions);
-    f.threads = StatusField("Threads:") - threadsBefore;
-    f.residentMb = double(StatusField("VmRSS:") - rssBefore) / 1024;
+    f.threads                 = StatusField("Threads:") - threadsBefore;
+    f.residentMb              = double(StatusField("VmRSS:") - rssBefore) / 1024;
     for (DeviceHandle h : handles) f.answering += zalAlarmHostSetPara(h, PARA_RESET, nullptr, 0) == 0;
     for (DeviceHandle h : handles) qmrDestory(h);
     return f;
@@ -252,7 +253,7 @@ Figures Kit(const ModulesProcess &m, size_t sessions) {
 // would first have to find their way past them.
 Figures Run(Figures (*side)(const ModulesProcess &, size_t), size_t sessions) {
     ModulesProcess modules = StartModules();
-    Figures f = side(modules, sessions);
+    Figures f              = side(modules, sessions);
     StopModules(modules);
     return f;
 }
@@ -262,7 +263,7 @@ void Measure(size_t sessions, int pairs) {
     Figures first;
     for (int i = 0; i < pairs; ++i) {
         Figures bare = Run(Bare, sessions);
-        Figures kit = Run(Kit, sessions);
+        Figures kit  = Run(Kit, sessions);
         if (i == 0) first = kit; // threads and memory are added by the first run only
         create.baseline.push_back(bare.createSeconds);
         create.kit.push_back(kit.createSeconds);

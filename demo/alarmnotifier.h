@@ -14,18 +14,18 @@ class Dialog;
 
 class AlarmNotifier {
 public:
-    explicit AlarmNotifier(ui::Dialog& receiver);
-    AlarmNotifier(const AlarmNotifier&) = delete;
-    AlarmNotifier& operator=(const AlarmNotifier&) = delete;
+    explicit AlarmNotifier(ui::Dialog &receiver);
+    AlarmNotifier(const AlarmNotifier &)            = delete;
+    AlarmNotifier &operator=(const AlarmNotifier &) = delete;
 
     // What zalAlarmRcvEnable takes as its window. The receiver keeps it until
     // zalAlarmRcvDisable returns, so this object must outlive that call.
     zalWindow Window();
 
 private:
-    ui::Dialog& m_receiver;
+    ui::Dialog &m_receiver;
 #ifndef _WIN32
-    static void Post(void* context, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    static void Post(void *context, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
     zalNotifyTarget m_target;
 #endif

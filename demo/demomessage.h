@@ -8,4 +8,4 @@ namespace ui {
 class Dialog;
 }
 
-void ShowDemoError(const ui::Dialog* owner, const std::string& text);
+void ShowDemoError(const ui::Dialog *owner, const std::string &text);

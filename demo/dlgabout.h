@@ -5,7 +5,7 @@
 
 class DlgAbout : public ui::Dialog {
 public:
-    explicit DlgAbout(ui::Dialog* parent);
+    explicit DlgAbout(ui::Dialog *parent);
 
 protected:
     bool OnInitDialog() override;

@@ -8,11 +8,11 @@
 #include "ui/dialog.h"
 
 // "header: text" for each column, one per line.
-std::string AlarmRowDetail(const std::vector<std::string>& headers, const std::vector<std::string>& texts);
+std::string AlarmRowDetail(const std::vector<std::string> &headers, const std::vector<std::string> &texts);
 
 class DlgAlarmDetail : public ui::Dialog {
 public:
-    DlgAlarmDetail(ui::Dialog* parent, std::string text);
+    DlgAlarmDetail(ui::Dialog *parent, std::string text);
 
     // The text shown, as the read-only box holds it.
     std::string Text() const;

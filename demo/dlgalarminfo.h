@@ -17,12 +17,12 @@ class DlgAlarmInfo : public ui::Dialog {
     using enum res::alarm_info::Id;
 
 public:
-    static constexpr std::uint32_t kAlarmPort = 2134;
+    static constexpr std::uint32_t kAlarmPort    = 2134;
     static constexpr std::uint32_t kAlarmMessage = 1225;
 
     // The program listens on 2134; tests give a free port so that they can
     // run side by side.
-    explicit DlgAlarmInfo(ui::Dialog* parent, std::uint32_t alarmPort = kAlarmPort);
+    explicit DlgAlarmInfo(ui::Dialog *parent, std::uint32_t alarmPort = kAlarmPort);
     ~DlgAlarmInfo() override;
 
     // Rows are added only while the display flag is 1; the main dialog sets
@@ -36,7 +36,7 @@ protected:
 
 private:
     void OnAlarmMessage();
-    void AddAlarmRow(const AlarmRcvInfo& record);
+    void AddAlarmRow(const AlarmRcvInfo &record);
     void OnRowDoubleClicked(int row);
     void OnClear();
     void OnBack();
@@ -46,7 +46,7 @@ private:
     std::unique_ptr<AlarmRcvInfo> m_record; // one 256 KiB buffer for every take
     std::size_t m_dataWritten = 0;          // data bytes the last take wrote
     std::int32_t m_rowCounter = 0;          // survives "清除" and closing
-    std::uint8_t m_display = 1;
+    std::uint8_t m_display    = 1;
     // Kind-27 network events name their LAN port rather than showing an
     // unknown code; no control changes it.
     zal::alarmtext::PortDisplayMode m_portDisplayMode = zal::alarmtext::PortDisplayMode::WithLan;

@@ -9,7 +9,7 @@ class PortFilter {
 public:
     // Nothing when `text` is accepted (empty, or digits only; it is then
     // remembered); otherwise the text to put back.
-    std::optional<std::string> Check(const std::string& text);
+    std::optional<std::string> Check(const std::string &text);
 
 private:
     std::string m_accepted;

@@ -5,10 +5,9 @@
 #include "demo/startaddress.h"
 #include "demo/zalalarmhostdemodlg.h"
 
-CzalAlarmHostDemoApp::CzalAlarmHostDemoApp(int& argc, char** argv) : m_argc(argc), m_argv(argv), m_app(argc, argv) {}
+CzalAlarmHostDemoApp::CzalAlarmHostDemoApp(int &argc, char **argv) : m_argc(argc), m_argv(argv), m_app(argc, argv) {}
 
-int CzalAlarmHostDemoApp::InitInstance()
-{
+int CzalAlarmHostDemoApp::InitInstance() {
     ui::Ipv4Octets address = kDefaultModuleAddress;
     if (m_argc > 2) {
         std::fprintf(stderr, "usage: zalAlarmHostDemo [module address]\n");

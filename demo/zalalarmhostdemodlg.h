@@ -20,12 +20,12 @@ public:
 
     // The program connects to 3721 and listens for alarms on 2134; tests
     // give the simulator's port and a free UDP port instead.
-    explicit CzalAlarmHostDemoDlg(ui::Dialog* parent = nullptr, std::int32_t modulePort = kModulePort,
+    explicit CzalAlarmHostDemoDlg(ui::Dialog *parent = nullptr, std::int32_t modulePort = kModulePort,
                                   std::uint32_t alarmPort = DlgAlarmInfo::kAlarmPort);
     ~CzalAlarmHostDemoDlg() override;
 
     // The address the dialog opens with; set before DoModal.
-    void SetStartAddress(const ui::Ipv4Octets& address) { m_startAddress = address; }
+    void SetStartAddress(const ui::Ipv4Octets &address) { m_startAddress = address; }
 
 protected:
     bool OnInitDialog() override;
@@ -41,7 +41,7 @@ private:
     void EnableSessionButtons(bool loggedIn);
 
     DeviceHandle m_hDevice = 0; // kept after log-out; the next log-in overwrites it
-    std::int32_t m_nPort = kModulePort;
+    std::int32_t m_nPort   = kModulePort;
     const std::int32_t m_connectPort;
     std::string m_strIp;
     DlgAlarmInfo m_dlgAlarmInfo;

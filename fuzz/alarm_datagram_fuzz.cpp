@@ -13,8 +13,18 @@ constexpr uint32_t kReceiptTime = 0x5F000000;
 
 bool KindHasRecord(uint8_t kind) {
     switch (kind) {
-    case 0: case 1: case 3: case 4: case 11: case 13: case 25: case 26: case 27: return true;
-    default: return false;
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 11:
+    case 13:
+    case 25:
+    case 26:
+    case 27:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -32,8 +42,8 @@ uint32_t Le32(const uint8_t *bytes, size_t size, size_t at) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
     static const std::unique_ptr<AlarmRcvInfo> record = std::make_unique<AlarmRcvInfo>();
-    static const std::unique_ptr<uint8_t[]> zeros = std::make_unique<uint8_t[]>(ALARM_DATA_SIZE);
-    static const std::unique_ptr<uint8_t[]> compact = std::make_unique<uint8_t[]>(ALARM_RECORD_SIZE);
+    static const std::unique_ptr<uint8_t[]> zeros     = std::make_unique<uint8_t[]>(ALARM_DATA_SIZE);
+    static const std::unique_ptr<uint8_t[]> compact   = std::make_unique<uint8_t[]>(ALARM_RECORD_SIZE);
 
     zal::CompactAlarm alarm;
     if (!zal::DecodeAlarmDatagram(bytes, size, kReceiptTime, alarm)) return 0;
@@ -42,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
 
     FUZZ_REQUIRE(KindHasRecord(r.kind));
     // Data comes only from what the datagram carried, and at most 472 bytes of it.
-    size_t carried = size > zal::kDatagramDataOffset
-                         ? std::min(size, zal::kMaxDatagram) - zal::kDatagramDataOffset : 0;
+    size_t carried = size > zal::kDatagramDataOffset ? std::min(size, zal::kMaxDatagram) - zal::kDatagramDataOffset : 0;
     FUZZ_REQUIRE(alarm.dataCount <= carried);
     FUZZ_REQUIRE(alarm.dataCount <= r.dataLen);
     FUZZ_REQUIRE(std::memcmp(r.data, bytes + zal::kDatagramDataOffset, alarm.dataCount) == 0);

@@ -22,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1) return 0;
     // On the heap and exactly one record long, so a read past it is caught.
     static const std::unique_ptr<AlarmRcvInfo> record = std::make_unique<AlarmRcvInfo>();
-    static size_t dirty = sizeof(AlarmRcvInfo);
-    auto *bytes = reinterpret_cast<uint8_t *>(record.get());
+    static size_t dirty                               = sizeof(AlarmRcvInfo);
+    auto *bytes                                       = reinterpret_cast<uint8_t *>(record.get());
     std::memset(bytes, 0, dirty);
     dirty = std::min(size - 1, sizeof(AlarmRcvInfo));
     std::memcpy(bytes, data + 1, dirty);
     const AlarmRcvInfo &r = *record;
-    const auto mode = static_cast<PortDisplayMode>(data[0] % 3);
+    const auto mode       = static_cast<PortDisplayMode>(data[0] % 3);
     const std::time_t now = 1700000000;
 
     AlarmRow row = MakeAlarmRow(r, now, mode);

@@ -16,11 +16,11 @@ namespace {
 
 // Looks `key` up in `section` and checks the answer against the lines.
 void Lookup(const CIniFile &table, const std::string &section, const std::string &key) {
-    const int found = table.FindKey(section, key);
+    const int found   = table.FindKey(section, key);
     const auto &lines = table.Lines();
     FUZZ_REQUIRE(found == -1 || found == -2 || (found >= 1 && size_t(found) <= lines.size()));
     std::string out = "\x01untouched";
-    const bool got = table.GetString(section, key, out);
+    const bool got  = table.GetString(section, key, out);
     FUZZ_REQUIRE(got == (found > 0));
     if (!got) {
         FUZZ_REQUIRE(out == "\x01untouched");
@@ -35,7 +35,7 @@ void Lookup(const CIniFile &table, const std::string &section, const std::string
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const int file = memfd_create("language-file", MFD_CLOEXEC);
+    static const int file         = memfd_create("language-file", MFD_CLOEXEC);
     static const std::string path = "/proc/self/fd/" + std::to_string(file);
     FUZZ_REQUIRE(file >= 0);
 
@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     size_t newline = input.find('\n');
     if (newline != std::string_view::npos) {
         std::string_view control = input.substr(0, newline);
-        size_t bar = control.find('|');
-        section = std::string(control.substr(0, bar));
-        key = bar == std::string_view::npos ? "" : std::string(control.substr(bar + 1));
+        size_t bar               = control.find('|');
+        section                  = std::string(control.substr(0, bar));
+        key                      = bar == std::string_view::npos ? "" : std::string(control.substr(bar + 1));
         input.remove_prefix(newline + 1);
     }
     FUZZ_REQUIRE(::ftruncate(file, 0) == 0);

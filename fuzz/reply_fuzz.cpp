@@ -59,7 +59,7 @@ int32_t ExpectedFirstResult(const uint8_t *stream, size_t n, size_t record, std:
     uint32_t body = Le(stream + 4, 4);
     if (body < frame::kBodyHeadSize || body > frame::kMaxBody || n - frame::kHeaderSize < body) return -1;
     const uint8_t *b = stream + frame::kHeaderSize;
-    uint16_t status = uint16_t(Le(b + 2, 2));
+    uint16_t status  = uint16_t(Le(b + 2, 2));
     if (status != 0) return status;
     const size_t length = body - frame::kBodyHeadSize;
     if (record == frame::kSomeRecord ? length == 0 : record != frame::kAnyPayload && length != record) return -1;
@@ -71,8 +71,8 @@ DeviceHandle SessionOn(int socket, int cipherMode) {
     auto link = std::make_unique<zal::DeviceLink>();
     link->sendBuffer.reset(new uint8_t[frame::kBufferSize]);
     link->recvBuffer.reset(new uint8_t[frame::kHeaderSize + frame::kBufferSize]);
-    link->socket = socket; // blocking, as a connected session's socket is
-    link->connected = 1;
+    link->socket     = socket; // blocking, as a connected session's socket is
+    link->connected  = 1;
     link->cipherMode = cipherMode;
     return zal::Registry().Add(std::make_shared<zal::DvrAlarmHost>(std::move(link)), zal::Registry().Generation());
 }
@@ -91,17 +91,17 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     // Every call ends on the module's bytes or on their end; only the first
     // waits, for the module's thread. A new connection (to no module) fails fast.
     zal::DefaultSessionTiming().exchangeMs = 1000;
-    zal::DefaultSessionTiming().connectMs = 20;
+    zal::DefaultSessionTiming().connectMs  = 20;
     return zalSdkInit();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < kControlBytes) return 0;
-    const int calls = 1 + data[0] % 3;
-    const Call &call = kCalls[data[1] % std::size(kCalls)];
-    const int cipherMode = data[2] & 1;
+    const int calls         = 1 + data[0] % 3;
+    const Call &call        = kCalls[data[1] % std::size(kCalls)];
+    const int cipherMode    = data[2] & 1;
     const size_t recordSize = data[3];
-    const uint8_t *stream = data + kControlBytes;
+    const uint8_t *stream   = data + kControlBytes;
     const size_t streamSize = size - kControlBytes;
 
     int pair[2];
@@ -118,15 +118,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
         written = sent;
         ::shutdown(pair[1], SHUT_WR);
-        while (ReadRequest(pair[1])) {}
+        while (ReadRequest(pair[1])) {
+        }
     });
     DeviceHandle handle = SessionOn(pair[0], cipherMode);
 
     for (int i = 0; i < calls; ++i) {
         // Exactly as large as the caller says, so a write past it is caught.
         std::unique_ptr<uint8_t[]> record(recordSize ? new uint8_t[recordSize]() : nullptr);
-        int32_t result = call.get ? zalAlarmHostGetPara(handle, call.type, nullptr, 0, record.get(), int32_t(recordSize))
-                                  : zalAlarmHostSetPara(handle, call.type, record.get(), int32_t(recordSize));
+        int32_t result = call.get
+                             ? zalAlarmHostGetPara(handle, call.type, nullptr, 0, record.get(), int32_t(recordSize))
+                             : zalAlarmHostSetPara(handle, call.type, record.get(), int32_t(recordSize));
         FUZZ_REQUIRE(result >= -1 && result <= 65535);
         bool exchanged = !(call.type == PARA_VERSION && recordSize < 12);
         if (i == 0 && cipherMode == 0 && exchanged) {
@@ -140,7 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             FUZZ_REQUIRE(result == ExpectedFirstResult(stream, written, expected, payload));
             size_t copied = call.get ? std::min(recordSize, payload.size()) : 0;
             FUZZ_REQUIRE(std::equal(record.get(), record.get() + copied, payload.begin()));
-            FUZZ_REQUIRE(std::all_of(record.get() + copied, record.get() + recordSize, [](uint8_t b) { return b == 0; }));
+            FUZZ_REQUIRE(
+                std::all_of(record.get() + copied, record.get() + recordSize, [](uint8_t b) { return b == 0; }));
         }
     }
     FUZZ_REQUIRE(qmrDestory(handle) == 0); // shuts the session's end down

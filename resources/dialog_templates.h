@@ -6,6 +6,6 @@
 namespace res {
 
 // Throws std::out_of_range for an identifier that has no template.
-const ui::DialogTemplate& DialogTemplate(int id);
+const ui::DialogTemplate &DialogTemplate(int id);
 
 } // namespace res

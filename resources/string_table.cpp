@@ -4,11 +4,12 @@
 
 namespace res {
 
-std::string String(int id)
-{
+std::string String(int id) {
     switch (id) {
-    case IDS_ABOUTBOX: return "&About zalAlarmHostDemo...";
-    default: return {};
+    case IDS_ABOUTBOX:
+        return "&About zalAlarmHostDemo...";
+    default:
+        return {};
     }
 }
 

@@ -12,10 +12,10 @@ public:
     // For a library's entry point: uses the caller's application if it runs one.
     ApplicationScope();
     // For a program: takes the toolkit's own options out of the arguments.
-    ApplicationScope(int& argc, char** argv);
+    ApplicationScope(int &argc, char **argv);
     ~ApplicationScope();
-    ApplicationScope(const ApplicationScope&) = delete;
-    ApplicationScope& operator=(const ApplicationScope&) = delete;
+    ApplicationScope(const ApplicationScope &)            = delete;
+    ApplicationScope &operator=(const ApplicationScope &) = delete;
 
     // False when no window can be shown: the caller runs an application
     // without widgets, or there is no display.

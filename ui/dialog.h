@@ -46,14 +46,14 @@ enum class Event {
 // One item of a tree control; null stands for the root (as a parent) or for
 // no item (as a result).
 struct TreeNode;
-using TreeItem = TreeNode*;
+using TreeItem = TreeNode *;
 
 using Ipv4Octets = std::array<std::uint8_t, 4>; // first octet first
 
 // List view looks, combined with | (LVS_EX_*).
 enum ListViewLook : unsigned {
-    kListPlain = 0,
-    kGridLines = 1u << 0,     // lines between rows and columns
+    kListPlain     = 0,
+    kGridLines     = 1u << 0, // lines between rows and columns
     kFullRowSelect = 1u << 1, // a selected row is highlighted across every column
 };
 
@@ -68,10 +68,10 @@ public:
     // shown; a popup template makes a window owned by `parent` (may be null;
     // a child dialog as owner stands for the window it sits in). The
     // template must outlive the dialog.
-    Dialog(const DialogTemplate& dialogTemplate, Dialog* parent);
+    Dialog(const DialogTemplate &dialogTemplate, Dialog *parent);
     virtual ~Dialog();
-    Dialog(const Dialog&) = delete;
-    Dialog& operator=(const Dialog&) = delete;
+    Dialog(const Dialog &)            = delete;
+    Dialog &operator=(const Dialog &) = delete;
 
     // ---- Life of the window
 
@@ -86,31 +86,31 @@ public:
     // Ends the modal loop with `result`; for a modeless dialog, hides it.
     void EndDialog(int result);
 
-    const DialogTemplate& Template() const { return m_template; }
+    const DialogTemplate &Template() const { return m_template; }
 
     // ---- The dialog's own window
 
     void Show(bool visible);
     std::string Caption() const;
-    void SetCaption(const std::string& caption);
+    void SetCaption(const std::string &caption);
     // The window's icon, from the icon resources (resources/resource_ids.h).
     void SetIcon(int iconId);
     // Client area in pixels, at (0, 0).
     Rect ClientRect() const;
     // A child dialog: its rectangle in its parent's client area; a popup:
     // its client area on the screen.
-    void SetWindowRect(const Rect& rect);
+    void SetWindowRect(const Rect &rect);
     // A command the user reaches from the window itself, beside the
     // controls: on Windows an entry of the system menu; with Qt an entry of
     // the dialog's context menu, and F1 for the first one.
-    void AddWindowCommand(const std::string& text, std::function<void()> command);
+    void AddWindowCommand(const std::string &text, std::function<void()> command);
     // A strip across `rect` (client pixels) filled with a gradient from a
     // dark colour on the left to a light one on the right (Windows: the
     // system colours COLOR_APPWORKSPACE and COLOR_MENU; Qt: the palette's
     // Dark and Window), with `text` on it in the caption-text colour,
     // 2 pixels in from the left and vertically centred, as a page title.
     // Called again, it replaces the strip.
-    void SetGradientStrip(const Rect& rect, const std::string& text);
+    void SetGradientStrip(const Rect &rect, const std::string &text);
 
     // ---- Any control
 
@@ -119,13 +119,13 @@ public:
     // the edit part of a drop-down combo, or the selected entry of a list.
     std::string ItemText(int id) const;
     // An edit box takes the text whole, whatever its limit (WM_SETTEXT).
-    void SetItemText(int id, const std::string& text);
+    void SetItemText(int id, const std::string &text);
     void EnableItem(int id, bool enabled);
     void ShowItem(int id, bool visible);
     // Keyboard focus to the control.
     void FocusItem(int id);
     // Rectangle in the dialog's client area, in pixels.
-    void SetItemRect(int id, const Rect& rect);
+    void SetItemRect(int id, const Rect &rect);
     // Colour of a label's text, 0xRRGGBB.
     void SetItemTextColour(int id, std::uint32_t rgb);
     // A label that shows a picture: the icon resource `iconId` at its size.
@@ -144,9 +144,9 @@ public:
     // Combo boxes (drop-down list or drop-down combo). Positions from 0.
     void ClearListItems(int id);
     // At the end, unsorted; its position.
-    int AddListItem(int id, const std::string& text);
+    int AddListItem(int id, const std::string &text);
     // Before `position` (at the end for -1); its position.
-    int InsertListItem(int id, int position, const std::string& text);
+    int InsertListItem(int id, int position, const std::string &text);
     void DeleteListItem(int id, int position);
     int ListItemCount(int id) const;
     std::string ListItemText(int id, int position) const;
@@ -156,7 +156,7 @@ public:
     int CurSel(int id) const;
     void SetCurSel(int id, int position);
     // Position of the entry whose text is exactly `text`; -1 when none.
-    int FindListItem(int id, const std::string& text) const;
+    int FindListItem(int id, const std::string &text) const;
 
     // Tree controls.
     // Cuts the bitmap resource `bitmapId` into square images `size` pixels
@@ -165,7 +165,7 @@ public:
     int SetTreeImages(int id, int bitmapId, int size, std::uint32_t keyRgb);
     // The last child of `parent` (null: at the root); `image` (-1: none) for
     // both the normal and the selected state; `data` kept with the item.
-    TreeItem InsertTreeItem(int id, TreeItem parent, const std::string& text, int image, std::uintptr_t data);
+    TreeItem InsertTreeItem(int id, TreeItem parent, const std::string &text, int image, std::uintptr_t data);
     std::uintptr_t TreeItemData(int id, TreeItem item) const;
     // First child of `item` (null: the first root item).
     TreeItem TreeChild(int id, TreeItem item) const;
@@ -178,18 +178,18 @@ public:
 
     // List views in report view. Columns and rows from 0.
     void SetListViewLook(int id, unsigned looks);
-    void InsertColumn(int id, int column, const std::string& title, int widthPixels);
+    void InsertColumn(int id, int column, const std::string &title, int widthPixels);
     int ColumnCount(int id) const;
-    void SetColumnTitle(int id, int column, const std::string& title);
+    void SetColumnTitle(int id, int column, const std::string &title);
     // A row with `cells` (one per column, missing ones empty) before `row`:
     // 0 puts it on top, -1 at the end; its position.
-    int InsertRow(int id, int row, const std::vector<std::string>& cells);
+    int InsertRow(int id, int row, const std::vector<std::string> &cells);
     void DeleteAllRows(int id);
     std::string CellText(int id, int row, int column) const;
 
     // IPv4 address controls.
     Ipv4Octets Address(int id) const; // blank fields read as 0
-    void SetAddress(int id, const Ipv4Octets& octets);
+    void SetAddress(int id, const Ipv4Octets &octets);
     void ClearAddress(int id);
 
     // ---- Events, timers, messages
@@ -211,10 +211,10 @@ public:
     void Post(std::uint32_t message);
     // The toolkit's window (the HWND on Windows) for an API that posts
     // window messages to it; null without a window.
-    void* NativeWindow() const;
+    void *NativeWindow() const;
 
     // The toolkit's side of the dialog.
-    DialogBackend& Backend() const { return *m_backend; }
+    DialogBackend &Backend() const { return *m_backend; }
 
 protected:
     virtual bool OnInitDialog() { return true; }
@@ -230,13 +230,12 @@ private:
     friend struct testing::DialogAccess;
 
     // The template's row for `id`; null, and reported, when it has none.
-    const ControlTemplate* Row(int id) const;
+    const ControlTemplate *Row(int id) const;
     // The row for `id` while the controls exist and it is one of `kinds`.
-    const ControlTemplate* Live(int id, std::initializer_list<ControlKind> kinds = {}) const;
+    const ControlTemplate *Live(int id, std::initializer_list<ControlKind> kinds = {}) const;
     template <class Result, class Reader>
-    Result Read(int id, std::initializer_list<ControlKind> kinds, Result fallback, Reader read) const
-    {
-        const ControlTemplate* row = Live(id, kinds);
+    Result Read(int id, std::initializer_list<ControlKind> kinds, Result fallback, Reader read) const {
+        const ControlTemplate *row = Live(id, kinds);
         return row != nullptr ? read(*row) : fallback;
     }
 
@@ -248,8 +247,8 @@ private:
     void RunWindowCommand(std::size_t index);
     void Ended();
 
-    const DialogTemplate& m_template;
-    Dialog* m_parent;
+    const DialogTemplate &m_template;
+    Dialog *m_parent;
     bool m_built = false; // the window and its controls exist
     std::map<std::pair<int, Event>, std::function<void(int)>> m_handlers;
     struct Timer {

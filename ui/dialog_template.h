@@ -20,8 +20,8 @@ enum class ControlKind {
     DefPushButton,
     CheckBox,
     GroupBox,
-    DropDownList,   // pick one of the items
-    DropDownCombo,  // pick an item or type a text
+    DropDownList,  // pick one of the items
+    DropDownCombo, // pick an item or type a text
     Tree,
     ListViewReport, // rows and columns with a header
     Ipv4Address,
@@ -29,16 +29,16 @@ enum class ControlKind {
 
 // Style flags of a control; combine with |.
 enum Style : unsigned {
-    kNone = 0,
-    kDisabled = 1u << 0,
-    kLeftText = 1u << 1,      // check box: text on the left of the box
-    kBorder = 1u << 2,
+    kNone          = 0,
+    kDisabled      = 1u << 0,
+    kLeftText      = 1u << 1, // check box: text on the left of the box
+    kBorder        = 1u << 2,
     kShowSelAlways = 1u << 3, // tree, list view: selection drawn without focus
-    kLinesAtRoot = 1u << 4,   // tree: expand buttons for root items
-    kNoScroll = 1u << 5,      // tree: no scroll bars at all
-    kNoHScroll = 1u << 6,     // tree: no horizontal scroll bar
-    kMultiLine = 1u << 7,     // edit: wrapped lines with a vertical scroll bar
-    kReadOnly = 1u << 8,      // edit: shown and selectable, not changeable
+    kLinesAtRoot   = 1u << 4, // tree: expand buttons for root items
+    kNoScroll      = 1u << 5, // tree: no scroll bars at all
+    kNoHScroll     = 1u << 6, // tree: no horizontal scroll bar
+    kMultiLine     = 1u << 7, // edit: wrapped lines with a vertical scroll bar
+    kReadOnly      = 1u << 8, // edit: shown and selectable, not changeable
 };
 
 struct ControlTemplate {
@@ -46,11 +46,9 @@ struct ControlTemplate {
     ControlTemplate(int id_, ControlKind kind_, std::string text_, int x_, int y_, int cx_, int cy_,
                     unsigned style_ = kNone, std::vector<std::string> items_ = {})
         : id(id_), kind(kind_), text(std::move(text_)), x(x_), y(y_), cx(cx_), cy(cy_), style(style_),
-          items(std::move(items_))
-    {
-    }
+          items(std::move(items_)) {}
 
-    int id = kStaticId;
+    int id           = kStaticId;
     ControlKind kind = ControlKind::StaticLeft;
     std::string text;
     int x = 0, y = 0, cx = 0, cy = 0; // dialog units
@@ -64,7 +62,7 @@ enum class DialogStyle {
 };
 
 struct DialogTemplate {
-    int id = 0;
+    int id            = 0;
     DialogStyle style = DialogStyle::Popup;
     std::string caption;
     std::string fontFace;

@@ -5,26 +5,23 @@
 namespace ui {
 namespace {
 
-MessageBoxHandler& CurrentHandler()
-{
+MessageBoxHandler &CurrentHandler() {
     static MessageBoxHandler handler;
     return handler;
 }
 
 } // namespace
 
-int ShowMessageBox(const Dialog* owner, const std::string& text, const std::string& caption, MessageIcon icon,
-                   MessageButtons buttons)
-{
+int ShowMessageBox(const Dialog *owner, const std::string &text, const std::string &caption, MessageIcon icon,
+                   MessageButtons buttons) {
     const MessageBoxRequest request{owner, text, caption, icon, buttons};
-    const MessageBoxHandler& handler = CurrentHandler();
+    const MessageBoxHandler &handler = CurrentHandler();
     return handler ? handler(request) : ShowToolkitMessageBox(request);
 }
 
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
-{
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     MessageBoxHandler previous = std::move(CurrentHandler());
-    CurrentHandler() = std::move(handler);
+    CurrentHandler()           = std::move(handler);
     return previous;
 }
 

@@ -16,19 +16,19 @@ enum class MessageIcon { None, Error, Warning, Information, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo };
 
 struct MessageBoxRequest {
-    const Dialog* owner = nullptr; // the box is modal to its window; null: none
+    const Dialog *owner = nullptr; // the box is modal to its window; null: none
     std::string text;              // UTF-8
     std::string caption;           // UTF-8
-    MessageIcon icon = MessageIcon::None;
+    MessageIcon icon       = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
 };
 
 // Returns kIdOk, kIdCancel, kIdYes or kIdNo.
-using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
+using MessageBoxHandler = std::function<int(const MessageBoxRequest &)>;
 
 // The toolkit's message box, centred over the owner's window, unless a
 // handler is installed.
-int ShowMessageBox(const Dialog* owner, const std::string& text, const std::string& caption,
+int ShowMessageBox(const Dialog *owner, const std::string &text, const std::string &caption,
                    MessageIcon icon = MessageIcon::None, MessageButtons buttons = MessageButtons::Ok);
 
 // Installs `handler` (an empty one restores the real message box) and

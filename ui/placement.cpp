@@ -4,8 +4,7 @@
 
 namespace ui {
 
-Rect CentredOver(const Rect& owner, int width, int height, const Rect& available)
-{
+Rect CentredOver(const Rect &owner, int width, int height, const Rect &available) {
     const int x = owner.x + (owner.width - width) / 2;
     const int y = owner.y + (owner.height - height) / 2;
     // The left and top edges win over the right and bottom ones when the

@@ -8,6 +8,6 @@ namespace ui {
 
 // A window `width` x `height` centred over `owner`, moved as little as
 // needed to lie inside `available` (a screen's work area).
-Rect CentredOver(const Rect& owner, int width, int height, const Rect& available);
+Rect CentredOver(const Rect &owner, int width, int height, const Rect &available);
 
 } // namespace ui

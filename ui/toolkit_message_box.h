@@ -8,6 +8,6 @@ namespace ui {
 
 // kIdOk, kIdCancel, kIdYes or kIdNo; a box closed otherwise answers as its
 // Cancel or No button, or kIdOk when it has only OK.
-int ShowToolkitMessageBox(const MessageBoxRequest& request);
+int ShowToolkitMessageBox(const MessageBoxRequest &request);
 
 } // namespace ui

@@ -7,10 +7,10 @@ namespace zal::alarmtext {
 namespace {
 
 constexpr std::size_t kHiddenMarkByte = 162;
-constexpr int kTerminalShift = 16;
-constexpr int kTerminals = 16;
+constexpr int kTerminalShift          = 16;
+constexpr int kTerminals              = 16;
 
-}  // namespace
+} // namespace
 
 std::string DeviceIpText(const AlarmRcvInfo &r) {
     return Format("%u.%u.%u.%u", r.deviceIp[0], r.deviceIp[1], r.deviceIp[2], r.deviceIp[3]);
@@ -38,4 +38,4 @@ bool IsHiddenRecord(const AlarmRcvInfo &r) {
     return (r.flags & ALARM_FLAG_HIDDEN) != 0 && r.data[kHiddenMarkByte] == 1;
 }
 
-}  // namespace zal::alarmtext
+} // namespace zal::alarmtext

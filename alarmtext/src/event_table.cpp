@@ -84,7 +84,7 @@ constexpr std::array<EventEntry, 73> kEvents{{
     {0x2158, "音频丢失"},
 }};
 
-}  // namespace
+} // namespace
 
 std::span<const EventEntry> EventTable() { return kEvents; }
 
@@ -95,4 +95,4 @@ const char *EventTableText(std::uint32_t code) {
     return nullptr;
 }
 
-}  // namespace zal::alarmtext
+} // namespace zal::alarmtext

@@ -22,4 +22,4 @@ std::string Format(const char *fmt, ...) {
     return out;
 }
 
-}  // namespace zal::alarmtext
+} // namespace zal::alarmtext

@@ -8,4 +8,4 @@ namespace zal::alarmtext {
 
 std::string Format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 
-}  // namespace zal::alarmtext
+} // namespace zal::alarmtext

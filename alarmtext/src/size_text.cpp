@@ -15,4 +15,4 @@ std::string SizeText(std::uint64_t kilobytes) {
     return Format("%0.1f G", one(static_cast<double>(kilobytes) / kGiga));
 }
 
-}  // namespace zal::alarmtext
+} // namespace zal::alarmtext

@@ -9,9 +9,7 @@ namespace zal::alarmtext {
 
 namespace {
 
-std::string LengthError(std::uint32_t dataLen) {
-    return Format("系统状态报告长度错误(%u)", dataLen);
-}
+std::string LengthError(std::uint32_t dataLen) { return Format("系统状态报告长度错误(%u)", dataLen); }
 
 // Memory items are bytes in a signed word; the size rule takes kilobytes.
 std::string MemorySize(std::int32_t bytes) {
@@ -20,22 +18,21 @@ std::string MemorySize(std::int32_t bytes) {
 
 bool Has(std::uint32_t mask, int bit) { return (mask >> bit) & 1u; }
 
-}  // namespace
+} // namespace
 
 std::string SysStatusText(const AlarmRcvInfo &r) {
     if (r.dataLen < sizeof(AlarmSysStatusData)) return LengthError(r.dataLen);
     const auto s = ReadData<AlarmSysStatusData>(r, 0);
-    return Format("%s, %d, 负载(%d, %d, %d), 内存(%d, %d, %d), 分区(%d, %d), %d",
-                  ReportTimeText(s.time).c_str(), s.first, s.load[0], s.load[1], s.load[2],
-                  s.memory[0], s.memory[1], s.memory[2], s.partition[0], s.partition[1],
-                  s.last);
+    return Format("%s, %d, 负载(%d, %d, %d), 内存(%d, %d, %d), 分区(%d, %d), %d", ReportTimeText(s.time).c_str(),
+                  s.first, s.load[0], s.load[1], s.load[2], s.memory[0], s.memory[1], s.memory[2], s.partition[0],
+                  s.partition[1], s.last);
 }
 
 std::string SysReportText(const AlarmRcvInfo &r) {
     if (r.dataLen < sizeof(AlarmSysReportData)) return LengthError(r.dataLen);
-    const auto d = ReadData<AlarmSysReportData>(r, 0);
+    const auto d          = ReadData<AlarmSysReportData>(r, 0);
     const std::uint32_t m = d.itemMask;
-    const bool sd = d.sdPresent == 1;
+    const bool sd         = d.sdPresent == 1;
     std::string out;
     const auto item = [&out](const std::string &text) { out += text + ","; };
 
@@ -70,4 +67,4 @@ std::string SysReportText(const AlarmRcvInfo &r) {
     return out;
 }
 
-}  // namespace zal::alarmtext
+} // namespace zal::alarmtext

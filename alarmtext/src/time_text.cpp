@@ -9,11 +9,11 @@ namespace {
 std::optional<std::string> LocalText(std::time_t t) {
     std::tm tm{};
     if (localtime_r(&t, &tm) == nullptr) return std::nullopt;
-    return Format("%d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return Format("%d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
+                  tm.tm_sec);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<std::string> TimeText(std::uint32_t t) {
     const auto asSigned = static_cast<std::int32_t>(t);
@@ -33,4 +33,4 @@ std::string AlarmTimeText(std::uint32_t t, std::time_t now) {
     return LocalText(now).value_or(std::string());
 }
 
-}  // namespace zal::alarmtext
+} // namespace zal::alarmtext

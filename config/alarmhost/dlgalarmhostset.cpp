@@ -16,22 +16,17 @@ struct EditRule {
     DigitsRule digits;
 };
 
-void FillTerminals(ui::Dialog& dialog, int listId, int count)
-{
-    for (int terminal = 0; terminal < count; ++terminal)
-        dialog.AddListItem(listId, TerminalText(terminal));
+void FillTerminals(ui::Dialog &dialog, int listId, int count) {
+    for (int terminal = 0; terminal < count; ++terminal) dialog.AddListItem(listId, TerminalText(terminal));
     dialog.SetCurSel(listId, 0);
 }
 
 } // namespace
 
-DlgAlarmhostSet::DlgAlarmhostSet(DeviceHandle device, ui::Dialog* parent)
-    : DlgPageBase(res::IDD_ALARMHOST_SET, parent), m_hDevice(device)
-{
-}
+DlgAlarmhostSet::DlgAlarmhostSet(DeviceHandle device, ui::Dialog *parent)
+    : DlgPageBase(res::IDD_ALARMHOST_SET, parent), m_hDevice(device) {}
 
-bool DlgAlarmhostSet::OnInitDialog()
-{
+bool DlgAlarmhostSet::OnInitDialog() {
     const EditRule editRules[] = {
         {IDC_HOST_CODE, kHostCodeDigits, {}},
         {IDC_OPERATION_CODE, kOperationCodeDigits, {}},
@@ -41,7 +36,7 @@ bool DlgAlarmhostSet::OnInitDialog()
         {IDC_UPLOAD_TIME, 3, {.checkRange = true, .min = 0, .max = 256}},
         {IDC_OUTPUT_DELAY, 4, {.checkRange = true, .min = 0, .max = 3600}},
     };
-    for (const EditRule& rule : editRules) {
+    for (const EditRule &rule : editRules) {
         LimitText(rule.id, rule.limit);
         AttachDigitsCheck(*this, rule.id, rule.digits);
     }
@@ -64,8 +59,7 @@ bool DlgAlarmhostSet::OnInitDialog()
     return true;
 }
 
-void DlgAlarmhostSet::LoadRecord()
-{
+void DlgAlarmhostSet::LoadRecord() {
     if (ReadPageRecord(m_hDevice, PARA_ALARMHOST, m_para) != 0) {
         ui::ShowMessageBox(this, "获取报警数据失败", "串口", ui::MessageIcon::Error);
         return;
@@ -89,32 +83,28 @@ void DlgAlarmhostSet::LoadRecord()
     ShowInputTerminal(0);
 }
 
-bool DlgAlarmhostSet::CheckHostCode()
-{
+bool DlgAlarmhostSet::CheckHostCode() {
     // The box takes digits only, one byte each.
-    if (ItemText(IDC_HOST_CODE).size() == static_cast<std::size_t>(kHostCodeDigits))
-        return true;
+    if (ItemText(IDC_HOST_CODE).size() == static_cast<std::size_t>(kHostCodeDigits)) return true;
     ui::ShowMessageBox(this, "请输入六位报警主机码！", kAppTitle);
     FocusItem(IDC_HOST_CODE);
     return false;
 }
 
-void DlgAlarmhostSet::SaveRecord()
-{
-    if (!CheckHostCode())
-        return;
-    m_para.alarmLink = IsChecked(IDC_ALARM_LINK) ? 1 : 0;
+void DlgAlarmhostSet::SaveRecord() {
+    if (!CheckHostCode()) return;
+    m_para.alarmLink    = IsChecked(IDC_ALARM_LINK) ? 1 : 0;
     m_para.buzzerEnable = IsChecked(IDC_BUZZER) ? 1 : 0;
-    m_para.faultUpload = IsChecked(IDC_FAULT_UPLOAD) ? 1 : 0;
+    m_para.faultUpload  = IsChecked(IDC_FAULT_UPLOAD) ? 1 : 0;
     // A list without a selection (the module reported a value outside it)
     // keeps the value read.
     m_para.mode = ValueAtPosition(kModes, CurSel(IDC_MODE), m_para.mode);
     StoreHostCode(m_para, ItemText(IDC_HOST_CODE));
     StoreOperationCode(m_para, ItemText(IDC_OPERATION_CODE));
     m_para.uploadInterval = UploadIntervalOf(EditValue(IDC_UPLOAD_TIME));
-    m_para.delayTime = static_cast<std::uint16_t>(EditValue(IDC_DELAY_TIME));
-    m_para.hostAddress = static_cast<std::uint8_t>(EditValue(IDC_HOST_ADDRESS));
-    m_para.moduleAddress = static_cast<std::uint8_t>(EditValue(IDC_MODULE_ADDRESS));
+    m_para.delayTime      = static_cast<std::uint16_t>(EditValue(IDC_DELAY_TIME));
+    m_para.hostAddress    = static_cast<std::uint8_t>(EditValue(IDC_HOST_ADDRESS));
+    m_para.moduleAddress  = static_cast<std::uint8_t>(EditValue(IDC_MODULE_ADDRESS));
     KeepOutputDelay();
     m_para.hostType = ValueAtPosition(kHostTypes, CurSel(IDC_HOST_TYPE), m_para.hostType);
     KeepInputTerminal();
@@ -123,20 +113,17 @@ void DlgAlarmhostSet::SaveRecord()
         ui::ShowMessageBox(this, "保存报警数据失败", "串口", ui::MessageIcon::Error);
 }
 
-void DlgAlarmhostSet::OnInputTerminalChanged(int terminal)
-{
+void DlgAlarmhostSet::OnInputTerminalChanged(int terminal) {
     KeepInputTerminal();
     ShowInputTerminal(terminal);
 }
 
-void DlgAlarmhostSet::OnOutputTerminalChanged(int terminal)
-{
+void DlgAlarmhostSet::OnOutputTerminalChanged(int terminal) {
     KeepOutputDelay();
     ShowOutputDelay(terminal);
 }
 
-void DlgAlarmhostSet::OnOutputTerminalTextDone()
-{
+void DlgAlarmhostSet::OnOutputTerminalTextDone() {
     const int named = FindListItem(IDC_OUTPUT_TERMINAL, ItemText(IDC_OUTPUT_TERMINAL));
     if (named >= 0 && named != m_nCurOutput) {
         SetCurSel(IDC_OUTPUT_TERMINAL, named);
@@ -146,24 +133,20 @@ void DlgAlarmhostSet::OnOutputTerminalTextDone()
     }
 }
 
-void DlgAlarmhostSet::ShowInputTerminal(int terminal)
-{
+void DlgAlarmhostSet::ShowInputTerminal(int terminal) {
     const InputTerminalView view = ShownInputTerminal(m_para, terminal);
     SetCurSel(IDC_ZONE_TYPE, view.zoneType);
     SetCurSel(IDC_DETECTOR_TYPE, view.detectorType);
     m_nCurInput = terminal;
 }
 
-void DlgAlarmhostSet::ShowOutputDelay(int terminal)
-{
+void DlgAlarmhostSet::ShowOutputDelay(int terminal) {
     SetItemText(IDC_OUTPUT_DELAY, std::to_string(m_para.outputDelay[terminal]));
     m_nCurOutput = terminal;
 }
 
-void DlgAlarmhostSet::KeepInputTerminal()
-{
-    StoreInputTerminal(m_para, m_nCurInput,
-                       {CurSel(IDC_DETECTOR_TYPE), CurSel(IDC_ZONE_TYPE)});
+void DlgAlarmhostSet::KeepInputTerminal() {
+    StoreInputTerminal(m_para, m_nCurInput, {CurSel(IDC_DETECTOR_TYPE), CurSel(IDC_ZONE_TYPE)});
 }
 
 void DlgAlarmhostSet::KeepOutputDelay() { StoreOutputDelay(m_para, m_nCurOutput, EditValue(IDC_OUTPUT_DELAY)); }

@@ -9,7 +9,7 @@ class DlgAlarmhostSet : public DlgPageBase {
     using enum res::alarmhost_set::Id;
 
 public:
-    DlgAlarmhostSet(DeviceHandle device, ui::Dialog* parent);
+    DlgAlarmhostSet(DeviceHandle device, ui::Dialog *parent);
 
 protected:
     bool OnInitDialog() override;
@@ -39,6 +39,6 @@ private:
 
     DeviceHandle m_hDevice;
     AlarmHostPara m_para{};
-    int m_nCurInput = 0;  // 0-7
+    int m_nCurInput  = 0; // 0-7
     int m_nCurOutput = 0; // 0-15
 };

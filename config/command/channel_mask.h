@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-constexpr bool ChannelOn(std::uint32_t mask, int channel)
-{
+constexpr bool ChannelOn(std::uint32_t mask, int channel) {
     return channel >= 1 && channel <= 32 && ((mask >> (channel - 1)) & 1u) != 0;
 }

@@ -15,7 +15,7 @@
 using zal::records::kHostZones;
 using zal::records::kModuleZones;
 inline constexpr int kOutputChannels = 16;
-inline constexpr int kProgramBytes = 8;
+inline constexpr int kProgramBytes   = 8;
 
 // Position 0 of a target list is the alarm host, 1 the module.
 TargetPara TargetRecord(int targetPosition);
@@ -29,7 +29,7 @@ AlarmOutputPara AlarmOutputRecord(int channelPosition, int actionPosition);
 
 // The low byte of the decimal number the text starts with; 0 for "".
 std::uint8_t ProgramByte(std::string_view text);
-ProgramDataPara ProgramDataRecord(const std::array<std::string, kProgramBytes>& texts);
+ProgramDataPara ProgramDataRecord(const std::array<std::string, kProgramBytes> &texts);
 
 // The relay dialog shows the relay record's mask.
 using zal::records::RelayMask;

@@ -11,7 +11,7 @@ class DlgAlarmHostCmd : public DlgPageBase {
     using enum res::alarmhost_cmd::Id;
 
 public:
-    DlgAlarmHostCmd(DeviceHandle device, ui::Dialog* parent);
+    DlgAlarmHostCmd(DeviceHandle device, ui::Dialog *parent);
 
 protected:
     bool OnInitDialog() override;

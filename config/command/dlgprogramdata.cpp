@@ -8,18 +8,15 @@
 
 namespace {
 
-constexpr int kByteDigits = 3;
+constexpr int kByteDigits        = 3;
 constexpr char kProgramFailure[] = "进入编程失败";
 
 } // namespace
 
-DlgProgramData::DlgProgramData(DeviceHandle device, ui::Dialog* parent)
-    : ui::Dialog(res::DialogTemplate(res::IDD_PROGRAM_DATA), parent), m_hDevice(device)
-{
-}
+DlgProgramData::DlgProgramData(DeviceHandle device, ui::Dialog *parent)
+    : ui::Dialog(res::DialogTemplate(res::IDD_PROGRAM_DATA), parent), m_hDevice(device) {}
 
-bool DlgProgramData::OnInitDialog()
-{
+bool DlgProgramData::OnInitDialog() {
     for (int i = 0; i < kProgramBytes; ++i) {
         LimitText(IDC_FIRST_BYTE + i, kByteDigits);
         AttachDigitsCheck(*this, IDC_FIRST_BYTE + i, {.checkRange = true, .min = 0, .max = 255});
@@ -28,11 +25,9 @@ bool DlgProgramData::OnInitDialog()
     return true;
 }
 
-void DlgProgramData::OnSendData()
-{
+void DlgProgramData::OnSendData() {
     std::array<std::string, kProgramBytes> texts;
-    for (int i = 0; i < kProgramBytes; ++i)
-        texts[static_cast<std::size_t>(i)] = ItemText(IDC_FIRST_BYTE + i);
+    for (int i = 0; i < kProgramBytes; ++i) texts[static_cast<std::size_t>(i)] = ItemText(IDC_FIRST_BYTE + i);
     SendCommand(this, m_hDevice, PARA_PROGRAM_DATA, ProgramDataRecord(texts), kProgramFailure);
 }
 

@@ -11,7 +11,7 @@ class DlgProgramData : public ui::Dialog {
     using enum res::program_data::Id;
 
 public:
-    DlgProgramData(DeviceHandle device, ui::Dialog* parent);
+    DlgProgramData(DeviceHandle device, ui::Dialog *parent);
 
 protected:
     bool OnInitDialog() override;

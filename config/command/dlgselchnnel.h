@@ -11,7 +11,7 @@ class DlgSelChnnel : public ui::Dialog {
 
 public:
     // `channels`: how many of the sixteen boxes are in use.
-    DlgSelChnnel(int channels, const RelayStatePara& relays, ui::Dialog* parent);
+    DlgSelChnnel(int channels, const RelayStatePara &relays, ui::Dialog *parent);
 
 protected:
     bool OnInitDialog() override;

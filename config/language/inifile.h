@@ -6,22 +6,22 @@
 
 class CIniFile {
 public:
-    CIniFile() = default;
+    CIniFile()          = default;
     virtual ~CIniFile() = default;
 
     // Reads every line of the file (UTF-8 or GBK). A missing file is created
     // empty when its folder exists.
-    bool Load(const std::string& path);
+    bool Load(const std::string &path);
 
     // The text after the first "=" of the key's line; `out` is left alone
     // when there is none.
-    bool GetString(const std::string& section, const std::string& key, std::string& out) const;
+    bool GetString(const std::string &section, const std::string &key, std::string &out) const;
 
     // One plus the index of the key's line; -1 when not found, -2 when the
     // section ended first.
-    int FindKey(const std::string& section, const std::string& key) const;
+    int FindKey(const std::string &section, const std::string &key) const;
 
-    const std::vector<std::string>& Lines() const { return m_lines; }
+    const std::vector<std::string> &Lines() const { return m_lines; }
 
 private:
     std::vector<std::string> m_lines;

@@ -12,7 +12,7 @@
 namespace ui {
 class Dialog;
 struct ControlTemplate;
-}
+} // namespace ui
 
 class CMutiLanguage {
 public:
@@ -26,25 +26,25 @@ public:
     // Translates the caption and every direct child control of `dialog` from
     // `section` (by convention the dialog's class name); the controls are
     // visited in template order, the order the window system lists them.
-    void ApplyToDialog(ui::Dialog* dialog, const std::string& section);
-    void ApplyToControl(const ui::ControlTemplate* control, const std::string& section);
+    void ApplyToDialog(ui::Dialog *dialog, const std::string &section);
+    void ApplyToControl(const ui::ControlTemplate *control, const std::string &section);
 
-    bool LookupText(const std::string& section, const std::string& key, std::string& text) const;
+    bool LookupText(const std::string &section, const std::string &key, std::string &text) const;
 
     // Folder of the running program, without a trailing separator.
     static std::string GetModuleDir();
 
     int Language() const { return m_nLanguage; }
-    const std::string& FilePath() const { return m_strFile; }
+    const std::string &FilePath() const { return m_strFile; }
 
 private:
-    void ApplyComboBox(int id, const std::string& value);
-    void ApplyListView(int id, const std::string& value);
+    void ApplyComboBox(int id, const std::string &value);
+    void ApplyListView(int id, const std::string &value);
 
     std::unique_ptr<CIniFile> m_pTable;
-    int m_nLanguage = 1;
-    ui::Dialog* m_pDlg = nullptr;
-    const ui::ControlTemplate* m_pChild = nullptr; // the control being visited
+    int m_nLanguage                     = 1;
+    ui::Dialog *m_pDlg                  = nullptr;
+    const ui::ControlTemplate *m_pChild = nullptr; // the control being visited
     std::string m_strDir;
     std::string m_strFile;
     std::map<int, std::string> m_langNames;

@@ -13,7 +13,7 @@ namespace cfg {
 // when missing, never truncating it; a file that cannot be opened for
 // writing (an installed, read-only one) is still read. False when it cannot
 // be read at all.
-bool ReadOrCreateFile(const std::string& path, std::string& bytes);
+bool ReadOrCreateFile(const std::string &path, std::string &bytes);
 
 // The folder of the running program (not of this library), UTF-8; empty when unknown.
 std::string ProgramFolder();

@@ -5,8 +5,7 @@
 
 namespace cfg {
 
-std::uint16_t LangIdFromLocaleName(std::string_view name)
-{
+std::uint16_t LangIdFromLocaleName(std::string_view name) {
     static constexpr std::array<std::pair<std::string_view, std::uint16_t>, 9> kTable{{
         {"zh_CN", kLangChineseSimplified},
         {"zh_SG", 0x1004},
@@ -19,19 +18,15 @@ std::uint16_t LangIdFromLocaleName(std::string_view name)
         {"ko_KR", 0x0412},
     }};
     const std::string_view tag = name.substr(0, name.find_first_of(".@"));
-    for (const auto& [locale, id] : kTable) {
-        if (tag == locale)
-            return id;
+    for (const auto &[locale, id] : kTable) {
+        if (tag == locale) return id;
     }
     return kLangEnglishUs;
 }
 
-int ResolveLanguage(int selector, std::uint16_t systemLangId)
-{
-    if (selector == 0)
-        return systemLangId == kLangChineseSimplified ? 1 : 2;
-    if (selector >= 3)
-        return 1;
+int ResolveLanguage(int selector, std::uint16_t systemLangId) {
+    if (selector == 0) return systemLangId == kLangChineseSimplified ? 1 : 2;
+    if (selector >= 3) return 1;
     return selector;
 }
 

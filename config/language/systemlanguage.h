@@ -8,7 +8,7 @@
 namespace cfg {
 
 inline constexpr std::uint16_t kLangChineseSimplified = 0x0804;
-inline constexpr std::uint16_t kLangEnglishUs = 0x0409;
+inline constexpr std::uint16_t kLangEnglishUs         = 0x0409;
 
 // "zh_CN.UTF-8" gives 0x0804. A locale not in the table, "C" and "POSIX"
 // included, counts as English (United States).

@@ -11,13 +11,12 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 } // namespace
 
-bool IsValidUtf8(std::string_view bytes)
-{
+bool IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = 0;
-        unsigned int min = 0;
+        const auto lead        = static_cast<unsigned char>(bytes[i]);
+        std::size_t length     = 0;
+        unsigned int min       = 0;
         unsigned int codePoint = 0;
         if (lead < 0x80) {
             ++i;
@@ -31,33 +30,27 @@ bool IsValidUtf8(std::string_view bytes)
         } else {
             return false;
         }
-        if (i + length > bytes.size())
-            return false;
+        if (i + length > bytes.size()) return false;
         for (std::size_t k = 1; k < length; ++k) {
             const auto byte = static_cast<unsigned char>(bytes[i + k]);
-            if (!IsContinuation(byte))
-                return false;
+            if (!IsContinuation(byte)) return false;
             codePoint = (codePoint << 6) | (byte & 0x3Fu);
         }
-        if (codePoint < min || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
+        if (codePoint < min || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return false;
         i += length;
     }
     return true;
 }
 
-std::string DecodeLanguageFile(std::string_view bytes)
-{
+std::string DecodeLanguageFile(std::string_view bytes) {
     if (IsValidUtf8(bytes)) {
-        if (bytes.starts_with(kByteOrderMark))
-            bytes.remove_prefix(kByteOrderMark.size());
+        if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
         return std::string(bytes);
     }
     return GbkToUtf8(bytes);
 }
 
-std::string Latin1ToUtf8(std::string_view bytes)
-{
+std::string Latin1ToUtf8(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
     for (const char c : bytes) {

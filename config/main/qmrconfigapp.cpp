@@ -1,7 +1,6 @@
 #include "config/main/qmrconfigapp.h"
 
-CqmrConfigApp& TheApp()
-{
+CqmrConfigApp &TheApp() {
     static CqmrConfigApp app;
     return app;
 }

@@ -9,4 +9,4 @@ public:
     CMutiLanguage m_language;
 };
 
-CqmrConfigApp& TheApp();
+CqmrConfigApp &TheApp();

@@ -9,7 +9,7 @@ class DlgAlarmHostNet : public DlgPageBase {
     using enum res::alarmhost_net::Id;
 
 public:
-    DlgAlarmHostNet(DeviceHandle device, ui::Dialog* parent);
+    DlgAlarmHostNet(DeviceHandle device, ui::Dialog *parent);
 
 protected:
     bool OnInitDialog() override;
@@ -27,6 +27,6 @@ private:
 
     DeviceHandle m_hDevice;
     NetworkPara m_para{};
-    int m_nPort = 0;
+    int m_nPort       = 0;
     int m_nRemotePort = 0;
 };

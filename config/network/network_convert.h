@@ -15,7 +15,7 @@ using Ipv4Octets = std::array<std::uint8_t, 4>;
 // The record holds addresses first octet first, as the address control
 // reads and writes them.
 Ipv4Octets OctetsOf(const std::uint8_t (&field)[4]);
-void StoreOctets(std::uint8_t (&field)[4], const Ipv4Octets& octets);
+void StoreOctets(std::uint8_t (&field)[4], const Ipv4Octets &octets);
 
 // A MAC byte in lower-case hexadecimal without leading zero: 0x0A is "a".
 std::string MacByteText(std::uint8_t byte);

@@ -4,9 +4,8 @@
 
 #include "ui/dialog.h"
 
-void FillList(ui::Dialog& dialog, int listId, std::span<const ListEntry> entries)
-{
-    for (const ListEntry& entry : entries) {
+void FillList(ui::Dialog &dialog, int listId, std::span<const ListEntry> entries) {
+    for (const ListEntry &entry : entries) {
         const int position = dialog.AddListItem(listId, std::string(entry.text));
         dialog.SetListItemData(listId, position, entry.value);
     }

@@ -12,4 +12,4 @@ namespace ui {
 class Dialog;
 }
 
-void FillList(ui::Dialog& dialog, int listId, std::span<const ListEntry> entries);
+void FillList(ui::Dialog &dialog, int listId, std::span<const ListEntry> entries);

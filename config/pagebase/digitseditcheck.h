@@ -10,16 +10,16 @@ class Dialog;
 }
 
 struct DigitsRule {
-    bool checkRange = false; // also refuse a leading zero (if asked) and values out of range
-    int min = 0;
-    int max = 0;
+    bool checkRange        = false; // also refuse a leading zero (if asked) and values out of range
+    int min                = 0;
+    int max                = 0;
     bool rejectLeadingZero = false;
 };
 
 // The last valid text of one edit box, empty at first; it outlives the
 // dialogs, so it survives closing and reopening the configuration dialog.
-std::string& LastValidText(int templateId, int controlId);
+std::string &LastValidText(int templateId, int controlId);
 
 // On every change of the edit box's text: ValidateEditInput, and when it
 // refuses, focus on the box with its whole text selected.
-void AttachDigitsCheck(ui::Dialog& dialog, int controlId, const DigitsRule& rule);
+void AttachDigitsCheck(ui::Dialog &dialog, int controlId, const DigitsRule &rule);

@@ -2,15 +2,10 @@
 
 #include "resources/dialog_templates.h"
 
-DlgPageBase::DlgPageBase(int templateId, ui::Dialog* parent)
-    : ui::Dialog(res::DialogTemplate(templateId), parent)
-{
-}
+DlgPageBase::DlgPageBase(int templateId, ui::Dialog *parent) : ui::Dialog(res::DialogTemplate(templateId), parent) {}
 
-bool DlgPageBase::CreatePage()
-{
-    if (m_bCreated)
-        return true;
+bool DlgPageBase::CreatePage() {
+    if (m_bCreated) return true;
     m_bCreated = true;
     return Create();
 }

@@ -9,7 +9,7 @@
 
 class DlgPageBase : public ui::Dialog {
 public:
-    DlgPageBase(int templateId, ui::Dialog* parent);
+    DlgPageBase(int templateId, ui::Dialog *parent);
 
     // Creates the window on the first call and reports whether that
     // worked; every later call returns TRUE and does nothing.

@@ -25,12 +25,9 @@ int PositionOfValue(std::span<const ListEntry> entries, std::uint8_t value);
 std::uint8_t ValueAtPosition(std::span<const ListEntry> entries, int position, std::uint8_t none);
 
 // A record's code table as a list, each entry showing the code's name.
-template <std::size_t N>
-constexpr std::array<ListEntry, N> EntriesOf(const zal::records::NamedValue (&codes)[N])
-{
+template <std::size_t N> constexpr std::array<ListEntry, N> EntriesOf(const zal::records::NamedValue (&codes)[N]) {
     std::array<ListEntry, N> entries{};
-    for (std::size_t i = 0; i < N; ++i)
-        entries[i] = {codes[i].name, codes[i].value};
+    for (std::size_t i = 0; i < N; ++i) entries[i] = {codes[i].name, codes[i].value};
     return entries;
 }
 
@@ -38,10 +35,8 @@ constexpr std::array<ListEntry, N> EntriesOf(const zal::records::NamedValue (&co
 // table's order.
 template <std::size_t N>
 constexpr std::array<ListEntry, N> EntriesOf(const zal::records::NamedValue (&codes)[N],
-                                             const std::string_view (&texts)[N])
-{
+                                             const std::string_view (&texts)[N]) {
     std::array<ListEntry, N> entries{};
-    for (std::size_t i = 0; i < N; ++i)
-        entries[i] = {texts[i], codes[i].value};
+    for (std::size_t i = 0; i < N; ++i) entries[i] = {texts[i], codes[i].value};
     return entries;
 }

@@ -8,8 +8,7 @@ namespace {
 
 // The number made of the text's leading digits after an optional sign, 0
 // when there are none; saturates instead of overflowing.
-int LeadingInteger(std::string_view text)
-{
+int LeadingInteger(std::string_view text) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -19,46 +18,40 @@ int LeadingInteger(std::string_view text)
     long long value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX)
-            return negative ? INT_MIN : INT_MAX;
+        if (value > INT_MAX) return negative ? INT_MIN : INT_MAX;
     }
     return static_cast<int>(negative ? -value : value);
 }
 
 } // namespace
 
-bool IsAllowedText(std::string_view text, std::string_view allowed)
-{
+bool IsAllowedText(std::string_view text, std::string_view allowed) {
     // Character by character: a UTF-8 character is its lead byte and the
     // continuation bytes after it.
     const auto characterAt = [](std::string_view s, std::size_t i) {
         std::size_t end = i + 1;
-        while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
-            ++end;
+        while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
         return s.substr(i, end - i);
     };
     for (std::size_t i = 0; i < text.size();) {
         const std::string_view c = characterAt(text, i);
-        bool found = false;
+        bool found               = false;
         for (std::size_t j = 0; j < allowed.size() && !found;) {
             const std::string_view a = characterAt(allowed, j);
-            found = a == c;
+            found                    = a == c;
             j += a.size();
         }
-        if (!found)
-            return false;
+        if (!found) return false;
         i += c.size();
     }
     return true;
 }
 
-bool ValidateEditInput(ui::Dialog& dialog, int editId, std::string allowed, std::string& last, int max, int min,
-                       bool checkRange, bool rejectLeadingZero, std::string zeroText)
-{
-    if (!dialog.HasControl(editId))
-        return true;
+bool ValidateEditInput(ui::Dialog &dialog, int editId, std::string allowed, std::string &last, int max, int min,
+                       bool checkRange, bool rejectLeadingZero, std::string zeroText) {
+    if (!dialog.HasControl(editId)) return true;
     const std::string text = dialog.ItemText(editId);
-    bool result = true;
+    bool result            = true;
     if (text.empty()) {
         last.clear();
     } else if (!IsAllowedText(text, allowed)) {

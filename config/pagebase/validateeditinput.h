@@ -16,5 +16,5 @@ bool IsAllowedText(std::string_view text, std::string_view allowed);
 // refused text is replaced by `last` (the last valid text), by `zeroText`
 // (leading zero) or by `max` (too large); a text below `min` stays but is
 // refused. An edit box without a window yet is accepted.
-bool ValidateEditInput(ui::Dialog& dialog, int editId, std::string allowed, std::string& last, int max, int min,
+bool ValidateEditInput(ui::Dialog &dialog, int editId, std::string allowed, std::string &last, int max, int min,
                        bool checkRange, bool rejectLeadingZero, std::string zeroText);

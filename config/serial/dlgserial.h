@@ -9,7 +9,7 @@ class DlgSerial : public DlgPageBase {
     using enum res::serial::Id;
 
 public:
-    DlgSerial(DeviceHandle device, ui::Dialog* parent);
+    DlgSerial(DeviceHandle device, ui::Dialog *parent);
 
 protected:
     bool OnInitDialog() override;

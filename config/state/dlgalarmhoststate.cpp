@@ -7,23 +7,18 @@
 #include "resources/resource_ids.h"
 #include "ui/message_box.h"
 
-DlgAlarmHostState::DlgAlarmHostState(DeviceHandle device, ui::Dialog* parent)
-    : DlgPageBase(res::IDD_ALARMHOST_STATE, parent), m_hDevice(device)
-{
-}
+DlgAlarmHostState::DlgAlarmHostState(DeviceHandle device, ui::Dialog *parent)
+    : DlgPageBase(res::IDD_ALARMHOST_STATE, parent), m_hDevice(device) {}
 
-bool DlgAlarmHostState::OnInitDialog()
-{
-    for (const char* text : kCommStateTexts)
-        AddListItem(IDC_COMM_STATE, text);
+bool DlgAlarmHostState::OnInitDialog() {
+    for (const char *text : kCommStateTexts) AddListItem(IDC_COMM_STATE, text);
     On(IDC_REFRESH, ui::Event::Clicked, [this] { RefreshState(); });
     RefreshState();
     ShowVersion();
     return true;
 }
 
-void DlgAlarmHostState::RefreshState()
-{
+void DlgAlarmHostState::RefreshState() {
     // The page only shows the record and never writes it back, so a failed
     // read may leave it cleared: the page then reads as all clear.
     m_state = AlarmHostStatePara{};
@@ -32,8 +27,7 @@ void DlgAlarmHostState::RefreshState()
     ShowState();
 }
 
-void DlgAlarmHostState::ShowState()
-{
+void DlgAlarmHostState::ShowState() {
     const StateView view = ViewOfState(m_state);
     SetCheck(IDC_HOST_ARMED, view.hostArmed);
     SetCheck(IDC_MODULE_ARMED, view.moduleArmed);
@@ -42,8 +36,7 @@ void DlgAlarmHostState::ShowState()
 
     using namespace res::alarmhost_state;
     const auto tick = [this](std::span<const int> boxes, std::span<const bool> on) {
-        for (std::size_t n = 0; n < boxes.size(); ++n)
-            SetCheck(boxes[n], on[n]);
+        for (std::size_t n = 0; n < boxes.size(); ++n) SetCheck(boxes[n], on[n]);
     };
     tick(kHostBypassBoxes, view.hostBypass);
     tick(kModuleBypassBoxes, view.moduleBypass);
@@ -52,8 +45,7 @@ void DlgAlarmHostState::ShowState()
     tick(kHostFaultBoxes, view.hostFault);
 }
 
-void DlgAlarmHostState::ShowVersion()
-{
+void DlgAlarmHostState::ShowVersion() {
     // A failed read is not reported: the line then ends after the colon.
     VersionPara version{};
     zalAlarmHostGetPara(m_hDevice, PARA_VERSION, nullptr, 0, &version, sizeof version);

@@ -11,7 +11,7 @@ class DlgAlarmHostState : public DlgPageBase {
     using enum res::alarmhost_state::Id;
 
 public:
-    DlgAlarmHostState(DeviceHandle device, ui::Dialog* parent);
+    DlgAlarmHostState(DeviceHandle device, ui::Dialog *parent);
 
 protected:
     bool OnInitDialog() override;

@@ -9,7 +9,7 @@ namespace {
 
 std::uint8_t DigitValue(char c) { return static_cast<std::uint8_t>(c - '0'); }
 
-}  // namespace
+} // namespace
 
 std::string HostCodeText(const AlarmHostPara &record) {
     std::string text;
@@ -36,4 +36,4 @@ void StoreOperationCode(AlarmHostPara &record, std::string_view digits) {
     for (std::size_t i = 0; i < count; ++i) record.operationCode[i] = DigitValue(digits[i]);
 }
 
-}  // namespace zal::records
+} // namespace zal::records

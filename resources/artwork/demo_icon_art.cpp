@@ -16,8 +16,7 @@ const QColor kBase(70, 70, 80);
 const QColor kBaseTop(140, 140, 150);
 const QColor kRay(255, 215, 70);
 
-void Tile(QPainter& p)
-{
+void Tile(QPainter &p) {
     QLinearGradient fill(0, 2, 0, 62);
     fill.setColorAt(0, kTileTop);
     fill.setColorAt(1, kTileBottom);
@@ -27,8 +26,7 @@ void Tile(QPainter& p)
 }
 
 // Three short strokes on each side of the beacon: the light turning.
-void Rays(QPainter& p)
-{
+void Rays(QPainter &p) {
     p.setPen(QPen(kRay, 3.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(32, 7), QPointF(32, 12));
     for (const int side : {-1, 1}) {
@@ -38,8 +36,7 @@ void Rays(QPainter& p)
     }
 }
 
-void Beacon(QPainter& p)
-{
+void Beacon(QPainter &p) {
     QPainterPath dome;
     dome.moveTo(18, 44);
     dome.lineTo(18, 31);
@@ -68,8 +65,7 @@ void Beacon(QPainter& p)
 
 } // namespace
 
-QImage DrawDemoIcon(int size)
-{
+QImage DrawDemoIcon(int size) {
     QImage icon(size, size, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     QPainter p(&icon);

@@ -6,8 +6,7 @@
 
 #include "resources/artwork/demo_icon_art.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <output.png>\n", argv[0]);
         return 2;

@@ -6,8 +6,7 @@
 
 #include "resources/artwork/tree_images_art.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <output.bmp>\n", argv[0]);
         return 2;

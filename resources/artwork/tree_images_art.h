@@ -6,9 +6,9 @@
 
 namespace res::artwork {
 
-inline constexpr int kTreeImageSize = 16;
+inline constexpr int kTreeImageSize  = 16;
 inline constexpr int kTreeImageCount = 27;
-inline constexpr QRgb kKeyColour = 0xFFFF00FF;
+inline constexpr QRgb kKeyColour     = 0xFFFF00FF;
 
 QImage DrawTreeImages();
 

@@ -6,12 +6,17 @@
 
 namespace res::tables {
 
-const ui::DialogTemplate& AlarmInfo()
-{
+const ui::DialogTemplate &AlarmInfo() {
     using enum ui::ControlKind;
     using namespace res::alarm_info;
     static const ui::DialogTemplate dialog{
-        IDD_ALARM_INFO, ui::DialogStyle::Popup, "报警信息查看", "宋体", 9, 349, 310,
+        IDD_ALARM_INFO,
+        ui::DialogStyle::Popup,
+        "报警信息查看",
+        "宋体",
+        9,
+        349,
+        310,
         {
             {IDC_ALARM_LIST, ListViewReport, "", 7, 7, 335, 237, ui::kBorder | ui::kShowSelAlways},
             {IDC_CENTRE_LIST, DropDownList, "", 29, 270, 89, 33},

@@ -4,10 +4,10 @@
 namespace res::alarm_info {
 
 enum Id : int {
-    IDC_ALARM_LIST = 1006,
+    IDC_ALARM_LIST  = 1006,
     IDC_CENTRE_LIST = 1007,
-    IDC_CLEAR = 1009,
-    IDC_BACK = 1010,
+    IDC_CLEAR       = 1009,
+    IDC_BACK        = 1010,
 };
 
 } // namespace res::alarm_info

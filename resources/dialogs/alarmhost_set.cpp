@@ -5,12 +5,17 @@
 
 namespace res::tables {
 
-const ui::DialogTemplate& AlarmHostSet()
-{
+const ui::DialogTemplate &AlarmHostSet() {
     using enum ui::ControlKind;
     using namespace res::alarmhost_set;
     static const ui::DialogTemplate dialog{
-        IDD_ALARMHOST_SET, ui::DialogStyle::Child, "", "MS Shell Dlg", 8, 436, 306,
+        IDD_ALARMHOST_SET,
+        ui::DialogStyle::Child,
+        "",
+        "MS Shell Dlg",
+        8,
+        436,
+        306,
         {
             {ui::kStaticId, StaticRight, "报警主机码", 21, 18, 45, 12},
             {IDC_HOST_CODE, Edit, "", 71, 16, 87, 12},

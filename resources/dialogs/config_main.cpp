@@ -7,12 +7,17 @@
 
 namespace res::tables {
 
-const ui::DialogTemplate& ConfigMain()
-{
+const ui::DialogTemplate &ConfigMain() {
     using enum ui::ControlKind;
     using namespace res::config_main;
     static const ui::DialogTemplate dialog{
-        IDD_CONFIG_MAIN, ui::DialogStyle::Popup, "Dialog", "MS Shell Dlg", 8, 552, 321,
+        IDD_CONFIG_MAIN,
+        ui::DialogStyle::Popup,
+        "Dialog",
+        "MS Shell Dlg",
+        8,
+        552,
+        321,
         {
             {IDC_PAGE_TREE, Tree, "", 5, 5, 93, 311,
              ui::kBorder | ui::kLinesAtRoot | ui::kShowSelAlways | ui::kNoScroll | ui::kNoHScroll},

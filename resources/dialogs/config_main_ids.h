@@ -5,7 +5,7 @@ namespace res::config_main {
 
 enum Id : int {
     IDC_PAGE_TREE = 1000,
-    IDC_HINT = 1002,
+    IDC_HINT      = 1002,
 };
 
 } // namespace res::config_main

@@ -6,12 +6,17 @@
 
 namespace res::tables {
 
-const ui::DialogTemplate& DemoAbout()
-{
+const ui::DialogTemplate &DemoAbout() {
     using enum ui::ControlKind;
     using namespace res::demo_about;
     static const ui::DialogTemplate dialog{
-        IDD_ABOUTBOX, ui::DialogStyle::Popup, "关于 zalAlarmHostDemo", "MS Shell Dlg", 8, 170, 62,
+        IDD_ABOUTBOX,
+        ui::DialogStyle::Popup,
+        "关于 zalAlarmHostDemo",
+        "MS Shell Dlg",
+        8,
+        170,
+        62,
         {
             {IDC_ABOUT_ICON, StaticLeft, "", 14, 14, 21, 20},
             {ui::kStaticId, StaticLeft, "zalAlarmHostDemo V1.00B07", 42, 12, 120, 10},

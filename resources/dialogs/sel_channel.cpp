@@ -9,8 +9,7 @@
 
 namespace res::tables {
 
-const ui::DialogTemplate& SelChannel()
-{
+const ui::DialogTemplate &SelChannel() {
     using enum ui::ControlKind;
     using namespace res::sel_channel;
     static const ui::DialogTemplate dialog = [] {

@@ -5,7 +5,7 @@ namespace res::sel_channel {
 
 enum Id : int {
     IDC_FIRST_CHANNEL = 1019, // 1019 to 1034: the boxes of channels 1 to 16
-    IDC_FIRST_LABEL = 1207,   // 1207 to 1222: the channel numbers above them
+    IDC_FIRST_LABEL   = 1207, // 1207 to 1222: the channel numbers above them
 };
 
 } // namespace res::sel_channel

@@ -55,23 +55,23 @@ typedef uintptr_t DeviceHandle;
 
 /* ---- Parameter type codes ------------------------------------------- */
 enum {
-    PARA_ARM            = 0x1000, /* set: TargetPara        */
-    PARA_DISARM         = 0x1001, /* set: TargetPara        */
-    PARA_BYPASS         = 0x1002, /* set: BypassPara        */
-    PARA_RESET          = 0x1003, /* set: no record         */
-    PARA_PROGRAM_ENTER  = 0x1004, /* set: no record         */
-    PARA_PROGRAM_DATA   = 0x1005, /* set: ProgramDataPara   */
-    PARA_PROGRAM_EXIT   = 0x1006, /* set: no record         */
-    PARA_ALARM_CLEAR    = 0x1007, /* set: TargetPara        */
-    PARA_NETWORK        = 0x1008, /* set/get: NetworkPara   */
-    PARA_ALARMHOST      = 0x1009, /* set/get: AlarmHostPara */
-    PARA_SERIAL         = 0x100A, /* set/get: SerialPara    */
-    PARA_STATE          = 0x100B, /* get: AlarmHostStatePara */
-    PARA_FACTORY_RESET  = 0x100C, /* set: FactoryResetPara  */
-    PARA_ALARM_OUTPUT   = 0x100D, /* set: AlarmOutputPara   */
-    PARA_REBOOT         = 0x100E, /* set: no record         */
-    PARA_VERSION        = 0x100F, /* get: VersionPara (buffer >= 12 bytes) */
-    PARA_RELAY_STATE    = 0x1010  /* get: RelayStatePara    */
+    PARA_ARM           = 0x1000, /* set: TargetPara        */
+    PARA_DISARM        = 0x1001, /* set: TargetPara        */
+    PARA_BYPASS        = 0x1002, /* set: BypassPara        */
+    PARA_RESET         = 0x1003, /* set: no record         */
+    PARA_PROGRAM_ENTER = 0x1004, /* set: no record         */
+    PARA_PROGRAM_DATA  = 0x1005, /* set: ProgramDataPara   */
+    PARA_PROGRAM_EXIT  = 0x1006, /* set: no record         */
+    PARA_ALARM_CLEAR   = 0x1007, /* set: TargetPara        */
+    PARA_NETWORK       = 0x1008, /* set/get: NetworkPara   */
+    PARA_ALARMHOST     = 0x1009, /* set/get: AlarmHostPara */
+    PARA_SERIAL        = 0x100A, /* set/get: SerialPara    */
+    PARA_STATE         = 0x100B, /* get: AlarmHostStatePara */
+    PARA_FACTORY_RESET = 0x100C, /* set: FactoryResetPara  */
+    PARA_ALARM_OUTPUT  = 0x100D, /* set: AlarmOutputPara   */
+    PARA_REBOOT        = 0x100E, /* set: no record         */
+    PARA_VERSION       = 0x100F, /* get: VersionPara (buffer >= 12 bytes) */
+    PARA_RELAY_STATE   = 0x1010  /* get: RelayStatePara    */
 };
 
 /* Value of `target`: who a command is meant for. */
@@ -82,27 +82,27 @@ enum {
 
 #pragma pack(push, 1)
 
-typedef struct TargetPara {          /* arm, disarm, clear alarm */
+typedef struct TargetPara { /* arm, disarm, clear alarm */
     int32_t target;
 } TargetPara;
 
 typedef struct BypassPara {
     uint8_t target;
-    uint8_t zone;                    /* 1-16 alarm host, 1-8 module */
+    uint8_t zone; /* 1-16 alarm host, 1-8 module */
 } BypassPara;
 
 typedef struct ProgramDataPara {
     uint8_t data[8];
-    uint8_t reserved[2];             /* always 0 */
+    uint8_t reserved[2]; /* always 0 */
 } ProgramDataPara;
 
 typedef struct NetworkPara {
-    uint8_t  ip[4];
-    uint8_t  mask[4];
-    uint8_t  gateway[4];
+    uint8_t ip[4];
+    uint8_t mask[4];
+    uint8_t gateway[4];
     uint16_t port;
-    uint8_t  mac[6];
-    uint8_t  remoteIp[4];
+    uint8_t mac[6];
+    uint8_t remoteIp[4];
     uint16_t remotePort;
 } NetworkPara;
 
@@ -114,57 +114,57 @@ enum { ZONE_INSTANT = 1, ZONE_24H = 2, ZONE_DELAYED = 3 };
 #define OPERATION_CODE_EMPTY 0x7F
 
 typedef struct AlarmHostPara {
-    uint8_t  hostCode[6];            /* six digits, one digit value per byte */
-    uint8_t  operationCode[8];       /* up to eight digits, 0x7F where none */
-    uint8_t  alarmLink;
-    uint8_t  hostAddress;            /* 0-15 */
-    uint8_t  moduleAddress;          /* 0-255 */
-    uint8_t  inputNcMask;            /* bit i: input i+1 normally closed */
-    uint8_t  hostType;
-    uint8_t  uploadInterval;         /* seconds; 0 = once */
-    uint8_t  zoneType[8];
-    uint16_t delayTime;              /* 1-300 s */
-    uint8_t  buzzerEnable;
-    uint8_t  mode;                   /* 0-4: mode A-E */
-    uint8_t  faultUpload;
-    uint16_t outputDelay[16];        /* 0-3600 s, terminals 1-16 */
+    uint8_t hostCode[6];      /* six digits, one digit value per byte */
+    uint8_t operationCode[8]; /* up to eight digits, 0x7F where none */
+    uint8_t alarmLink;
+    uint8_t hostAddress;   /* 0-15 */
+    uint8_t moduleAddress; /* 0-255 */
+    uint8_t inputNcMask;   /* bit i: input i+1 normally closed */
+    uint8_t hostType;
+    uint8_t uploadInterval; /* seconds; 0 = once */
+    uint8_t zoneType[8];
+    uint16_t delayTime; /* 1-300 s */
+    uint8_t buzzerEnable;
+    uint8_t mode; /* 0-4: mode A-E */
+    uint8_t faultUpload;
+    uint16_t outputDelay[16]; /* 0-3600 s, terminals 1-16 */
 } AlarmHostPara;
 
 typedef struct SerialPara {
-    uint8_t portType;                /* 1 RS232, 2 RS485, 3 RS422 */
-    uint8_t baudIndex;               /* 0..6 = 1200..57600 */
-    uint8_t dataBits;                /* 1 = 6, 2 = 7, 3 = 8 bits */
-    uint8_t parity;                  /* 0 none, 1 odd, 2 even */
-    uint8_t stopBits;                /* 1 or 2 */
+    uint8_t portType;  /* 1 RS232, 2 RS485, 3 RS422 */
+    uint8_t baudIndex; /* 0..6 = 1200..57600 */
+    uint8_t dataBits;  /* 1 = 6, 2 = 7, 3 = 8 bits */
+    uint8_t parity;    /* 0 none, 1 odd, 2 even */
+    uint8_t stopBits;  /* 1 or 2 */
 } SerialPara;
 
 typedef struct AlarmHostStatePara {
     uint8_t hostArmed;
     uint8_t moduleArmed;
-    uint8_t hostBypass[2];           /* low byte first: zones 1-8, 9-16 */
+    uint8_t hostBypass[2]; /* low byte first: zones 1-8, 9-16 */
     uint8_t moduleBypass;
     uint8_t hostAlarm[2];
     uint8_t moduleAlarm;
     uint8_t hostFault[2];
     uint8_t programming;
-    uint8_t commState;               /* 0 normal, 1 no link, 2 module not recognised */
+    uint8_t commState; /* 0 normal, 1 no link, 2 module not recognised */
 } AlarmHostStatePara;
 
 typedef struct FactoryResetPara {
-    int32_t resetMode;               /* 0 = network settings too, 1 = not */
+    int32_t resetMode; /* 0 = network settings too, 1 = not */
 } FactoryResetPara;
 
 typedef struct AlarmOutputPara {
-    uint8_t channel;                 /* 1-16 */
-    uint8_t action;                  /* 0 off, 1 on */
+    uint8_t channel; /* 1-16 */
+    uint8_t action;  /* 0 off, 1 on */
 } AlarmOutputPara;
 
 typedef struct VersionPara {
-    char text[32];                   /* not always zero-terminated */
+    char text[32]; /* not always zero-terminated */
 } VersionPara;
 
 typedef struct RelayStatePara {
-    uint8_t mask[2];                 /* big-endian: relays 9-16, then 1-8 */
+    uint8_t mask[2]; /* big-endian: relays 9-16, then 1-8 */
 } RelayStatePara;
 
 #pragma pack(pop)
@@ -255,23 +255,20 @@ ZAL_API int32_t ZAL_CALL qmrHello(DeviceHandle handle);
  * session's frame buffers (taken by its first exchange); -2 not initialised;
  * -3 not registered, or destroyed during the call; 2 not sent within 5 s;
  * 10053/10054 aborted/reset. */
-ZAL_API int32_t ZAL_CALL zalAlarmHostSetPara(DeviceHandle handle, int32_t type,
-                                             const void *record, int32_t size);
+ZAL_API int32_t ZAL_CALL zalAlarmHostSetPara(DeviceHandle handle, int32_t type, const void *record, int32_t size);
 /* Reads a record into `record` (at most `size` bytes are written; the rest
  * of the buffer is untouched). `input`/`inputSize` are not used.
  * Results as zalAlarmHostSetPara; a reply with status 0 but no record at
  * all is -1, and so is one whose record is not of the size of the type's
  * record (26, 65, 5, 12 or 2 bytes); a PARA_VERSION text of any length is
  * copied as far as it goes. */
-ZAL_API int32_t ZAL_CALL zalAlarmHostGetPara(DeviceHandle handle, int32_t type,
-                                             const void *input, int32_t inputSize,
+ZAL_API int32_t ZAL_CALL zalAlarmHostGetPara(DeviceHandle handle, int32_t type, const void *input, int32_t inputSize,
                                              void *record, int32_t size);
-
 
 /* ---- Alarm records --------------------------------------------------- */
 
-#define ALARM_HEAD_SIZE   38      /* the fields before `data` */
-#define ALARM_DATA_SIZE   262144
+#define ALARM_HEAD_SIZE 38 /* the fields before `data` */
+#define ALARM_DATA_SIZE 262144
 #define ALARM_RECORD_SIZE 262182
 /* The most data bytes one alarm datagram carries: the data area is 0 past
  * them, whatever `dataLen` declares. */
@@ -289,85 +286,89 @@ enum {
 
 /* Values of AlarmRcvInfo.kind. */
 enum {
-    ALARM_KIND_CALENDAR = 0,    /* calendar-time datagram */
-    ALARM_KIND_MASK1 = 1, ALARM_KIND_MASK3 = 3, ALARM_KIND_MASK4 = 4,
-    ALARM_KIND_TERMINAL = 11,   /* channel's high 16 bits: terminals 1-16 */
-    ALARM_KIND_DATA13 = 13, ALARM_KIND_DATA25 = 25, ALARM_KIND_DATA26 = 26,
-    ALARM_KIND_NETWORK = 27
+    ALARM_KIND_CALENDAR = 0, /* calendar-time datagram */
+    ALARM_KIND_MASK1    = 1,
+    ALARM_KIND_MASK3    = 3,
+    ALARM_KIND_MASK4    = 4,
+    ALARM_KIND_TERMINAL = 11, /* channel's high 16 bits: terminals 1-16 */
+    ALARM_KIND_DATA13   = 13,
+    ALARM_KIND_DATA25   = 25,
+    ALARM_KIND_DATA26   = 26,
+    ALARM_KIND_NETWORK  = 27
 };
 
 /* Meaningful bits of AlarmRcvInfo.flags. */
 enum {
-    ALARM_FLAG_LEN32  = 0x02,   /* datagram carried a 32-bit data length */
-    ALARM_FLAG_HIDDEN = 0x04,   /* with data[162] == 1: not listed */
+    ALARM_FLAG_LEN32      = 0x02, /* datagram carried a 32-bit data length */
+    ALARM_FLAG_HIDDEN     = 0x04, /* with data[162] == 1: not listed */
     ALARM_FLAG_IP_CHANNEL = 0x08
 };
 
 #pragma pack(push, 1)
 
 typedef struct AlarmRcvInfo {
-    uint8_t  kind;
+    uint8_t kind;
     uint32_t code;
-    int32_t  channel;
-    int32_t  port;                   /* kind 27 network events: 1, 2 or 3 */
-    uint8_t  deviceIp[4];            /* network order */
-    int32_t  deviceNo;
-    uint32_t time;                   /* seconds since 1970 UTC; 0 = none */
-    uint32_t dataLen;                /* as declared; may exceed what was copied */
-    int32_t  flags;                  /* sign-extended flag byte */
-    int8_t   group;
+    int32_t channel;
+    int32_t port;        /* kind 27 network events: 1, 2 or 3 */
+    uint8_t deviceIp[4]; /* network order */
+    int32_t deviceNo;
+    uint32_t time;    /* seconds since 1970 UTC; 0 = none */
+    uint32_t dataLen; /* as declared; may exceed what was copied */
+    int32_t flags;    /* sign-extended flag byte */
+    int8_t group;
     uint32_t extra;
-    uint8_t  data[ALARM_DATA_SIZE];
+    uint8_t data[ALARM_DATA_SIZE];
 } AlarmRcvInfo;
 
-typedef struct AlarmSysStatusData {  /* ALARM_SYS_STATUS, >= 44 bytes */
+typedef struct AlarmSysStatusData { /* ALARM_SYS_STATUS, >= 44 bytes */
     uint32_t time;
-    int32_t  first;
-    int32_t  load[3];
-    int32_t  memory[3];
-    int32_t  partition[2];
-    int32_t  last;
+    int32_t first;
+    int32_t load[3];
+    int32_t memory[3];
+    int32_t partition[2];
+    int32_t last;
 } AlarmSysStatusData;
 
-typedef struct AlarmSysReportData {  /* ALARM_SYS_REPORT, >= 108 bytes */
+typedef struct AlarmSysReportData { /* ALARM_SYS_REPORT, >= 108 bytes */
     uint32_t itemMask;
-    uint8_t  reserved1[12];
-    uint32_t deviceTime;             /* bit 0 */
-    uint32_t uptime;                 /* bit 1 */
-    int32_t  load1;                  /* bit 2 */
-    int32_t  load5;                  /* bit 3 */
-    int32_t  load15;                 /* bit 4 */
-    int32_t  memTotal;               /* bit 5, bytes */
-    int32_t  memFree;                /* bit 6 */
-    int32_t  memCache;               /* bit 7 */
-    int32_t  swapTotal;              /* bit 8 */
-    int32_t  swapFree;               /* bit 9 */
-    int32_t  processes;              /* bit 10 */
-    uint8_t  cameraState;            /* bit 11: 1 normal */
-    uint8_t  users;                  /* bit 12 */
-    uint8_t  videoLinks;             /* bit 13 */
-    uint8_t  sdPresent;              /* bits 14, 16, 17, 18: 1 present */
-    uint16_t bitRate;                /* bit 15, kbit/s */
-    uint8_t  reserved2[14];
-    uint32_t sdEarliest;             /* bit 16; 0 = no recording */
-    uint64_t sdTotal;                /* bit 17, KB */
-    uint64_t sdFree;                 /* bit 18, KB */
-    uint8_t  reserved3[8];
+    uint8_t reserved1[12];
+    uint32_t deviceTime; /* bit 0 */
+    uint32_t uptime;     /* bit 1 */
+    int32_t load1;       /* bit 2 */
+    int32_t load5;       /* bit 3 */
+    int32_t load15;      /* bit 4 */
+    int32_t memTotal;    /* bit 5, bytes */
+    int32_t memFree;     /* bit 6 */
+    int32_t memCache;    /* bit 7 */
+    int32_t swapTotal;   /* bit 8 */
+    int32_t swapFree;    /* bit 9 */
+    int32_t processes;   /* bit 10 */
+    uint8_t cameraState; /* bit 11: 1 normal */
+    uint8_t users;       /* bit 12 */
+    uint8_t videoLinks;  /* bit 13 */
+    uint8_t sdPresent;   /* bits 14, 16, 17, 18: 1 present */
+    uint16_t bitRate;    /* bit 15, kbit/s */
+    uint8_t reserved2[14];
+    uint32_t sdEarliest; /* bit 16; 0 = no recording */
+    uint64_t sdTotal;    /* bit 17, KB */
+    uint64_t sdFree;     /* bit 18, KB */
+    uint8_t reserved3[8];
 } AlarmSysReportData;
 
 typedef struct AlarmRecStatusEntry { /* ALARM_REC_STATUS entry */
     uint32_t status;
-    int8_t   quality;
-    int8_t   disk;
-    int8_t   group;
-    int8_t   resolution;
-    uint8_t  reserved[2];
-    int16_t  bitRate;
+    int8_t quality;
+    int8_t disk;
+    int8_t group;
+    int8_t resolution;
+    uint8_t reserved[2];
+    int16_t bitRate;
     uint32_t start;
     uint32_t end;
 } AlarmRecStatusEntry;
 
-typedef struct AlarmRecStatusData {  /* ALARM_REC_STATUS, >= 4 bytes */
+typedef struct AlarmRecStatusData { /* ALARM_REC_STATUS, >= 4 bytes */
     int32_t count;
     /* followed by AlarmRecStatusEntry[]: entry i exists if dataLen >= 24 + 20*i */
 } AlarmRecStatusData;

@@ -9,9 +9,9 @@
 
 namespace zal {
 
-constexpr size_t kMaxDatagram = 512;
+constexpr size_t kMaxDatagram        = 512;
 constexpr size_t kDatagramDataOffset = 40;
-constexpr size_t kMaxAlarmData = kMaxDatagram - kDatagramDataOffset; // 472
+constexpr size_t kMaxAlarmData       = kMaxDatagram - kDatagramDataOffset; // 472
 
 #pragma pack(push, 1)
 // The record without its data area.

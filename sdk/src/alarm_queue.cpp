@@ -18,7 +18,7 @@ bool AlarmQueue::Open() {
     std::unique_ptr<CompactAlarm[]> storage(QueueStorageAllocator()(kCapacity));
     if (!storage) return false;
     std::lock_guard<std::mutex> g(lock_);
-    slots_ = std::move(storage);
+    slots_  = std::move(storage);
     oldest_ = count_ = 0;
     return true;
 }
@@ -43,7 +43,7 @@ AlarmQueue::Take AlarmQueue::TakeOldest(CompactAlarm &out) {
     std::lock_guard<std::mutex> g(lock_);
     if (!slots_) return Take::Closed;
     if (count_ == 0) return Take::Empty;
-    out = slots_[oldest_];
+    out     = slots_[oldest_];
     oldest_ = (oldest_ + 1) % kCapacity;
     --count_;
     return Take::Taken;

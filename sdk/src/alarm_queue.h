@@ -35,7 +35,7 @@ private:
     std::mutex lock_;
     std::unique_ptr<CompactAlarm[]> slots_;
     size_t oldest_ = 0;
-    size_t count_ = 0;
+    size_t count_  = 0;
 };
 
 } // namespace zal

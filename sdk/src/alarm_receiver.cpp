@@ -17,7 +17,7 @@ namespace {
 struct Listener {
     // A start-up of the sockets layer of its own, so that zalSdkDeInit's
     // clean-up does not end the socket.
-    bool holdsSockets = false;
+    bool holdsSockets       = false;
     platform::Socket socket = platform::kInvalidSocket;
     std::atomic<int> stop{0};
     zalWindow window = nullptr;
@@ -76,7 +76,7 @@ bool Listen(Listener &l, AlarmQueue &queue, uint32_t port) {
     l.holdsSockets = platform::JoinSockets();
     if (!l.holdsSockets) return false;
     int error = 0;
-    l.socket = platform::OpenUdpBound(static_cast<uint16_t>(port), error);
+    l.socket  = platform::OpenUdpBound(static_cast<uint16_t>(port), error);
     if (l.socket == platform::kInvalidSocket) return false;
     if (!l.readEvent.Watch(l.socket)) return false;
     try {
@@ -108,7 +108,7 @@ ZAL_API int32_t ZAL_CALL zalAlarmRcvEnable(uint32_t port, zalWindow window, uint
     if (r.listener) return 0;
     std::unique_ptr<Listener> l(new (std::nothrow) Listener);
     if (!l || !r.queue.Open()) return -2;
-    l->window = window;
+    l->window  = window;
     l->message = message;
     if (!Listen(*l, r.queue, port)) {
         // A failed start leaves the receiver disabled, so the next enable
@@ -125,7 +125,7 @@ ZAL_API int32_t ZAL_CALL zalAlarmRcvDisable(void) {
     std::lock_guard<std::mutex> g(r.lifecycle);
     if (!r.listener) return 0;
     Listener &l = *r.listener;
-    l.stop = 1;
+    l.stop      = 1;
     l.readEvent.Wake();
     l.thread.join();
     r.listener.reset();

@@ -12,8 +12,8 @@ SessionTiming &DefaultSessionTiming() {
 void DeviceLink::CloseSocket() {
     std::lock_guard<std::mutex> g(socketGuard);
     platform::Close(socket);
-    socket = platform::kInvalidSocket;
-    connected = 0;
+    socket          = platform::kInvalidSocket;
+    connected       = 0;
     lastSocketError = 0;
 }
 
@@ -36,7 +36,7 @@ int OpenDeviceLink(uint32_t addressNet, uint16_t port, std::unique_ptr<DeviceLin
     std::unique_ptr<DeviceLink> link(new (std::nothrow) DeviceLink);
     if (!link) return -1;
     link->address = addressNet;
-    link->port = port;
+    link->port    = port;
     ConnectWithTimeout(*link, addressNet, port, link->timing.connectMs);
     if (!link->connected) return -2; // the link's destructor closes the socket
     out = std::move(link);

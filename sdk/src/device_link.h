@@ -18,11 +18,11 @@ namespace zal {
 // The product's time-outs and intervals. Tests shorten them through this
 // seam only; it is read when a session is created.
 struct SessionTiming {
-    int connectMs = 10000;
-    int exchangeMs = 5000;
-    int logoutMs = 100;
-    int keepalivePeriodMs = 6000;
-    int keepaliveTimeoutMs = 1000;
+    int connectMs                 = 10000;
+    int exchangeMs                = 5000;
+    int logoutMs                  = 100;
+    int keepalivePeriodMs         = 6000;
+    int keepaliveTimeoutMs        = 1000;
     int keepaliveFailuresForFault = 5;
 };
 SessionTiming &DefaultSessionTiming();
@@ -37,16 +37,16 @@ struct DeviceLink {
     std::unique_ptr<uint8_t[]> sendBuffer; // frame::kBufferSize bytes
     // A reply's header and body arrive here together in one read.
     std::unique_ptr<uint8_t[]> recvBuffer; // frame::kHeaderSize + frame::kBufferSize bytes
-    uint32_t sequence = 0;
+    uint32_t sequence          = 0;
     const uint8_t protocolByte = frame::kProtocolByte;
-    uint32_t address = 0; // network order
-    uint16_t port = 0;
-    int cipherMode = 0;
+    uint32_t address           = 0; // network order
+    uint16_t port              = 0;
+    int cipherMode             = 0;
     // Replaced only by the holder of the turn, under socketGuard, so that a
     // release can shut down whatever socket is current.
     platform::Socket socket = platform::kInvalidSocket;
     std::mutex socketGuard;
-    uint8_t connected = 0;
+    uint8_t connected   = 0;
     int lastSocketError = 0;
     // A request went out and its whole reply was not taken, or bytes came
     // that nobody asked for: the next exchange connects anew first.
@@ -56,9 +56,9 @@ struct DeviceLink {
     bool echoes = false;
     // As set on the socket, or kTimeoutUnset (see platform::SendWaiting).
     int receiveTimeoutMs = platform::kTimeoutUnset;
-    int sendTimeoutMs = platform::kTimeoutUnset;
-    size_t sendUsed = 0; // bytes of each buffer ever written, wiped at release
-    size_t recvUsed = 0;
+    int sendTimeoutMs    = platform::kTimeoutUnset;
+    size_t sendUsed      = 0; // bytes of each buffer ever written, wiped at release
+    size_t recvUsed      = 0;
     Lock lock;
     std::atomic<bool> released{false};
     std::atomic<uint8_t> loggedIn{0};
@@ -108,8 +108,7 @@ bool NeedsNewConnection(DeviceLink &link, bool mayHoldBytes = true);
 long FindReply(DeviceLink &link, uint32_t command, uint8_t *in, size_t &have);
 // Takes a reply frame received whole into `in`: counts it, decodes its body
 // in place and hands out its status and payload (see Transact).
-int TakeWholeReply(DeviceLink &link, uint8_t *in, uint32_t bodyLength, void *reply, size_t size,
-                   size_t expected);
+int TakeWholeReply(DeviceLink &link, uint8_t *in, uint32_t bodyLength, void *reply, size_t size, size_t expected);
 
 // One request/reply exchange under the link's turn. `expected`: what a reply
 // with status 0 must carry (frame::kAnyPayload, kSomeRecord or a record size).
@@ -117,10 +116,10 @@ int TakeWholeReply(DeviceLink &link, uint8_t *in, uint32_t bodyLength, void *rep
 // large or not carrying what was expected, no new connection, a request that
 // does not fit, or no memory for the frame buffers; 2/10053/10054
 // when sending failed; kReleased when the link was released.
-int Transact(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply,
-             size_t size, int timeoutMs, size_t expected = frame::kAnyPayload);
+int Transact(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply, size_t size, int timeoutMs,
+             size_t expected = frame::kAnyPayload);
 // The same with the turn already held by the caller.
-int TransactHeld(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply,
-                 size_t size, int timeoutMs, size_t expected);
+int TransactHeld(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply, size_t size,
+                 int timeoutMs, size_t expected);
 
 } // namespace zal

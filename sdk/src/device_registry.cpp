@@ -53,7 +53,7 @@ DeviceHandle DeviceRegistry::Add(Session session, uint64_t generation) {
 DeviceHandle DeviceRegistry::CountOnFrom(DeviceHandle last) {
     std::unique_lock<std::shared_mutex> g(mutex_);
     DeviceHandle was = lastHandle_;
-    lastHandle_ = last;
+    lastHandle_      = last;
     return was;
 }
 

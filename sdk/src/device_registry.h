@@ -41,7 +41,7 @@ public:
 
 private:
     mutable std::shared_mutex mutex_;
-    bool open_ = false;
+    bool open_           = false;
     uint64_t generation_ = 0;
     // A handle is a number, not the session's address: the allocator would
     // hand a released session's address to the next one, and a caller still

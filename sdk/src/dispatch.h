@@ -19,7 +19,7 @@ struct Route {
 };
 
 constexpr int32_t kFirstType = 0x1000;
-constexpr int32_t kLastType = 0x1010;
+constexpr int32_t kLastType  = 0x1010;
 
 // Only valid for type codes in kFirstType..kLastType.
 Route SetRoute(int32_t type);

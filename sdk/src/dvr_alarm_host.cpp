@@ -71,11 +71,10 @@ int32_t DvrAlarmHost::Login(const char *userName, const char *password, int32_t 
     std::memcpy(payload, userName, nameLength + 1);
     std::memcpy(payload + kUserNameField, password, passwordLength + 1);
     int32_t result =
-        TransactHeld(*link_, frame::CMD_LOGIN, payload, sizeof payload, nullptr, 0, timeoutMs,
-                     frame::kAnyPayload);
+        TransactHeld(*link_, frame::CMD_LOGIN, payload, sizeof payload, nullptr, 0, timeoutMs, frame::kAnyPayload);
     Wipe(payload, sizeof payload);
     if (result == 0) {
-        loginId_ = 0;
+        loginId_  = 0;
         loggedIn_ = 1;
     }
     return result;
@@ -93,13 +92,11 @@ int32_t DvrAlarmHost::LogoutHeld() {
     std::memcpy(payload, &id, sizeof payload);
     int32_t result = TransactHeld(*link_, frame::CMD_LOGOUT, payload, sizeof payload, nullptr, 0,
                                   link_->timing.logoutMs, frame::kAnyPayload);
-    loggedIn_ = 0;
+    loggedIn_      = 0;
     return result;
 }
 
-bool DvrAlarmHost::IsOnline() {
-    return link_ && loggedIn_ && link_->loggedIn && !link_->linkFault;
-}
+bool DvrAlarmHost::IsOnline() { return link_ && loggedIn_ && link_->loggedIn && !link_->linkFault; }
 
 bool DvrAlarmHost::StartKeepalive() {
     if (!link_) return true;
@@ -107,7 +104,7 @@ bool DvrAlarmHost::StartKeepalive() {
     if (link_->released) return true;
     // One keepalive per session: a further call leaves the running one.
     if (keepaliveStarted_) return false;
-    link_->linkFault = 0;
+    link_->linkFault  = 0;
     keepaliveStarted_ = KeepaliveScheduler::Shared().Add(*link_);
     return !keepaliveStarted_;
 }

@@ -10,9 +10,7 @@ struct DeviceLink;
 class DvrBase {
 public:
     virtual ~DvrBase() = default;
-    virtual int32_t Login(const char * /*userName*/, const char * /*password*/, int32_t /*timeoutMs*/) {
-        return -1;
-    }
+    virtual int32_t Login(const char * /*userName*/, const char * /*password*/, int32_t /*timeoutMs*/) { return -1; }
     virtual int32_t Logout() { return -1; }
     virtual bool IsOnline() { return false; }
     // True means failure.

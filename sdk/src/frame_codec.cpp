@@ -7,9 +7,15 @@
 namespace zal::frame {
 namespace {
 
-void Put16(uint8_t *p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
+void Put16(uint8_t *p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
 void Put32(uint8_t *p, uint32_t v) {
-    p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); p[2] = uint8_t(v >> 16); p[3] = uint8_t(v >> 24);
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
 }
 uint16_t Get16(const uint8_t *p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t Get32(const uint8_t *p) {
@@ -28,12 +34,12 @@ size_t MaxPayload(size_t capacity, int cipherMode) {
     return (cipherMode == 1 ? room / 8 * 8 - 1 : room) - kBodyHeadSize;
 }
 
-size_t BuildFrame(uint8_t *out, size_t capacity, int cipherMode, uint16_t status,
-                  uint32_t sequence, uint32_t command, const void *payload, size_t n) {
+size_t BuildFrame(uint8_t *out, size_t capacity, int cipherMode, uint16_t status, uint32_t sequence, uint32_t command,
+                  const void *payload, size_t n) {
     if (n > MaxPayload(capacity, cipherMode)) return 0;
     const size_t plain = kBodyHeadSize + n;
-    const size_t body = WireBodyLength(plain, cipherMode);
-    uint8_t *b = out + kHeaderSize;
+    const size_t body  = WireBodyLength(plain, cipherMode);
+    uint8_t *b         = out + kHeaderSize;
     Put16(b, kFrameMarker);
     Put16(b + 2, status);
     Put32(b + 4, kFixedWord);
@@ -57,8 +63,7 @@ void DecodeBody(uint8_t *body, size_t length, int cipherMode) {
 }
 
 BodyHead ReadBodyHead(const uint8_t *body) {
-    return BodyHead{Get16(body), Get16(body + 2), Get32(body + 4), Get32(body + 8),
-                    Get32(body + 12)};
+    return BodyHead{Get16(body), Get16(body + 2), Get32(body + 4), Get32(body + 8), Get32(body + 12)};
 }
 
 BodyHead ReadWireBodyHead(const uint8_t *body, int cipherMode) {

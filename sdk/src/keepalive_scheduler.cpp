@@ -53,8 +53,8 @@ bool KeepaliveScheduler::Add(DeviceLink &link) {
             slot = freeSlots_.back();
             freeSlots_.pop_back();
         }
-        entries_[slot] = Entry{};
-        entries_[slot].link = &link;
+        entries_[slot]            = Entry{};
+        entries_[slot].link       = &link;
         entries_[slot].generation = ++generations_;
         slotOf_.emplace(&link, slot);
     }
@@ -79,8 +79,8 @@ void KeepaliveScheduler::Remove(DeviceLink &link) {
 }
 
 void KeepaliveScheduler::Schedule(size_t slot, Deadline::duration delay) {
-    Entry &e = entries_[slot];
-    e.timer = Clock::now() + delay;
+    Entry &e   = entries_[slot];
+    e.timer    = Clock::now() + delay;
     auto queue = std::find_if(queues_.begin(), queues_.end(), [delay](const Queue &q) { return q.delay == delay; });
     if (queue == queues_.end()) queue = queues_.insert(queues_.end(), Queue{delay, {}});
     queue->timers.push_back({e.timer, slot, e.generation});
@@ -116,8 +116,8 @@ Deadline KeepaliveScheduler::NextTimer() {
 
 void KeepaliveScheduler::Deactivate(size_t slot) {
     entries_[slot].active = false;
-    auto it = std::find(active_.begin(), active_.end(), slot);
-    *it = active_.back();
+    auto it               = std::find(active_.begin(), active_.end(), slot);
+    *it                   = active_.back();
     active_.pop_back();
 }
 
@@ -162,7 +162,7 @@ void KeepaliveScheduler::Run() {
 }
 
 void KeepaliveScheduler::OnTimer(size_t slot) {
-    Entry &e = entries_[slot];
+    Entry &e         = entries_[slot];
     DeviceLink &link = *e.link;
     if (e.phase != Phase::Waiting) return Finish(slot, -1); // the exchange timed out
     // Only when no caller is inside an exchange on the session.
@@ -193,10 +193,10 @@ void KeepaliveScheduler::Begin(size_t slot, bool mayHoldBytes) {
     Schedule(slot, milliseconds(link.timing.keepaliveTimeoutMs));
     if (!NeedsNewConnection(link, mayHoldBytes)) return SendRequest(slot);
     // The stream cannot be trusted: connect anew, within the keepalive's time-out.
-    link.loggedIn = 0;
-    int error = platform::kOk;
+    link.loggedIn      = 0;
+    int error          = platform::kOk;
     platform::Socket s = FreshSocket(link, error);
-    int started = s == platform::kInvalidSocket ? error : platform::ConnectStart(s, link.address, link.port);
+    int started        = s == platform::kInvalidSocket ? error : platform::ConnectStart(s, link.address, link.port);
     if (started == platform::kInProgress) {
         entries_[slot].phase = Phase::Connecting;
         return;
@@ -206,25 +206,24 @@ void KeepaliveScheduler::Begin(size_t slot, bool mayHoldBytes) {
 }
 
 void KeepaliveScheduler::Connected(size_t slot) {
-    DeviceLink &link = *entries_[slot].link;
-    link.connected = 1;
+    DeviceLink &link   = *entries_[slot].link;
+    link.connected     = 1;
     link.streamSuspect = false;
     SendRequest(slot);
 }
 
 void KeepaliveScheduler::SendRequest(size_t slot) {
-    Entry &e = entries_[slot];
+    Entry &e         = entries_[slot];
     DeviceLink &link = *e.link;
-    uint8_t *out = scratch_.data();
-    size_t frameSize = frame::BuildFrame(out, frame::kBufferSize, link.cipherMode, 0, link.sequence,
-                                         frame::CMD_KEEPALIVE, nullptr, 0);
+    uint8_t *out     = scratch_.data();
+    size_t frameSize =
+        frame::BuildFrame(out, frame::kBufferSize, link.cipherMode, 0, link.sequence, frame::CMD_KEEPALIVE, nullptr, 0);
     link.streamSuspect = true;
-    int error = platform::kOk;
+    int error          = platform::kOk;
     // A frame this small that does not go out at once meets a module that reads nothing.
-    if (platform::SendNow(link.socket, out, frameSize, error) != static_cast<long>(frameSize))
-        return Finish(slot, -1);
+    if (platform::SendNow(link.socket, out, frameSize, error) != static_cast<long>(frameSize)) return Finish(slot, -1);
     e.phase = Phase::Awaiting;
-    e.have = 0;
+    e.have  = 0;
 }
 
 void KeepaliveScheduler::OnReady(size_t slot) {
@@ -235,14 +234,14 @@ void KeepaliveScheduler::OnReady(size_t slot) {
 }
 
 void KeepaliveScheduler::TakeReply(size_t slot) {
-    Entry &e = entries_[slot];
-    DeviceLink &link = *e.link;
+    Entry &e              = entries_[slot];
+    DeviceLink &link      = *e.link;
     const size_t capacity = frame::kHeaderSize + frame::kBufferSize;
     // A reply that comes whole in one read is taken in the scheduler's own
     // buffer, which stays in cache; only one that drips is kept in the session's.
     uint8_t *in = e.have == 0 ? scratch_.data() : link.recvBuffer.get();
-    int error = platform::kOk;
-    long n = platform::ReceiveNow(link.socket, in + e.have, capacity - e.have, error);
+    int error   = platform::kOk;
+    long n      = platform::ReceiveNow(link.socket, in + e.have, capacity - e.have, error);
     if (n < 0 && (error == platform::kWouldBlock || error == platform::kInterrupted)) return;
     if (n <= 0) return Finish(slot, -1);
     e.have += static_cast<size_t>(n);
@@ -259,21 +258,21 @@ void KeepaliveScheduler::TakeReply(size_t slot) {
         return;
     }
     link.streamSuspect = e.have > frame::kHeaderSize + static_cast<size_t>(bodyLength);
-    int result = TakeWholeReply(link, in, static_cast<uint32_t>(bodyLength), nullptr, 0, frame::kAnyPayload);
+    int result         = TakeWholeReply(link, in, static_cast<uint32_t>(bodyLength), nullptr, 0, frame::kAnyPayload);
     // A reply read whole clears the fault, whatever its status.
     link.linkFault = 0;
     Finish(slot, result);
 }
 
 void KeepaliveScheduler::Finish(size_t slot, int result) {
-    Entry &e = entries_[slot];
+    Entry &e         = entries_[slot];
     DeviceLink &link = *e.link;
     Deactivate(slot);
     link.lock.Leave();
     if (result != 0) {
         if (++e.failures >= link.timing.keepaliveFailuresForFault) {
             link.linkFault = 1;
-            link.loggedIn = 0;
+            link.loggedIn  = 0;
         }
     } else {
         e.failures = 0;

@@ -39,13 +39,13 @@ private:
     // A session's keepalive. Slots are reused, never freed, so a timer tells
     // from its slot alone whether it is still current.
     struct Entry {
-        DeviceLink *link = nullptr; // null: the slot is free
-        uint64_t generation = 0;    // tells this session's timers from an earlier one's
-        Phase phase = Phase::Waiting;
-        bool active = false;              // an exchange in flight: its socket is watched
-        Deadline timer = Deadline::max(); // when the wait, or the exchange, is over
-        int failures = 0;
-        size_t have = 0; // reply bytes taken so far
+        DeviceLink *link    = nullptr; // null: the slot is free
+        uint64_t generation = 0;       // tells this session's timers from an earlier one's
+        Phase phase         = Phase::Waiting;
+        bool active         = false;           // an exchange in flight: its socket is watched
+        Deadline timer      = Deadline::max(); // when the wait, or the exchange, is over
+        int failures        = 0;
+        size_t have         = 0; // reply bytes taken so far
     };
     // A timer is stale once its entry was set again or removed; stale ones
     // are dropped as they reach the front.
@@ -86,7 +86,7 @@ private:
     uint64_t generations_ = 0;
     // Until when the thread waits on changed_; an earlier timer must wake it.
     Deadline sleepingUntil_ = Deadline::min();
-    std::vector<size_t> active_; // slots with an exchange in flight
+    std::vector<size_t> active_;   // slots with an exchange in flight
     std::vector<size_t> starting_; // of those, the ones whose turn was just taken
     std::vector<platform::PollItem> items_;
     // Keepalive frames go out from and come in here: one buffer that stays in

@@ -14,9 +14,9 @@ namespace zal {
 
 class Lock {
 public:
-    Lock() = default;
-    virtual ~Lock() = default;
-    Lock(const Lock &) = delete;
+    Lock()                        = default;
+    virtual ~Lock()               = default;
+    Lock(const Lock &)            = delete;
     Lock &operator=(const Lock &) = delete;
 
     void Enter() {
@@ -48,7 +48,7 @@ public:
 private:
     std::mutex mutex_;
     std::condition_variable turn_;
-    uint64_t next_ = 0;    // next ticket handed out
+    uint64_t next_    = 0; // next ticket handed out
     uint64_t serving_ = 0; // ticket whose turn it is
 };
 

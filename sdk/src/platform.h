@@ -10,29 +10,29 @@
 
 namespace zal::platform {
 
-using Socket = intptr_t;
+using Socket                    = intptr_t;
 constexpr Socket kInvalidSocket = -1;
 
 // Error numbers as Winsock reports them; the interface promises these values.
 enum Error : int {
-    kOk = 0,
-    kInterrupted = 10004,        // WSAEINTR
-    kFault = 10014,              // WSAEFAULT
-    kInvalid = 10022,            // WSAEINVAL
-    kWouldBlock = 10035,         // WSAEWOULDBLOCK
-    kInProgress = 10036,         // WSAEINPROGRESS
-    kNotSocket = 10038,          // WSAENOTSOCK
-    kAddressInUse = 10048,       // WSAEADDRINUSE
-    kNetworkDown = 10050,        // WSAENETDOWN
+    kOk                 = 0,
+    kInterrupted        = 10004, // WSAEINTR
+    kFault              = 10014, // WSAEFAULT
+    kInvalid            = 10022, // WSAEINVAL
+    kWouldBlock         = 10035, // WSAEWOULDBLOCK
+    kInProgress         = 10036, // WSAEINPROGRESS
+    kNotSocket          = 10038, // WSAENOTSOCK
+    kAddressInUse       = 10048, // WSAEADDRINUSE
+    kNetworkDown        = 10050, // WSAENETDOWN
     kNetworkUnreachable = 10051, // WSAENETUNREACH
-    kConnectionAborted = 10053,  // WSAECONNABORTED
-    kConnectionReset = 10054,    // WSAECONNRESET
-    kNoBuffers = 10055,          // WSAENOBUFS
-    kNotConnected = 10057,       // WSAENOTCONN
-    kTimedOut = 10060,           // WSAETIMEDOUT
-    kConnectionRefused = 10061,  // WSAECONNREFUSED
-    kHostUnreachable = 10065,    // WSAEHOSTUNREACH
-    kNotInitialised = 10093,     // WSANOTINITIALISED
+    kConnectionAborted  = 10053, // WSAECONNABORTED
+    kConnectionReset    = 10054, // WSAECONNRESET
+    kNoBuffers          = 10055, // WSAENOBUFS
+    kNotConnected       = 10057, // WSAENOTCONN
+    kTimedOut           = 10060, // WSAETIMEDOUT
+    kConnectionRefused  = 10061, // WSAECONNREFUSED
+    kHostUnreachable    = 10065, // WSAEHOSTUNREACH
+    kNotInitialised     = 10093, // WSANOTINITIALISED
 };
 
 // Sockets layer start-up (version 2.2) and clean-up, counted per process as
@@ -114,7 +114,7 @@ class Waker {
 public:
     Waker();
     ~Waker();
-    Waker(const Waker &) = delete;
+    Waker(const Waker &)            = delete;
     Waker &operator=(const Waker &) = delete;
     bool Valid() const;
     // Ties the waker to a socket's data-to-read readiness.

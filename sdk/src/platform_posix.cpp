@@ -21,27 +21,44 @@ std::atomic<int> g_started{0};
 
 int FromErrno(int e) {
     switch (e) {
-    case 0: return kOk;
-    case EINTR: return kInterrupted;
-    case EFAULT: return kFault;
-    case EAGAIN: return kWouldBlock;
-    case EINPROGRESS: return kInProgress;
+    case 0:
+        return kOk;
+    case EINTR:
+        return kInterrupted;
+    case EFAULT:
+        return kFault;
+    case EAGAIN:
+        return kWouldBlock;
+    case EINPROGRESS:
+        return kInProgress;
     case EBADF:
-    case ENOTSOCK: return kNotSocket;
-    case EADDRINUSE: return kAddressInUse;
-    case ENETDOWN: return kNetworkDown;
-    case ENETUNREACH: return kNetworkUnreachable;
-    case ECONNABORTED: return kConnectionAborted;
+    case ENOTSOCK:
+        return kNotSocket;
+    case EADDRINUSE:
+        return kAddressInUse;
+    case ENETDOWN:
+        return kNetworkDown;
+    case ENETUNREACH:
+        return kNetworkUnreachable;
+    case ECONNABORTED:
+        return kConnectionAborted;
     // A send on a connection the peer closed: Winsock calls it a reset.
     case EPIPE:
-    case ECONNRESET: return kConnectionReset;
+    case ECONNRESET:
+        return kConnectionReset;
     case ENOBUFS:
-    case ENOMEM: return kNoBuffers;
-    case ENOTCONN: return kNotConnected;
-    case ETIMEDOUT: return kTimedOut;
-    case ECONNREFUSED: return kConnectionRefused;
-    case EHOSTUNREACH: return kHostUnreachable;
-    default: return kInvalid;
+    case ENOMEM:
+        return kNoBuffers;
+    case ENOTCONN:
+        return kNotConnected;
+    case ETIMEDOUT:
+        return kTimedOut;
+    case ECONNREFUSED:
+        return kConnectionRefused;
+    case EHOSTUNREACH:
+        return kHostUnreachable;
+    default:
+        return kInvalid;
     }
 }
 
@@ -50,7 +67,7 @@ int Fd(Socket s) { return static_cast<int>(s); }
 // Waits for one socket, going on after signals with the time left.
 // 1 ready, 0 timed out, -1 failed (error set).
 int PollOne(Socket s, short events, int timeoutMs, int &error) {
-    using Clock = std::chrono::steady_clock;
+    using Clock         = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     for (;;) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -91,12 +108,14 @@ bool StartSockets() {
 
 void StopSockets() {
     int n = g_started.load();
-    while (n > 0 && !g_started.compare_exchange_weak(n, n - 1)) {}
+    while (n > 0 && !g_started.compare_exchange_weak(n, n - 1)) {
+    }
 }
 
 bool JoinSockets() {
     int n = g_started.load();
-    while (n > 0 && !g_started.compare_exchange_weak(n, n + 1)) {}
+    while (n > 0 && !g_started.compare_exchange_weak(n, n + 1)) {
+    }
     return n > 0;
 }
 
@@ -127,8 +146,8 @@ int PrepareTcp(Socket s) {
 
 int ConnectStart(Socket s, uint32_t addressNet, uint16_t port) {
     sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
+    to.sin_family      = AF_INET;
+    to.sin_port        = htons(port);
     to.sin_addr.s_addr = addressNet;
     if (::connect(Fd(s), reinterpret_cast<sockaddr *>(&to), sizeof to) == 0) return ConnectFinish(s);
     // Interrupted, the connect goes on in the background like one in progress.
@@ -137,7 +156,7 @@ int ConnectStart(Socket s, uint32_t addressNet, uint16_t port) {
 
 int ConnectFinish(Socket s) {
     // Writable also means refused: the outcome is in SO_ERROR.
-    int soError = 0;
+    int soError   = 0;
     socklen_t len = sizeof soError;
     if (::getsockopt(Fd(s), SOL_SOCKET, SO_ERROR, &soError, &len) < 0) return FromErrno(errno);
     if (soError != 0) return FromErrno(soError);
@@ -235,8 +254,8 @@ Socket OpenUdpBound(uint16_t port, int &error) {
         return kInvalidSocket;
     }
     sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_port = htons(port);
+    local.sin_family      = AF_INET;
+    local.sin_port        = htons(port);
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) < 0) {
         error = FromErrno(errno);

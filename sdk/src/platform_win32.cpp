@@ -7,14 +7,14 @@
 
 // WSAPoll came with Windows Vista.
 #if !defined(_WIN32_WINNT) || _WIN32_WINNT < 0x0600
-#undef _WIN32_WINNT
-#define _WIN32_WINNT 0x0600
+#  undef _WIN32_WINNT
+#  define _WIN32_WINNT 0x0600
 #endif
 #ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
+#  define WIN32_LEAN_AND_MEAN
 #endif
 #ifndef NOMINMAX
-#define NOMINMAX
+#  define NOMINMAX
 #endif
 #include <winsock2.h>
 #include <ws2tcpip.h>
@@ -27,8 +27,8 @@ namespace {
 // Winsock reports these numbers itself; the rest of the kit compares with ours.
 static_assert(kWouldBlock == WSAEWOULDBLOCK && kConnectionAborted == WSAECONNABORTED &&
               kConnectionReset == WSAECONNRESET && kConnectionRefused == WSAECONNREFUSED &&
-              kNotInitialised == WSANOTINITIALISED && kFault == WSAEFAULT &&
-              kNotSocket == WSAENOTSOCK && kAddressInUse == WSAEADDRINUSE);
+              kNotInitialised == WSANOTINITIALISED && kFault == WSAEFAULT && kNotSocket == WSAENOTSOCK &&
+              kAddressInUse == WSAEADDRINUSE);
 static_assert(kInvalidSocket == static_cast<Socket>(INVALID_SOCKET));
 
 SOCKET Native(Socket s) { return static_cast<SOCKET>(s); }
@@ -40,7 +40,7 @@ int Length(size_t length) { return static_cast<int>(std::min<size_t>(length, INT
 timeval Timeval(int timeoutMs) {
     timeoutMs = std::max(timeoutMs, 0);
     timeval tv;
-    tv.tv_sec = timeoutMs / 1000;
+    tv.tv_sec  = timeoutMs / 1000;
     tv.tv_usec = (timeoutMs % 1000) * 1000;
     return tv;
 }
@@ -54,7 +54,7 @@ int SelectConnected(Socket s, int timeoutMs, int &error, bool &failed) {
     FD_SET(Native(s), &ready);
     FD_SET(Native(s), &exceptions);
     timeval tv = Timeval(timeoutMs);
-    int n = ::select(0, nullptr, &ready, &exceptions, &tv);
+    int n      = ::select(0, nullptr, &ready, &exceptions, &tv);
     if (n == SOCKET_ERROR) {
         error = ::WSAGetLastError();
         return -1;
@@ -67,7 +67,7 @@ int SelectConnected(Socket s, int timeoutMs, int &error, bool &failed) {
 // 1 ready, 0 timed out, -1 failed (error set).
 int Poll(Socket s, bool writable, int timeoutMs, int &error) {
     WSAPOLLFD fd = {Native(s), static_cast<SHORT>(writable ? POLLWRNORM : POLLRDNORM), 0};
-    int n = ::WSAPoll(&fd, 1, std::max(timeoutMs, 0));
+    int n        = ::WSAPoll(&fd, 1, std::max(timeoutMs, 0));
     if (n == SOCKET_ERROR) {
         error = ::WSAGetLastError();
         return -1;
@@ -83,8 +83,7 @@ long Counted(int n, int &error) {
 }
 
 SOCKET OpenSocket(int type, int protocol, int &error) {
-    SOCKET s = ::WSASocketW(AF_INET, type, protocol, nullptr, 0,
-                            WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
+    SOCKET s = ::WSASocketW(AF_INET, type, protocol, nullptr, 0, WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
     if (s == INVALID_SOCKET) error = ::WSAGetLastError();
     return s;
 }
@@ -144,8 +143,8 @@ int PrepareTcp(Socket s) {
 
 int ConnectStart(Socket s, uint32_t addressNet, uint16_t port) {
     sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = ::htons(port);
+    to.sin_family      = AF_INET;
+    to.sin_port        = ::htons(port);
     to.sin_addr.s_addr = addressNet;
     if (::connect(Native(s), reinterpret_cast<sockaddr *>(&to), sizeof to) == 0) return ConnectFinish(s);
     int started = ::WSAGetLastError();
@@ -154,7 +153,7 @@ int ConnectStart(Socket s, uint32_t addressNet, uint16_t port) {
 
 int ConnectFinish(Socket s) {
     int soError = 0;
-    int len = sizeof soError;
+    int len     = sizeof soError;
     if (::getsockopt(Native(s), SOL_SOCKET, SO_ERROR, reinterpret_cast<char *>(&soError), &len) == SOCKET_ERROR)
         return ::WSAGetLastError();
     if (soError != 0) return soError;
@@ -166,9 +165,9 @@ int ConnectFinish(Socket s) {
 int ConnectTimed(Socket s, uint32_t addressNet, uint16_t port, int timeoutMs) {
     int started = ConnectStart(s, addressNet, port);
     if (started != kInProgress) return started;
-    int error = kOk;
+    int error   = kOk;
     bool failed = false;
-    int ready = SelectConnected(s, timeoutMs, error, failed);
+    int ready   = SelectConnected(s, timeoutMs, error, failed);
     if (ready < 0) return error;
     if (ready == 0) return WSAEWOULDBLOCK;
     // A refused connect shows in the exception set: report it now rather than
@@ -255,8 +254,8 @@ Socket OpenUdpBound(uint16_t port, int &error) {
     SOCKET s = OpenSocket(SOCK_DGRAM, IPPROTO_UDP, error);
     if (s == INVALID_SOCKET) return kInvalidSocket;
     sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_port = ::htons(port);
+    local.sin_family      = AF_INET;
+    local.sin_port        = ::htons(port);
     local.sin_addr.s_addr = ::htonl(INADDR_ANY);
     if (::bind(s, reinterpret_cast<sockaddr *>(&local), sizeof local) == SOCKET_ERROR) {
         error = ::WSAGetLastError();
@@ -290,8 +289,6 @@ void Waker::Wake() { ::SetEvent(EventOf(handle_)); }
 
 bool Waker::WaitSignalled() { return ::WaitForSingleObject(EventOf(handle_), INFINITE) == WAIT_OBJECT_0; }
 
-void PostNotification(zalWindow window, uint32_t message) {
-    ::PostMessageA(static_cast<HWND>(window), message, 0, 0);
-}
+void PostNotification(zalWindow window, uint32_t message) { ::PostMessageA(static_cast<HWND>(window), message, 0, 0); }
 
 } // namespace zal::platform

@@ -15,9 +15,7 @@ namespace {
 // Serialises start-up and clean-up of the kit; the registry guards itself.
 std::mutex g_lifeCycle;
 
-void Release(const DeviceRegistry::Session &session) {
-    session->Release();
-}
+void Release(const DeviceRegistry::Session &session) { session->Release(); }
 
 bool Released(DvrBase &session) {
     DeviceLink **cell = session.GetConnection();
@@ -68,7 +66,7 @@ ZAL_API int32_t ZAL_CALL qmrCreate(const char *address, int32_t port, DeviceHand
     if (!address || !out) return -3;
     uint32_t addressNet = platform::ParseAddress(address);
     if (addressNet == 0) return -2;
-    *out = 0;
+    *out                      = 0;
     const uint64_t generation = Registry().Generation();
     if (!Registry().IsOpen()) return -1;
     try {
@@ -106,20 +104,19 @@ ZAL_API int32_t ZAL_CALL qmrHello(DeviceHandle handle) {
     return Released(*session) ? -3 : 1;
 }
 
-ZAL_API int32_t ZAL_CALL zalAlarmHostSetPara(DeviceHandle handle, int32_t type, const void *record,
-                                             int32_t size) {
+ZAL_API int32_t ZAL_CALL zalAlarmHostSetPara(DeviceHandle handle, int32_t type, const void *record, int32_t size) {
     DeviceRegistry::Session session;
     DeviceLink *link = nullptr;
     if (int32_t refused = FrontChecks(handle, type, session, link)) return refused;
     Route route = SetRoute(type);
     switch (route.payload) {
-    case Payload::NoExchange: return 0;
+    case Payload::NoExchange:
+        return 0;
     case Payload::None:
         return Transact(*link, route.command, nullptr, 0, nullptr, 0, link->timing.exchangeMs);
     case Payload::Record:
         if (size < 0) return -1;
-        return Transact(*link, route.command, record, static_cast<size_t>(size), nullptr, 0,
-                        link->timing.exchangeMs);
+        return Transact(*link, route.command, record, static_cast<size_t>(size), nullptr, 0, link->timing.exchangeMs);
     }
     return -1;
 }

@@ -38,7 +38,7 @@ bool IsStale(DeviceLink &link, const uint8_t *body, uint32_t bodyLength, uint32_
 // impossible length. Bytes read past the frame leave the stream suspect.
 uint32_t ReceiveReply(DeviceLink &link, uint32_t command, uint8_t *in, Deadline deadline) {
     const size_t capacity = kHeaderSize + kBufferSize;
-    size_t have = 0;
+    size_t have           = 0;
     for (;;) {
         const long found = FindReply(link, command, in, have);
         if (found < 0) return 0;
@@ -76,8 +76,7 @@ long FindReply(DeviceLink &link, uint32_t command, uint8_t *in, size_t &have) {
     }
 }
 
-int TakeWholeReply(DeviceLink &link, uint8_t *in, uint32_t bodyLength, void *reply, size_t size,
-                   size_t expected) {
+int TakeWholeReply(DeviceLink &link, uint8_t *in, uint32_t bodyLength, void *reply, size_t size, size_t expected) {
     ++link.sequence;
     uint8_t *body = in + kHeaderSize;
     frame::DecodeBody(body, bodyLength, link.cipherMode);
@@ -98,19 +97,18 @@ int TakeWholeReply(DeviceLink &link, uint8_t *in, uint32_t bodyLength, void *rep
     return 0;
 }
 
-int Transact(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply,
-             size_t size, int timeoutMs, size_t expected) {
+int Transact(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply, size_t size, int timeoutMs,
+             size_t expected) {
     std::lock_guard<Lock> turn(link.lock);
     return TransactHeld(link, command, payload, n, reply, size, timeoutMs, expected);
 }
 
-int TransactHeld(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply,
-                 size_t size, int timeoutMs, size_t expected) {
+int TransactHeld(DeviceLink &link, uint32_t command, const void *payload, size_t n, void *reply, size_t size,
+                 int timeoutMs, size_t expected) {
     // A call woken by a release reports that, not the broken exchange.
     auto failed = [&link](int code) { return link.released ? kReleased : code; };
     if (link.released) return kReleased;
-    if ((n > 0 && payload == nullptr) || n > frame::MaxPayload(kBufferSize, link.cipherMode) ||
-        !link.HaveBuffers())
+    if ((n > 0 && payload == nullptr) || n > frame::MaxPayload(kBufferSize, link.cipherMode) || !link.HaveBuffers())
         return -1;
     if (command == frame::CMD_LOGIN) {
         if ((link.linkFault || NeedsNewConnection(link)) && !Reconnect(link, timeoutMs)) {
@@ -127,14 +125,13 @@ int TransactHeld(DeviceLink &link, uint32_t command, const void *payload, size_t
     }
     if (command != frame::CMD_KEEPALIVE) link.linkFault = 1;
 
-    uint8_t *out = link.sendBuffer.get();
-    uint8_t *in = link.recvBuffer.get();
-    size_t frameSize = frame::BuildFrame(out, kBufferSize, link.cipherMode, 0, link.sequence,
-                                         command, payload, n);
-    link.sendUsed = std::max(link.sendUsed, frameSize);
+    uint8_t *out     = link.sendBuffer.get();
+    uint8_t *in      = link.recvBuffer.get();
+    size_t frameSize = frame::BuildFrame(out, kBufferSize, link.cipherMode, 0, link.sequence, command, payload, n);
+    link.sendUsed    = std::max(link.sendUsed, frameSize);
     const Deadline deadline = DeadlineIn(timeoutMs);
-    link.streamSuspect = true;
-    int sent = SendAll(link, out, frameSize, deadline);
+    link.streamSuspect      = true;
+    int sent                = SendAll(link, out, frameSize, deadline);
     if (sent != 0) return failed(sent);
     if (command == frame::CMD_LOGOUT) {
         link.streamSuspect = false; // no reply is read; one that comes is caught as unasked
@@ -148,7 +145,7 @@ int TransactHeld(DeviceLink &link, uint32_t command, const void *payload, size_t
 
     link.linkFault = 0;
     if (command == frame::CMD_LOGIN) {
-        link.loggedIn = result == 0;
+        link.loggedIn  = result == 0;
         link.linkFault = result != 0;
     }
     return result;

@@ -36,7 +36,7 @@ long TransferBy(DeviceLink &link, bool writable, Deadline deadline, int &error, 
         const int coarse = coarseSpent ? 0 : platform::CoarseTimeout(left);
         long n;
         if (coarse > 0) {
-            n = transfer(coarse, error);
+            n           = transfer(coarse, error);
             coarseSpent = n < 0 && error == platform::kWouldBlock;
         } else {
             int ready = platform::WaitReady(link.socket, writable, left, error);
@@ -58,8 +58,8 @@ platform::Socket FreshSocket(DeviceLink &link, int &error) {
     {
         std::lock_guard<std::mutex> g(link.socketGuard);
         platform::Close(link.socket);
-        link.socket = platform::kInvalidSocket;
-        link.connected = 0;
+        link.socket           = platform::kInvalidSocket;
+        link.connected        = 0;
         link.receiveTimeoutMs = link.sendTimeoutMs = platform::kTimeoutUnset;
         // A released link gets no new socket: nothing could shut it down.
         if (link.released) {
@@ -74,12 +74,12 @@ platform::Socket FreshSocket(DeviceLink &link, int &error) {
 }
 
 int ConnectWithTimeout(DeviceLink &link, uint32_t addressNet, uint16_t port, int timeoutMs) {
-    int error = platform::kOk;
+    int error          = platform::kOk;
     platform::Socket s = FreshSocket(link, error);
     if (s == platform::kInvalidSocket) return link.lastSocketError = error;
     error = platform::ConnectTimed(s, addressNet, port, timeoutMs);
     if (error != platform::kOk) return link.lastSocketError = error;
-    link.connected = 1;
+    link.connected              = 1;
     return link.lastSocketError = 0;
 }
 
@@ -87,10 +87,10 @@ int SendAll(DeviceLink &link, const uint8_t *buffer, size_t length, Deadline dea
     size_t sent = 0;
     while (sent < length) {
         int error = platform::kOk;
-        long n = TransferBy(link, true, deadline, error, [&](int waitMs, int &e) {
-            return waitMs > 0 ? platform::SendWaiting(link.socket, buffer + sent, length - sent, waitMs,
-                                                      link.sendTimeoutMs, e)
-                              : platform::SendNow(link.socket, buffer + sent, length - sent, e);
+        long n    = TransferBy(link, true, deadline, error, [&](int waitMs, int &e) {
+            return waitMs > 0
+                          ? platform::SendWaiting(link.socket, buffer + sent, length - sent, waitMs, link.sendTimeoutMs, e)
+                          : platform::SendNow(link.socket, buffer + sent, length - sent, e);
         });
         if (n > 0) {
             sent += static_cast<size_t>(n);
@@ -107,9 +107,9 @@ int SendAll(DeviceLink &link, const uint8_t *buffer, size_t length, Deadline dea
 
 int ReceiveSome(DeviceLink &link, uint8_t *buffer, size_t length, Deadline deadline, size_t &count) {
     int error = platform::kOk;
-    long n = TransferBy(link, false, deadline, error, [&](int waitMs, int &e) {
+    long n    = TransferBy(link, false, deadline, error, [&](int waitMs, int &e) {
         return waitMs > 0 ? platform::ReceiveWaiting(link.socket, buffer, length, waitMs, link.receiveTimeoutMs, e)
-                          : platform::ReceiveNow(link.socket, buffer, length, e);
+                             : platform::ReceiveNow(link.socket, buffer, length, e);
     });
     if (n > 0) {
         count = static_cast<size_t>(n);

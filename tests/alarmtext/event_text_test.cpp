@@ -92,14 +92,14 @@ const Row kEventTable[] = {
     {0x2158, "音频丢失"},
 };
 
-}  // namespace
+} // namespace
 
 TEST(EventTable, HoldsExactlyTheseSeventyThreeCodes) {
     std::multiset<std::uint32_t> expected, table;
     for (const Row &row : kEventTable) expected.insert(row.code);
     for (const EventEntry &e : EventTable()) table.insert(e.code);
     EXPECT_EQ(expected.size(), 73u);
-    EXPECT_EQ(table, expected);  // also: no code twice, so every row is reachable
+    EXPECT_EQ(table, expected); // also: no code twice, so every row is reachable
 }
 
 TEST(EventText, EveryTableCodeGivesItsText) {
@@ -115,11 +115,9 @@ TEST(EventText, UnknownCodesShowTheCodeInDecimal) {
         std::uint32_t code;
         const char *text;
     } cases[] = {
-        {9999, "未知类型(9999)"},
-        {0x2002, "未知类型(8194)"},  // between the report codes
-        {0x2103, "未知类型(8451)"},  // a gap in the table
-        {0, "未知类型(0)"},
-        {0xFFFFFFFF, "未知类型(-1)"},
+        {9999, "未知类型(9999)"},   {0x2002, "未知类型(8194)"}, // between the report codes
+        {0x2103, "未知类型(8451)"},                             // a gap in the table
+        {0, "未知类型(0)"},         {0xFFFFFFFF, "未知类型(-1)"},
     };
     for (const auto &c : cases) {
         auto r = NewRecord(ALARM_KIND_MASK1, c.code);
@@ -149,15 +147,14 @@ TEST(EventText, NetworkPortEventsOfKind27DependOnTheMode) {
         {static_cast<M>(7), ALARM_NET_DOWN, 1, "未知类型(8477)"},
     };
     for (const auto &c : cases) {
-        auto r = NewRecord(ALARM_KIND_NETWORK, c.code);
+        auto r  = NewRecord(ALARM_KIND_NETWORK, c.code);
         r->port = c.port;
-        EXPECT_EQ(EventText(*r, c.mode), c.text)
-            << "mode " << int(c.mode) << " code " << c.code << " port " << c.port;
+        EXPECT_EQ(EventText(*r, c.mode), c.text) << "mode " << int(c.mode) << " code " << c.code << " port " << c.port;
     }
 }
 
 TEST(EventText, NetworkCodesOfOtherKindsUseTheTable) {
-    auto r = NewRecord(ALARM_KIND_DATA13, ALARM_NET_DOWN);
+    auto r     = NewRecord(ALARM_KIND_DATA13, ALARM_NET_DOWN);
     r->channel = 2;
     EXPECT_EQ(EventText(*r), "网络断开");
     r->kind = ALARM_KIND_CALENDAR;
@@ -180,17 +177,18 @@ TEST(CardNumber, TextFollowsWhenLongerThanFourBytes) {
 }
 
 TEST(CardNumber, ReadsAtMostThirtyTwoBytes) {
-    auto r = NewRecord(ALARM_KIND_DATA13, ALARM_CARD_NUMBER);
+    auto r     = NewRecord(ALARM_KIND_DATA13, ALARM_CARD_NUMBER);
     r->dataLen = 100;
     std::memset(r->data, 'A', 40);
     EXPECT_EQ(EventText(*r), "卡号报警" + std::string(32, 'A'));
 }
 
 TEST(CardNumber, EmptyAndNonAsciiBytes) {
-    auto r = NewRecord(ALARM_KIND_DATA13, ALARM_CARD_NUMBER);
+    auto r     = NewRecord(ALARM_KIND_DATA13, ALARM_CARD_NUMBER);
     r->dataLen = 5;
     EXPECT_EQ(EventText(*r), "卡号报警");
     const std::uint8_t bytes[] = {'7', 0xB0, '8', 0};
     std::memcpy(r->data, bytes, sizeof bytes);
-    EXPECT_EQ(EventText(*r), "卡号报警7\xEF\xBF\xBD" "8");
+    EXPECT_EQ(EventText(*r), "卡号报警7\xEF\xBF\xBD"
+                             "8");
 }

@@ -25,8 +25,7 @@ namespace fs = std::filesystem;
 
 class LanguageFileTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_langDir = fs::path(CMutiLanguage::GetModuleDir()) / "Lang";
         fs::remove_all(m_langDir);
         fs::create_directories(m_langDir);
@@ -38,37 +37,30 @@ protected:
 
     void WriteLanguageFile(std::string_view bytes) const { WriteFile(m_langDir / "ZALConfig2.txt", bytes); }
 
-    std::set<std::string> LangFolder() const
-    {
+    std::set<std::string> LangFolder() const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_langDir))
-            names.insert(entry.path().filename().string());
+        for (const auto &entry : fs::directory_iterator(m_langDir)) names.insert(entry.path().filename().string());
         return names;
     }
 
     fs::path m_langDir;
 };
 
-TEST_F(LanguageFileTest, SelectorChoosesTheLanguageAndWhetherTheFileIsRead)
-{
+TEST_F(LanguageFileTest, SelectorChoosesTheLanguageAndWhetherTheFileIsRead) {
     WriteLanguageFile("[T]\n0=第二语言\n");
     struct Case {
         int selector;
-        const char* locale; // LC_ALL, or null for the C locale
+        const char *locale; // LC_ALL, or null for the C locale
         int language;
         bool result;
         bool fileRead;
     };
     const Case cases[] = {
-        {0, "zh_CN.UTF-8", 1, true, false},
-        {0, "en_US.UTF-8", 2, true, true},
-        {0, nullptr, 2, true, true},
-        {1, nullptr, 1, true, false},
-        {2, nullptr, 2, true, true},
-        {5, nullptr, 1, true, false},
+        {0, "zh_CN.UTF-8", 1, true, false}, {0, "en_US.UTF-8", 2, true, true}, {0, nullptr, 2, true, true},
+        {1, nullptr, 1, true, false},       {2, nullptr, 2, true, true},       {5, nullptr, 1, true, false},
         {-1, nullptr, -1, false, false},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         if (c.locale != nullptr)
             ::setenv("LC_ALL", c.locale, 1);
         else
@@ -86,8 +78,7 @@ TEST_F(LanguageFileTest, SelectorChoosesTheLanguageAndWhetherTheFileIsRead)
     }
 }
 
-TEST_F(LanguageFileTest, MissingFileIsCreatedOnlyWhenTheLangFolderExists)
-{
+TEST_F(LanguageFileTest, MissingFileIsCreatedOnlyWhenTheLangFolderExists) {
     CMutiLanguage language;
     EXPECT_TRUE(language.LoadLanguage(2));
     EXPECT_EQ(LangFolder(), std::set<std::string>{"ZALConfig2.txt"});
@@ -97,8 +88,7 @@ TEST_F(LanguageFileTest, MissingFileIsCreatedOnlyWhenTheLangFolderExists)
     EXPECT_FALSE(fs::exists(m_langDir));
 }
 
-TEST_F(LanguageFileTest, GbkFileGivesTheChannelDialogItsCaptionAndButtonTexts)
-{
+TEST_F(LanguageFileTest, GbkFileGivesTheChannelDialogItsCaptionAndButtonTexts) {
     WriteLanguageFile(languagecases::kGbkChannelFile);
     CMutiLanguage language;
     ASSERT_TRUE(language.LoadLanguage(2));
@@ -113,21 +103,25 @@ TEST_F(LanguageFileTest, GbkFileGivesTheChannelDialogItsCaptionAndButtonTexts)
     language.ApplyToDialog(nullptr, "DlgSelChnnel");
 }
 
-TEST_F(LanguageFileTest, ListEntriesReplaceItemsAndColumnsBySeparator)
-{
+TEST_F(LanguageFileTest, ListEntriesReplaceItemsAndColumnsBySeparator) {
     using enum ui::ControlKind;
-    const ui::DialogTemplate probe{
-        900, ui::DialogStyle::Popup, "不变", "MS Shell Dlg", 8, 300, 200,
-        {
-            {1100, DropDownList, "", 5, 5, 60, 60, ui::kNone, {"a", "b", "c", "d"}},
-            {1101, ListViewReport, "", 5, 30, 200, 80},
-            {1103, StaticLeft, "保持", 5, 140, 60, 10},
-            {1104, Edit, "编辑", 5, 160, 60, 12},
-        }};
+    const ui::DialogTemplate probe{900,
+                                   ui::DialogStyle::Popup,
+                                   "不变",
+                                   "MS Shell Dlg",
+                                   8,
+                                   300,
+                                   200,
+                                   {
+                                       {1100, DropDownList, "", 5, 5, 60, 60, ui::kNone, {"a", "b", "c", "d"}},
+                                       {1101, ListViewReport, "", 5, 30, 200, 80},
+                                       {1103, StaticLeft, "保持", 5, 140, 60, 10},
+                                       {1104, Edit, "编辑", 5, 160, 60, 12},
+                                   }};
     WriteLanguageFile("[Probe]\n"
-                      "1100=\\nX\\n\\nY\n"           // items 0 and 2
-                      "1101=忽略\\n甲\\n\\n丙\n"       // before the first separator: ignored
-                      "1103=\n"                      // empty: the text stays
+                      "1100=\\nX\\n\\nY\n"       // items 0 and 2
+                      "1101=忽略\\n甲\\n\\n丙\n" // before the first separator: ignored
+                      "1103=\n"                  // empty: the text stays
                       "1104=新文字\n");
     CMutiLanguage language;
     ASSERT_TRUE(language.LoadLanguage(2));
@@ -136,8 +130,7 @@ TEST_F(LanguageFileTest, ListEntriesReplaceItemsAndColumnsBySeparator)
     dialog.SetListItemData(1100, 0, 10);
     dialog.SetListItemData(1100, 1, 11);
     dialog.SetCurSel(1100, 2);
-    for (int i = 0; i < 4; ++i)
-        dialog.InsertColumn(1101, i, "c" + std::to_string(i), 40);
+    for (int i = 0; i < 4; ++i) dialog.InsertColumn(1101, i, "c" + std::to_string(i), 40);
 
     language.ApplyToDialog(&dialog, "Probe");
 
@@ -158,8 +151,7 @@ TEST_F(LanguageFileTest, ListEntriesReplaceItemsAndColumnsBySeparator)
     EXPECT_EQ(dialog.ItemText(1104), "新文字");
 }
 
-TEST_F(LanguageFileTest, ConfigDialogKeepsAddressCaptionAndEmptyHintWhateverTheFileSays)
-{
+TEST_F(LanguageFileTest, ConfigDialogKeepsAddressCaptionAndEmptyHintWhateverTheFileSays) {
     WriteLanguageFile("[DlgConfigMain]\n0=别的标题\n1002=提示文字\n1=确定\n");
     DlgConfigMain dialog(0, "10.1.1.1", 2, nullptr);
     dialog.Create();
@@ -168,10 +160,9 @@ TEST_F(LanguageFileTest, ConfigDialogKeepsAddressCaptionAndEmptyHintWhateverTheF
     EXPECT_EQ(dialog.ItemText(1), "确定");
 }
 
-TEST_F(LanguageFileTest, ShippedEnglishFileHasEveryTextOfTheTranslatedDialogs)
-{
+TEST_F(LanguageFileTest, ShippedEnglishFileHasEveryTextOfTheTranslatedDialogs) {
     fs::copy_file(ZAL_ENGLISH_LANGUAGE_FILE, m_langDir / "ZALConfig2.txt");
-    CMutiLanguage& language = TheApp().m_language;
+    CMutiLanguage &language = TheApp().m_language;
 
     // Language 0 on an English system, as the demo calls qmrConfig.
     DlgConfigMain main(0, "10.1.1.1", 0, nullptr);

@@ -12,31 +12,29 @@
 
 namespace {
 
-void ClickControl(QWidget* dialog, int id)
-{
-    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+void ClickControl(QWidget *dialog, int id) {
+    for (QWidget *child : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (ui::ControlId(child) == id) {
-            qobject_cast<QAbstractButton*>(child)->click();
+            qobject_cast<QAbstractButton *>(child)->click();
             return;
         }
     }
     ADD_FAILURE() << "no control " << id;
 }
 
-TEST(QmrConfigTest, ReturnsZeroWhateverEndsTheDialog)
-{
+TEST(QmrConfigTest, ReturnsZeroWhateverEndsTheDialog) {
     struct Case {
-        const char* name;
-        std::function<void(QWidget*)> close;
+        const char *name;
+        std::function<void(QWidget *)> close;
     };
     const Case cases[] = {
-        {"OK", [](QWidget* dialog) { ClickControl(dialog, 1); }},
-        {"Cancel (Escape)", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
-        {"close box", [](QWidget* dialog) { dialog->close(); }},
+        {"OK", [](QWidget *dialog) { ClickControl(dialog, 1); }},
+        {"Cancel (Escape)", [](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
+        {"close box", [](QWidget *dialog) { dialog->close(); }},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         QString caption;
-        WhenModalOpens([&caption, &c](QWidget* dialog) {
+        WhenModalOpens([&caption, &c](QWidget *dialog) {
             caption = dialog->windowTitle();
             c.close(dialog);
         });
@@ -46,10 +44,9 @@ TEST(QmrConfigTest, ReturnsZeroWhateverEndsTheDialog)
     }
 }
 
-TEST(QmrConfigTest, NullAddressIsEmptyText)
-{
+TEST(QmrConfigTest, NullAddressIsEmptyText) {
     QString caption = QStringLiteral("unset");
-    WhenModalOpens([&caption](QWidget* dialog) {
+    WhenModalOpens([&caption](QWidget *dialog) {
         caption = dialog->windowTitle();
         dialog->close();
     });

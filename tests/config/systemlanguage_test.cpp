@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(SystemLanguageTest, SelectorBecomesLanguageNumber)
-{
+TEST(SystemLanguageTest, SelectorBecomesLanguageNumber) {
     struct Case {
         int selector;
         std::uint16_t system;
@@ -17,12 +16,11 @@ TEST(SystemLanguageTest, SelectorBecomesLanguageNumber)
         {0, 0x0804, 1}, {0, 0x0409, 2}, {0, 0x0404, 2}, {1, 0x0409, 1},
         {2, 0x0804, 2}, {3, 0x0409, 1}, {5, 0x0409, 1}, {-1, 0x0804, -1},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(cfg::ResolveLanguage(c.selector, c.system), c.language) << c.selector << " " << c.system;
 }
 
-TEST(SystemLanguageTest, LocaleNamesToLanguageIdentifiers)
-{
+TEST(SystemLanguageTest, LocaleNamesToLanguageIdentifiers) {
     EXPECT_EQ(cfg::LangIdFromLocaleName("zh_CN.UTF-8"), 0x0804);
     EXPECT_EQ(cfg::LangIdFromLocaleName("zh_CN.GBK"), 0x0804);
     EXPECT_EQ(cfg::LangIdFromLocaleName("zh_CN"), 0x0804);
@@ -33,8 +31,7 @@ TEST(SystemLanguageTest, LocaleNamesToLanguageIdentifiers)
     EXPECT_EQ(cfg::LangIdFromLocaleName("zh"), 0x0409);
 }
 
-TEST(SystemLanguageTest, LcAllOverridesLcMessagesOverridesLang)
-{
+TEST(SystemLanguageTest, LcAllOverridesLcMessagesOverridesLang) {
     ::setenv("LANG", "en_US.UTF-8", 1);
     ::setenv("LC_MESSAGES", "zh_CN.UTF-8", 1);
     ::unsetenv("LC_ALL");

@@ -8,27 +8,25 @@
 
 class TempDir {
 public:
-    TempDir()
-    {
+    TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zalcfgXXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
+        m_path              = ::mkdtemp(pattern.data());
         std::filesystem::permissions(m_path, std::filesystem::perms(0755));
     }
-    ~TempDir()
-    {
+    ~TempDir() {
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
     }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+    TempDir(const TempDir &)            = delete;
+    TempDir &operator=(const TempDir &) = delete;
 
-    const std::filesystem::path& Path() const { return m_path; }
+    const std::filesystem::path &Path() const { return m_path; }
 
 private:
     std::filesystem::path m_path;
 };
 
-inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+inline void WriteFile(const std::filesystem::path &path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

@@ -7,20 +7,20 @@ namespace {
 
 const std::string kDigits = "0123456789";
 
-const ui::DialogTemplate kProbe{910, ui::DialogStyle::Popup, "", "MS Shell Dlg", 8, 100, 40,
-                                {{1000, ui::ControlKind::Edit, "", 5, 5, 60, 12}}};
+const ui::DialogTemplate kProbe{
+    910, ui::DialogStyle::Popup, "", "MS Shell Dlg", 8, 100, 40, {{1000, ui::ControlKind::Edit, "", 5, 5, 60, 12}}};
 
 struct Case {
-    const char* name;
-    const char* last;    // last valid text before the change
-    const char* typed;   // the edit's text after the change
+    const char *name;
+    const char *last;  // last valid text before the change
+    const char *typed; // the edit's text after the change
     int max;
     int min;
     bool checkRange;
     bool rejectLeadingZero;
     bool result;
-    const char* shown;   // the edit's text afterwards
-    const char* lastAfter;
+    const char *shown; // the edit's text afterwards
+    const char *lastAfter;
 };
 
 const Case kCases[] = {
@@ -39,9 +39,8 @@ const Case kCases[] = {
     {"empty text skips the range check", "5", "", 300, 1, true, true, true, "", ""},
 };
 
-TEST(ValidateEditInputTest, TableOfChanges)
-{
-    for (const Case& c : kCases) {
+TEST(ValidateEditInputTest, TableOfChanges) {
+    for (const Case &c : kCases) {
         ui::Dialog dialog(kProbe, nullptr);
         dialog.Create();
         dialog.SetItemText(1000, c.typed);
@@ -54,16 +53,14 @@ TEST(ValidateEditInputTest, TableOfChanges)
     }
 }
 
-TEST(ValidateEditInputTest, ControlWithoutWindowIsAccepted)
-{
+TEST(ValidateEditInputTest, ControlWithoutWindowIsAccepted) {
     ui::Dialog dialog(kProbe, nullptr); // not created: no window, no controls
     std::string last = "7";
     EXPECT_TRUE(ValidateEditInput(dialog, 1000, kDigits, last, 1, 0, true, true, "1"));
     EXPECT_EQ(last, "7");
 }
 
-TEST(IsAllowedTextTest, EveryCharacterMustBeAllowed)
-{
+TEST(IsAllowedTextTest, EveryCharacterMustBeAllowed) {
     EXPECT_TRUE(IsAllowedText("", kDigits));
     EXPECT_TRUE(IsAllowedText("0912", kDigits));
     EXPECT_FALSE(IsAllowedText("1-2", kDigits));

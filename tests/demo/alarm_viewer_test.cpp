@@ -35,11 +35,9 @@ namespace {
 using alarmcases::Alarm;
 using alarmcases::kTimeText;
 
-QStringList Row(const QTreeWidgetItem* item)
-{
+QStringList Row(const QTreeWidgetItem *item) {
     QStringList texts;
-    for (int column = 0; column < 6; ++column)
-        texts << item->text(column);
+    for (int column = 0; column < 6; ++column) texts << item->text(column);
     return texts;
 }
 
@@ -47,8 +45,7 @@ class AlarmViewerTest : public ::testing::Test {
 protected:
     using enum res::alarm_info::Id;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         // Alarm times are shown as local times: make them known.
         setenv("TZ", "UTC", 1);
         tzset();
@@ -59,21 +56,18 @@ protected:
 
     // Opens the viewer as the main dialog does and runs `script` inside it;
     // a script that stopped early leaves the viewer to be closed here.
-    void Open(const std::function<void(QTreeWidget&)>& script)
-    {
+    void Open(const std::function<void(QTreeWidget &)> &script) {
         viewer.SetDisplay(1);
-        WhenModalOpensOver(nullptr, [&](QWidget*) {
+        WhenModalOpensOver(nullptr, [&](QWidget *) {
             script(*ui::qt::Item<QTreeWidget>(viewer, IDC_ALARM_LIST));
-            if (ui::testing::IsVisible(viewer))
-                ui::qt::Widget(viewer)->close();
+            if (ui::testing::IsVisible(viewer)) ui::qt::Widget(viewer)->close();
         });
         viewer.DoModal();
     }
 
-    void Send(const m360sim::StandardDatagram& d) { ASSERT_TRUE(sim.SendDatagram(m360sim::BuildDatagram(d))); }
+    void Send(const m360sim::StandardDatagram &d) { ASSERT_TRUE(sim.SendDatagram(m360sim::BuildDatagram(d))); }
 
-    static bool WaitForRows(QTreeWidget& list, int rows)
-    {
+    static bool WaitForRows(QTreeWidget &list, int rows) {
         return QTest::qWaitFor([&] { return list.topLevelItemCount() == rows; }, 5000);
     }
 
@@ -85,9 +79,8 @@ protected:
     DlgAlarmInfo viewer{nullptr, alarmPort};
 };
 
-TEST_F(AlarmViewerTest, OpensWithItsColumnsAndTheCentreList)
-{
-    Open([&](QTreeWidget& list) {
+TEST_F(AlarmViewerTest, OpensWithItsColumnsAndTheCentreList) {
+    Open([&](QTreeWidget &list) {
         EXPECT_EQ(viewer.Caption(), "报警信息查看");
         const int widths[] = {35, 130, 80, 105, 60, 60};
         ASSERT_EQ(list.columnCount(), 6);
@@ -95,7 +88,7 @@ TEST_F(AlarmViewerTest, OpensWithItsColumnsAndTheCentreList)
             EXPECT_EQ(list.headerItem()->text(i), QString::fromUtf8(alarmcases::kHeaders[i]));
             EXPECT_EQ(list.columnWidth(i), widths[i]) << i;
         }
-        auto* centres = ui::qt::Item<QComboBox>(viewer, IDC_CENTRE_LIST);
+        auto *centres = ui::qt::Item<QComboBox>(viewer, IDC_CENTRE_LIST);
         ASSERT_EQ(centres->count(), 1);
         EXPECT_EQ(centres->currentText(), QStringLiteral("报警中心"));
         Click(IDC_BACK);
@@ -103,12 +96,11 @@ TEST_F(AlarmViewerTest, OpensWithItsColumnsAndTheCentreList)
     EXPECT_TRUE(boxes.Requests().empty());
 }
 
-TEST_F(AlarmViewerTest, ComesOutWiderThanTallAsItsTemplateIntends)
-{
+TEST_F(AlarmViewerTest, ComesOutWiderThanTallAsItsTemplateIntends) {
     // 349 x 310 dialog units at 宋体 9's base units, 6 x 12 px. The width
     // comes from the stand-in face's Latin letters, hence 2 px either way.
     QSize size;
-    Open([&](QTreeWidget&) {
+    Open([&](QTreeWidget &) {
         size = ui::qt::Widget(viewer)->size();
         Click(IDC_BACK);
     });
@@ -116,13 +108,12 @@ TEST_F(AlarmViewerTest, ComesOutWiderThanTallAsItsTemplateIntends)
     EXPECT_NEAR(size.height(), 465, 2);
 }
 
-TEST_F(AlarmViewerTest, ACutReportShowsWholeInItsTooltipAndItsDetailView)
-{
+TEST_F(AlarmViewerTest, ACutReportShowsWholeInItsTooltipAndItsDetailView) {
     const alarmcases::CutReport cut = alarmcases::CutCardReport();
-    const QString event = QString::fromStdString(cut.event);
+    const QString event             = QString::fromStdString(cut.event);
     QString tooltip;
     std::string detail;
-    Open([&](QTreeWidget& list) {
+    Open([&](QTreeWidget &list) {
         Send(cut.datagram);
         ASSERT_TRUE(WaitForRows(list, 1));
         const QRect cell = list.visualItemRect(list.topLevelItem(0));
@@ -133,8 +124,8 @@ TEST_F(AlarmViewerTest, ACutReportShowsWholeInItsTooltipAndItsDetailView)
         QApplication::sendEvent(list.viewport(), &hover);
         tooltip = QToolTip::isVisible() ? QToolTip::text() : QString();
 
-        WhenModalOpensOver(ui::qt::Widget(viewer), [&](QWidget* modal) {
-            detail = static_cast<DlgAlarmDetail*>(ui::qt::DialogOf(modal))->Text();
+        WhenModalOpensOver(ui::qt::Widget(viewer), [&](QWidget *modal) {
+            detail = static_cast<DlgAlarmDetail *>(ui::qt::DialogOf(modal))->Text();
             modal->close();
         });
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
@@ -145,18 +136,17 @@ TEST_F(AlarmViewerTest, ACutReportShowsWholeInItsTooltipAndItsDetailView)
     EXPECT_EQ(detail, cut.detail);
 }
 
-TEST_F(AlarmViewerTest, ADoubleClickOpensTheRowItBeganOnThoughARowArrivesBetweenItsClicks)
-{
+TEST_F(AlarmViewerTest, ADoubleClickOpensTheRowItBeganOnThoughARowArrivesBetweenItsClicks) {
     std::string detail;
-    Open([&](QTreeWidget& list) {
+    Open([&](QTreeWidget &list) {
         Send(Alarm(0x2105, 1, 1));
         ASSERT_TRUE(WaitForRows(list, 1));
         Send(Alarm(0x2131, 1, 1));
         ASSERT_TRUE(WaitForRows(list, 2));
         ASSERT_EQ(list.topLevelItem(0)->text(2), QStringLiteral("警报清除"));
-        const QPoint at = list.visualItemRect(list.topLevelItem(0)).center();
-        QWidget* viewport = list.viewport();
-        const auto mouse = [&](QEvent::Type type) {
+        const QPoint at   = list.visualItemRect(list.topLevelItem(0)).center();
+        QWidget *viewport = list.viewport();
+        const auto mouse  = [&](QEvent::Type type) {
             const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
             QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton, held, {});
             QApplication::sendEvent(viewport, &event);
@@ -167,8 +157,8 @@ TEST_F(AlarmViewerTest, ADoubleClickOpensTheRowItBeganOnThoughARowArrivesBetween
         mouse(QEvent::MouseButtonRelease);
         Send(Alarm(0x2106, 1, 1));
         ASSERT_TRUE(WaitForRows(list, 3));
-        WhenModalOpensOver(ui::qt::Widget(viewer), [&](QWidget* modal) {
-            detail = static_cast<DlgAlarmDetail*>(ui::qt::DialogOf(modal))->Text();
+        WhenModalOpensOver(ui::qt::Widget(viewer), [&](QWidget *modal) {
+            detail = static_cast<DlgAlarmDetail *>(ui::qt::DialogOf(modal))->Text();
             modal->close();
         });
         mouse(QEvent::MouseButtonPress);
@@ -180,15 +170,14 @@ TEST_F(AlarmViewerTest, ADoubleClickOpensTheRowItBeganOnThoughARowArrivesBetween
     EXPECT_NE(detail.find("报警事件: 警报清除"), std::string::npos) << detail;
 }
 
-TEST_F(AlarmViewerTest, AShortRecordAfterALongOneReadsZerosPastItsData)
-{
+TEST_F(AlarmViewerTest, AShortRecordAfterALongOneReadsZerosPastItsData) {
     // Byte 162 of the first record must not hide the second, which carries
     // no data: the viewer takes records compactly into one buffer.
     m360sim::StandardDatagram marked = Alarm(0x2105, 13, 1);
     marked.data.assign(163, 0);
-    marked.data[162] = 1;
+    marked.data[162]                      = 1;
     const m360sim::StandardDatagram empty = Alarm(0x2106, 13, 1, ALARM_FLAG_HIDDEN);
-    Open([&](QTreeWidget& list) {
+    Open([&](QTreeWidget &list) {
         Send(marked);
         Send(empty);
         Send(Alarm(0x2131, 1, 1));
@@ -201,16 +190,14 @@ TEST_F(AlarmViewerTest, AShortRecordAfterALongOneReadsZerosPastItsData)
     });
 }
 
-TEST_F(AlarmViewerTest, ShowsEachRecordWithItsTexts)
-{
-    Open([&](QTreeWidget& list) {
+TEST_F(AlarmViewerTest, ShowsEachRecordWithItsTexts) {
+    Open([&](QTreeWidget &list) {
         int rows = 0;
-        for (const alarmcases::RowCase& c : alarmcases::RowCases()) {
+        for (const alarmcases::RowCase &c : alarmcases::RowCases()) {
             Send(c.datagram);
             ASSERT_TRUE(WaitForRows(list, ++rows)) << c.name;
             QStringList expected{QString::number(rows)};
-            for (const std::string& text : c.row)
-                expected << QString::fromStdString(text);
+            for (const std::string &text : c.row) expected << QString::fromStdString(text);
             EXPECT_EQ(Row(list.topLevelItem(0)), expected) << c.name;
         }
         Click(IDC_BACK);
@@ -218,18 +205,17 @@ TEST_F(AlarmViewerTest, ShowsEachRecordWithItsTexts)
     EXPECT_TRUE(boxes.Requests().empty());
 }
 
-TEST_F(AlarmViewerTest, CalendarDatagramAndMissingTimeGetLocalTimes)
-{
+TEST_F(AlarmViewerTest, CalendarDatagramAndMissingTimeGetLocalTimes) {
     m360sim::CalendarDatagram calendar;
-    calendar.code = 0x2105;
+    calendar.code        = 0x2105;
     calendar.channelMask = 0x2;
-    calendar.year = 2015;
-    calendar.month = 3;
-    calendar.day = 4;
-    calendar.hour = 5;
-    calendar.minute = 6;
-    calendar.second = 7;
-    Open([&](QTreeWidget& list) {
+    calendar.year        = 2015;
+    calendar.month       = 3;
+    calendar.day         = 4;
+    calendar.hour        = 5;
+    calendar.minute      = 6;
+    calendar.second      = 7;
+    Open([&](QTreeWidget &list) {
         ASSERT_TRUE(sim.SendDatagram(m360sim::BuildDatagram(calendar)));
         ASSERT_TRUE(WaitForRows(list, 1));
         EXPECT_EQ(list.topLevelItem(0)->text(1), QStringLiteral("2015-03-04 05:06:07"));
@@ -237,12 +223,12 @@ TEST_F(AlarmViewerTest, CalendarDatagramAndMissingTimeGetLocalTimes)
 
         // Kind 13 keeps a time of 0: the viewer shows when it took the record.
         m360sim::StandardDatagram untimed = Alarm(0x2105, 13, 1);
-        untimed.time = 0;
-        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        untimed.time                      = 0;
+        const qint64 before               = QDateTime::currentSecsSinceEpoch();
         Send(untimed);
         ASSERT_TRUE(WaitForRows(list, 2));
-        const qint64 after = QDateTime::currentSecsSinceEpoch();
-        const QString shown = list.topLevelItem(0)->text(1);
+        const qint64 after     = QDateTime::currentSecsSinceEpoch();
+        const QString shown    = list.topLevelItem(0)->text(1);
         const QDateTime parsed = QDateTime::fromString(shown, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         ASSERT_TRUE(parsed.isValid()) << shown.toStdString();
         EXPECT_GE(parsed.toSecsSinceEpoch(), before);
@@ -251,9 +237,8 @@ TEST_F(AlarmViewerTest, CalendarDatagramAndMissingTimeGetLocalTimes)
     });
 }
 
-TEST_F(AlarmViewerTest, CounterRunsOnAfterClearingAndReopening)
-{
-    Open([&](QTreeWidget& list) {
+TEST_F(AlarmViewerTest, CounterRunsOnAfterClearingAndReopening) {
+    Open([&](QTreeWidget &list) {
         for (std::uint32_t code : {0x2105u, 0x2106u, 0x2131u}) {
             Send(Alarm(code, 1, 1));
             ASSERT_TRUE(WaitForRows(list, list.topLevelItemCount() + 1));
@@ -273,7 +258,7 @@ TEST_F(AlarmViewerTest, CounterRunsOnAfterClearingAndReopening)
 
     // While the viewer is closed nothing listens: this alarm is lost.
     Send(Alarm(0x2106, 1, 1));
-    Open([&](QTreeWidget& list) {
+    Open([&](QTreeWidget &list) {
         EXPECT_EQ(list.topLevelItemCount(), 0); // rows do not survive a closing
         Send(Alarm(0x2131, 1, 1));
         ASSERT_TRUE(WaitForRows(list, 1));
@@ -283,14 +268,13 @@ TEST_F(AlarmViewerTest, CounterRunsOnAfterClearingAndReopening)
     });
 }
 
-TEST_F(AlarmViewerTest, HiddenRecordsAddNoRowAndKeepTheCounter)
-{
+TEST_F(AlarmViewerTest, HiddenRecordsAddNoRowAndKeepTheCounter) {
     m360sim::StandardDatagram hidden = Alarm(0x2105, 13, 1, ALARM_FLAG_HIDDEN);
     hidden.data.assign(163, 0);
-    hidden.data[162] = 1;
+    hidden.data[162]                = 1;
     m360sim::StandardDatagram shown = hidden;
-    shown.data[162] = 2; // the flag alone does not hide a record
-    Open([&](QTreeWidget& list) {
+    shown.data[162]                 = 2; // the flag alone does not hide a record
+    Open([&](QTreeWidget &list) {
         Send(hidden);
         Send(Alarm(0x2106, 1, 1));
         ASSERT_TRUE(WaitForRows(list, 1));
@@ -303,8 +287,7 @@ TEST_F(AlarmViewerTest, HiddenRecordsAddNoRowAndKeepTheCounter)
     });
 }
 
-TEST_F(AlarmViewerTest, ReceiverFailureBoxOpensOverTheViewerPlacedOverTheMainDialog)
-{
+TEST_F(AlarmViewerTest, ReceiverFailureBoxOpensOverTheViewerPlacedOverTheMainDialog) {
     // The box is asked for while the viewer initialises: by then the viewer
     // must sit where it will show, centred over its owner.
     HeldPort taken(SOCK_DGRAM);
@@ -312,11 +295,12 @@ TEST_F(AlarmViewerTest, ReceiverFailureBoxOpensOverTheViewerPlacedOverTheMainDia
     ui::qt::Widget(owner)->setGeometry(100, 80, 700, 600);
     DlgAlarmInfo blocked(&owner, taken.Port());
     QRect ownerOfBox;
-    const ui::MessageBoxHandler previous = ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest& request) {
+    const ui::MessageBoxHandler previous = ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest &request) {
         ownerOfBox = ui::qt::Widget(*request.owner)->window()->frameGeometry();
         return ui::kIdOk;
     });
-    WhenModalOpensOver(ui::qt::Widget(owner), [&](QWidget*) { ui::qt::Item<QAbstractButton>(blocked, IDC_BACK)->click(); });
+    WhenModalOpensOver(ui::qt::Widget(owner),
+                       [&](QWidget *) { ui::qt::Item<QAbstractButton>(blocked, IDC_BACK)->click(); });
     blocked.SetDisplay(1);
     blocked.DoModal();
     ui::SetMessageBoxHandler(previous);
@@ -324,13 +308,12 @@ TEST_F(AlarmViewerTest, ReceiverFailureBoxOpensOverTheViewerPlacedOverTheMainDia
     EXPECT_NEAR(ownerOfBox.center().y(), 379, 2);
 }
 
-TEST_F(AlarmViewerTest, ReceiverThatCannotStartIsReportedAndTheViewerStaysOpen)
-{
+TEST_F(AlarmViewerTest, ReceiverThatCannotStartIsReportedAndTheViewerStaysOpen) {
     HeldPort taken(SOCK_DGRAM);
     DlgAlarmInfo blocked(nullptr, taken.Port());
     blocked.SetDisplay(1);
     bool open = false;
-    WhenModalOpensOver(nullptr, [&](QWidget* modal) {
+    WhenModalOpensOver(nullptr, [&](QWidget *modal) {
         open = modal == ui::qt::Widget(blocked);
         EXPECT_EQ(ui::qt::Item<QTreeWidget>(blocked, IDC_ALARM_LIST)->topLevelItemCount(), 0);
         ui::qt::Item<QAbstractButton>(blocked, IDC_BACK)->click();
@@ -341,7 +324,7 @@ TEST_F(AlarmViewerTest, ReceiverThatCannotStartIsReportedAndTheViewerStaysOpen)
     EXPECT_EQ(boxes.Requests()[0].text, "报警接收启动失败!");
     EXPECT_EQ(boxes.Requests()[0].icon, ui::MessageIcon::Error);
     // Closing released the receiver: the next opening listens again.
-    Open([&](QTreeWidget& list) {
+    Open([&](QTreeWidget &list) {
         Send(Alarm(0x2105, 1, 1));
         EXPECT_TRUE(WaitForRows(list, 1));
         Click(IDC_BACK);

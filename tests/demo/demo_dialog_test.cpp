@@ -25,14 +25,12 @@
 namespace {
 
 constexpr std::uint32_t kKeepaliveCommand = 23;
-constexpr std::uint32_t kVersionCommand = 0xF3;
+constexpr std::uint32_t kVersionCommand   = 0xF3;
 constexpr ui::Ipv4Octets kLoopback{127, 0, 0, 1};
 
-QStringList Texts(const std::vector<ui::MessageBoxRequest>& requests)
-{
+QStringList Texts(const std::vector<ui::MessageBoxRequest> &requests) {
     QStringList texts;
-    for (const ui::MessageBoxRequest& r : requests)
-        texts << QString::fromStdString(r.text);
+    for (const ui::MessageBoxRequest &r : requests) texts << QString::fromStdString(r.text);
     return texts;
 }
 
@@ -40,8 +38,7 @@ class DemoDialogTest : public ::testing::Test {
 protected:
     using enum res::demo_main::Id;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(sim.Start());
         alarmPort = FreeUdpPort();
         ASSERT_TRUE(sim.SetAlarmTarget(alarmPort));
@@ -49,22 +46,20 @@ protected:
 
     // Opens the main dialog on `module` at 127.0.0.1, runs `script` inside its
     // modal loop and then closes it with the close box.
-    void RunDemo(const std::function<void(CzalAlarmHostDemoDlg&)>& script, std::uint16_t module = 0)
-    {
+    void RunDemo(const std::function<void(CzalAlarmHostDemoDlg &)> &script, std::uint16_t module = 0) {
         CzalAlarmHostDemoDlg dlg(nullptr, module != 0 ? module : sim.Port(), alarmPort);
         dlg.SetStartAddress(kLoopback);
-        WhenModalOpensOver(nullptr, [&](QWidget*) {
+        WhenModalOpensOver(nullptr, [&](QWidget *) {
             script(dlg);
             ui::qt::Widget(dlg)->close();
         });
         dlg.DoModal();
     }
 
-    static void Click(CzalAlarmHostDemoDlg& dlg, int id) { ui::qt::Item<QAbstractButton>(dlg, id)->click(); }
+    static void Click(CzalAlarmHostDemoDlg &dlg, int id) { ui::qt::Item<QAbstractButton>(dlg, id)->click(); }
 
     // Enabled state of log-in, configure, view alarms and log-out.
-    static std::vector<bool> Buttons(CzalAlarmHostDemoDlg& dlg)
-    {
+    static std::vector<bool> Buttons(CzalAlarmHostDemoDlg &dlg) {
         std::vector<bool> enabled;
         for (int id : {IDC_LOGIN, IDC_CONFIG, IDC_ALARM_VIEW, IDC_LOGOUT})
             enabled.push_back(ui::qt::Item<QWidget>(dlg, id)->isEnabled());
@@ -73,16 +68,13 @@ protected:
     const std::vector<bool> kLoggedOut{true, false, false, false};
     const std::vector<bool> kLoggedIn{false, true, true, true};
 
-    bool SawCommand(std::uint32_t command) const
-    {
-        for (const m360sim::Request& r : sim.Requests())
-            if (r.command == command)
-                return true;
+    bool SawCommand(std::uint32_t command) const {
+        for (const m360sim::Request &r : sim.Requests())
+            if (r.command == command) return true;
         return false;
     }
 
-    bool WaitForConnections(std::size_t count) const
-    {
+    bool WaitForConnections(std::size_t count) const {
         return QTest::qWaitFor([&] { return sim.OpenConnections() == count; }, 5000);
     }
 
@@ -91,13 +83,12 @@ protected:
     MessageBoxRecorder boxes;
 };
 
-TEST_F(DemoDialogTest, OpensLoggedOutWithTheDefaultAddressAndPort)
-{
+TEST_F(DemoDialogTest, OpensLoggedOutWithTheDefaultAddressAndPort) {
     CzalAlarmHostDemoDlg dlg;
-    WhenModalOpensOver(nullptr, [&](QWidget*) {
+    WhenModalOpensOver(nullptr, [&](QWidget *) {
         EXPECT_EQ(dlg.Caption(), "zalAlarmHostDemo");
         EXPECT_EQ(dlg.Address(IDC_MODULE_ADDRESS), (ui::Ipv4Octets{192, 168, 78, 170}));
-        auto* port = ui::qt::Item<QLineEdit>(dlg, IDC_PORT);
+        auto *port = ui::qt::Item<QLineEdit>(dlg, IDC_PORT);
         EXPECT_EQ(port->text(), QStringLiteral("3721"));
         EXPECT_FALSE(port->isEnabled());
         EXPECT_EQ(Buttons(dlg), kLoggedOut);
@@ -114,9 +105,8 @@ TEST_F(DemoDialogTest, OpensLoggedOutWithTheDefaultAddressAndPort)
     EXPECT_TRUE(boxes.Requests().empty()) << Texts(boxes.Requests()).join(u'|').toStdString();
 }
 
-TEST_F(DemoDialogTest, LogInQueriesTheVersionAndStartsTheKeepalive)
-{
-    RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
+TEST_F(DemoDialogTest, LogInQueriesTheVersionAndStartsTheKeepalive) {
+    RunDemo([&](CzalAlarmHostDemoDlg &dlg) {
         Click(dlg, IDC_LOGIN);
         EXPECT_EQ(Buttons(dlg), kLoggedIn);
         EXPECT_EQ(sim.OpenConnections(), 1u);
@@ -124,15 +114,13 @@ TEST_F(DemoDialogTest, LogInQueriesTheVersionAndStartsTheKeepalive)
         EXPECT_EQ(sim.Requests().front().command, kVersionCommand);
         // qmrHello's thread sends its first keepalive after six seconds.
         EXPECT_TRUE(QTest::qWaitFor([&] { return SawCommand(kKeepaliveCommand); }, 8000));
-
     });
     EXPECT_TRUE(boxes.Requests().empty()) << Texts(boxes.Requests()).join(u'|').toStdString();
 }
 
-TEST_F(DemoDialogTest, EmptyVersionTextLogsInWithoutKeepaliveAndItsQueryDecides)
-{
+TEST_F(DemoDialogTest, EmptyVersionTextLogsInWithoutKeepaliveAndItsQueryDecides) {
     struct Case {
-        const char* name;
+        const char *name;
         bool queryFails;
         QStringList messages;
     };
@@ -140,12 +128,11 @@ TEST_F(DemoDialogTest, EmptyVersionTextLogsInWithoutKeepaliveAndItsQueryDecides)
         {"query answered", false, {}},
         {"query refused", true, {QStringLiteral("登陆失败")}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         MessageBoxRecorder caseBoxes;
         sim.SetVersionPayload(std::vector<std::uint8_t>(32, 0)); // a whole record holding an empty text
-        if (c.queryFails)
-            sim.FailCommand(kVersionCommand, m360sim::Fault{m360sim::FaultKind::Status, 5});
-        RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
+        if (c.queryFails) sim.FailCommand(kVersionCommand, m360sim::Fault{m360sim::FaultKind::Status, 5});
+        RunDemo([&](CzalAlarmHostDemoDlg &dlg) {
             Click(dlg, IDC_LOGIN);
             EXPECT_EQ(Buttons(dlg), kLoggedIn) << c.name; // the handle is kept either way
             EXPECT_EQ(Texts(caseBoxes.Requests()), c.messages) << c.name;
@@ -159,11 +146,10 @@ TEST_F(DemoDialogTest, EmptyVersionTextLogsInWithoutKeepaliveAndItsQueryDecides)
     }
 }
 
-TEST_F(DemoDialogTest, LogInToAnAbsentModuleFailsAndStaysLoggedOut)
-{
+TEST_F(DemoDialogTest, LogInToAnAbsentModuleFailsAndStaysLoggedOut) {
     HeldPort refusing(SOCK_STREAM); // bound, never listening
     RunDemo(
-        [&](CzalAlarmHostDemoDlg& dlg) {
+        [&](CzalAlarmHostDemoDlg &dlg) {
             Click(dlg, IDC_LOGIN);
             EXPECT_EQ(Texts(boxes.Requests()), QStringList{QStringLiteral("登陆失败")});
             EXPECT_EQ(boxes.Requests().at(0).caption, std::string("zalAlarmHostDemo"));
@@ -174,12 +160,11 @@ TEST_F(DemoDialogTest, LogInToAnAbsentModuleFailsAndStaysLoggedOut)
         refusing.Port());
 }
 
-TEST_F(DemoDialogTest, ConfigureShowsTheConfigurationDialogForTheModule)
-{
-    RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
+TEST_F(DemoDialogTest, ConfigureShowsTheConfigurationDialogForTheModule) {
+    RunDemo([&](CzalAlarmHostDemoDlg &dlg) {
         Click(dlg, IDC_LOGIN);
         QString caption;
-        WhenModalOpensOver(ui::qt::Widget(dlg), [&](QWidget* config) {
+        WhenModalOpensOver(ui::qt::Widget(dlg), [&](QWidget *config) {
             caption = config->windowTitle();
             config->close();
         });
@@ -190,10 +175,9 @@ TEST_F(DemoDialogTest, ConfigureShowsTheConfigurationDialogForTheModule)
     EXPECT_TRUE(boxes.Requests().empty()) << Texts(boxes.Requests()).join(u'|').toStdString();
 }
 
-TEST_F(DemoDialogTest, LogOutAndCloseReleaseTheSessionHarmlessly)
-{
+TEST_F(DemoDialogTest, LogOutAndCloseReleaseTheSessionHarmlessly) {
     // Log out, then close: the second release is refused by the SDK unseen.
-    RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
+    RunDemo([&](CzalAlarmHostDemoDlg &dlg) {
         Click(dlg, IDC_LOGIN);
         ASSERT_TRUE(WaitForConnections(1));
         Click(dlg, IDC_LOGOUT);
@@ -208,7 +192,7 @@ TEST_F(DemoDialogTest, LogOutAndCloseReleaseTheSessionHarmlessly)
     EXPECT_TRUE(WaitForConnections(0));
 
     // Close while logged in: the shut-down releases the session.
-    RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
+    RunDemo([&](CzalAlarmHostDemoDlg &dlg) {
         Click(dlg, IDC_LOGIN);
         EXPECT_TRUE(WaitForConnections(1));
     });
@@ -216,10 +200,9 @@ TEST_F(DemoDialogTest, LogOutAndCloseReleaseTheSessionHarmlessly)
     EXPECT_TRUE(boxes.Requests().empty()) << Texts(boxes.Requests()).join(u'|').toStdString();
 }
 
-TEST_F(DemoDialogTest, PortEditTakesBackAnythingButDigits)
-{
-    RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
-        auto* port = ui::qt::Item<QLineEdit>(dlg, IDC_PORT);
+TEST_F(DemoDialogTest, PortEditTakesBackAnythingButDigits) {
+    RunDemo([&](CzalAlarmHostDemoDlg &dlg) {
+        auto *port = ui::qt::Item<QLineEdit>(dlg, IDC_PORT);
         port->setText(QStringLiteral("37a1"));
         EXPECT_EQ(port->text(), QStringLiteral("3721"));
         EXPECT_EQ(port->selectedText(), QStringLiteral("3721"));
@@ -233,20 +216,19 @@ TEST_F(DemoDialogTest, PortEditTakesBackAnythingButDigits)
     EXPECT_TRUE(boxes.Requests().empty()) << Texts(boxes.Requests()).join(u'|').toStdString();
 }
 
-TEST_F(DemoDialogTest, ViewerListsTheModulesAlarmsAtEveryOpening)
-{
-    RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
+TEST_F(DemoDialogTest, ViewerListsTheModulesAlarmsAtEveryOpening) {
+    RunDemo([&](CzalAlarmHostDemoDlg &dlg) {
         Click(dlg, IDC_LOGIN);
         // Leaving the viewer clears its display flag; each opening sets it again.
-        for (const QString& number : {QStringLiteral("1"), QStringLiteral("2")}) {
+        for (const QString &number : {QStringLiteral("1"), QStringLiteral("2")}) {
             QStringList shown;
-            WhenModalOpensOver(ui::qt::Widget(dlg), [&](QWidget* viewer) {
+            WhenModalOpensOver(ui::qt::Widget(dlg), [&](QWidget *viewer) {
                 m360sim::StandardDatagram arm;
-                arm.code = 0x2105;
+                arm.code    = 0x2105;
                 arm.channel = 0x1;
-                arm.time = 1700000000;
+                arm.time    = 1700000000;
                 EXPECT_TRUE(sim.SendDatagram(m360sim::BuildDatagram(arm)));
-                auto* list = viewer->findChild<QTreeWidget*>();
+                auto *list = viewer->findChild<QTreeWidget *>();
                 if (QTest::qWaitFor([&] { return list->topLevelItemCount() == 1; }, 5000))
                     shown << list->topLevelItem(0)->text(0) << list->topLevelItem(0)->text(2);
                 viewer->close();
@@ -258,15 +240,13 @@ TEST_F(DemoDialogTest, ViewerListsTheModulesAlarmsAtEveryOpening)
     EXPECT_TRUE(boxes.Requests().empty()) << Texts(boxes.Requests()).join(u'|').toStdString();
 }
 
-TEST_F(DemoDialogTest, AboutBoxOpensOnF1AndFromTheContextMenu)
-{
-    RunDemo([&](CzalAlarmHostDemoDlg& dlg) {
+TEST_F(DemoDialogTest, AboutBoxOpensOnF1AndFromTheContextMenu) {
+    RunDemo([&](CzalAlarmHostDemoDlg &dlg) {
         QString caption;
         bool hasIcon = false;
-        WhenModalOpensOver(ui::qt::Widget(dlg), [&](QWidget* about) {
+        WhenModalOpensOver(ui::qt::Widget(dlg), [&](QWidget *about) {
             caption = about->windowTitle();
-            for (QLabel* label : about->findChildren<QLabel*>())
-                hasIcon = hasIcon || !label->pixmap().isNull();
+            for (QLabel *label : about->findChildren<QLabel *>()) hasIcon = hasIcon || !label->pixmap().isNull();
             QTest::keyClick(about, Qt::Key_Return);
         });
         QTest::keyClick(ui::qt::Widget(dlg), Qt::Key_F1);
@@ -276,20 +256,18 @@ TEST_F(DemoDialogTest, AboutBoxOpensOnF1AndFromTheContextMenu)
         // The context menu holds the one entry that opens the same box.
         caption.clear();
         QStringList entries;
-        WhenModalOpensOver(ui::qt::Widget(dlg), [&](QWidget* about) {
+        WhenModalOpensOver(ui::qt::Widget(dlg), [&](QWidget *about) {
             caption = about->windowTitle();
             about->close();
         });
         QTimer::singleShot(50, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr)
-                return;
-            for (QAction* action : menu->actions())
-                entries << action->text();
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            for (QAction *action : menu->actions()) entries << action->text();
             menu->setActiveAction(menu->actions().front());
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        QWidget* window = ui::qt::Widget(dlg);
+        QWidget *window = ui::qt::Widget(dlg);
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), window->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(window, &event);
         EXPECT_EQ(entries, QStringList{QStringLiteral("&About zalAlarmHostDemo...")});

@@ -16,19 +16,18 @@
 // the port from any other user.
 class HeldPort {
 public:
-    explicit HeldPort(int type) : m_fd(socket(AF_INET, type, 0))
-    {
+    explicit HeldPort(int type) : m_fd(socket(AF_INET, type, 0)) {
         sockaddr_in a{};
-        a.sin_family = AF_INET;
+        a.sin_family      = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
         socklen_t length = sizeof a;
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &length);
+        getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &length);
         m_port = ntohs(a.sin_port);
     }
     ~HeldPort() { close(m_fd); }
-    HeldPort(const HeldPort&) = delete;
-    HeldPort& operator=(const HeldPort&) = delete;
+    HeldPort(const HeldPort &)            = delete;
+    HeldPort &operator=(const HeldPort &) = delete;
 
     std::uint16_t Port() const { return m_port; }
 
@@ -38,7 +37,4 @@ private:
 };
 
 // A UDP port that was free a moment ago, for the viewer's receiver.
-inline std::uint16_t FreeUdpPort()
-{
-    return HeldPort(SOCK_DGRAM).Port();
-}
+inline std::uint16_t FreeUdpPort() { return HeldPort(SOCK_DGRAM).Port(); }

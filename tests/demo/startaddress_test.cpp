@@ -6,15 +6,13 @@ namespace {
 
 using Octets = ui::Ipv4Octets;
 
-TEST(StartAddressTest, DefaultIsTheFactoryAddressOfTheModule)
-{
+TEST(StartAddressTest, DefaultIsTheFactoryAddressOfTheModule) {
     EXPECT_EQ(kDefaultModuleAddress, (Octets{192, 168, 78, 170}));
 }
 
-TEST(StartAddressTest, ParsesDottedDecimalOnly)
-{
+TEST(StartAddressTest, ParsesDottedDecimalOnly) {
     struct Case {
-        const char* text;
+        const char *text;
         std::optional<Octets> expected;
     };
     const Case cases[] = {
@@ -35,8 +33,7 @@ TEST(StartAddressTest, ParsesDottedDecimalOnly)
         {"localhost", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ParseModuleAddress(c.text), c.expected) << '"' << c.text << '"';
+    for (const Case &c : cases) EXPECT_EQ(ParseModuleAddress(c.text), c.expected) << '"' << c.text << '"';
 }
 
 } // namespace

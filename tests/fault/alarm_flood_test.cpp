@@ -59,7 +59,7 @@ struct SentAlarm {
 
 struct FloodItem {
     Bytes datagram;
-    std::optional<SentAlarm> alarm;  // none: the receiver must drop the datagram
+    std::optional<SentAlarm> alarm; // none: the receiver must drop the datagram
 };
 
 // In turn: a mask alarm; a data alarm with up to 472 random data bytes; and
@@ -69,51 +69,50 @@ FloodItem FloodDatagram(std::mt19937 &random, int32_t serial) {
     const uint32_t time = 1800000000u + uint32_t(serial);
     if (serial % 3 == 0) {
         m360sim::StandardDatagram d;
-        d.code = 0x2113;
-        d.kind = ALARM_KIND_MASK1;
-        d.channel = 0x0014;  // lowest bit 2: channel 3
+        d.code          = 0x2113;
+        d.kind          = ALARM_KIND_MASK1;
+        d.channel       = 0x0014; // lowest bit 2: channel 3
         d.device.number = serial;
-        d.time = time;
+        d.time          = time;
         return {m360sim::BuildDatagram(d), SentAlarm{1, 0x2113, 3, serial, time, 0, 0, 0, {}}};
     }
     std::uniform_int_distribution<int> byte(0, 255);
     if (serial % 3 == 1) {
         m360sim::StandardDatagram d;
-        d.code = 0x2115;
-        d.kind = ALARM_KIND_DATA13;
-        d.channel = 0x7001;  // as sent for this kind
-        d.flags = 0x02;      // 32-bit length
-        d.group = -2;
-        d.extra = 0xA5C3E10F;
+        d.code          = 0x2115;
+        d.kind          = ALARM_KIND_DATA13;
+        d.channel       = 0x7001; // as sent for this kind
+        d.flags         = 0x02;   // 32-bit length
+        d.group         = -2;
+        d.extra         = 0xA5C3E10F;
         d.device.number = serial;
-        d.time = time;
+        d.time          = time;
         d.data.resize(size_t(std::uniform_int_distribution<int>(0, 472)(random)));
         for (uint8_t &x : d.data) x = uint8_t(byte(random));
-        return {m360sim::BuildDatagram(d),
-                SentAlarm{13, 0x2115, 0x7001, serial, time, 0x02, -2, 0xA5C3E10F, d.data}};
+        return {m360sim::BuildDatagram(d), SentAlarm{13, 0x2115, 0x7001, serial, time, 0x02, -2, 0xA5C3E10F, d.data}};
     }
     static constexpr uint8_t kIgnoredKinds[] = {2, 5, 10, 12, 14, 24, 28, 200, 255};
     Bytes b(size_t(std::uniform_int_distribution<int>(17, 700)(random)));
     for (uint8_t &x : b) x = uint8_t(byte(random));
     b[11] = kIgnoredKinds[size_t(serial) % std::size(kIgnoredKinds)];
-    b[16] |= 1;  // a zero word here would select the calendar layout, which any kind byte takes
+    b[16] |= 1; // a zero word here would select the calendar layout, which any kind byte takes
     return {b, std::nullopt};
 }
 
 // The whole record the receiver must hand out for `a` from 127.0.0.1.
 void ExpectedRecord(const SentAlarm &a, AlarmRcvInfo &r) {
     std::memset(&r, 0, sizeof r);
-    r.kind = a.kind;
-    r.code = a.code;
-    r.channel = a.channel;
+    r.kind              = a.kind;
+    r.code              = a.code;
+    r.channel           = a.channel;
     const uint8_t ip[4] = {127, 0, 0, 1};
     std::memcpy(r.deviceIp, ip, sizeof ip);
     r.deviceNo = a.deviceNo;
-    r.time = a.time;
-    r.dataLen = uint32_t(a.data.size());
-    r.flags = a.flags;
-    r.group = a.group;
-    r.extra = a.extra;
+    r.time     = a.time;
+    r.dataLen  = uint32_t(a.data.size());
+    r.flags    = a.flags;
+    r.group    = a.group;
+    r.extra    = a.extra;
     std::copy(a.data.begin(), a.data.end(), r.data);
 }
 
@@ -133,8 +132,8 @@ protected:
 };
 
 TEST_F(AlarmFlood, EveryRecordArrivesInOrderWhileTheTakerKeepsUp) {
-    constexpr int kDatagrams = 2000;
-    constexpr uint64_t kAhead = 100; // records not yet taken: half the queue
+    constexpr int kDatagrams   = 2000;
+    constexpr uint64_t kAhead  = 100; // records not yet taken: half the queue
     constexpr size_t kInFlight = 64;  // datagrams not yet read
     std::mt19937 random(8);
     std::vector<Bytes> datagrams;

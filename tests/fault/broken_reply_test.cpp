@@ -41,7 +41,7 @@ protected:
     static zal::SessionTiming Timing() {
         zal::SessionTiming t;
         t.exchangeMs = kExchangeMs;
-        t.connectMs = kExchangeMs;
+        t.connectMs  = kExchangeMs;
         return t;
     }
     void SetUp() override { ASSERT_EQ(0, zalSdkInit()); }
@@ -69,12 +69,9 @@ TEST_F(BrokenModule, AReplyBrokenOffFailsCopiesNothingAndTheNextCallConnectsAnew
         size_t sent;
         Kind end;
     } cases[] = {
-        {"inside the header, closed", 3, Kind::Close},
-        {"after the header, closed", 8, Kind::Close},
-        {"after the header, reset", 8, Kind::Reset},
-        {"inside the body head, reset", 14, Kind::Reset},
-        {"inside the payload, closed", 30, Kind::Close},
-        {"one byte short, reset", reply.size() - 1, Kind::Reset},
+        {"inside the header, closed", 3, Kind::Close},   {"after the header, closed", 8, Kind::Close},
+        {"after the header, reset", 8, Kind::Reset},     {"inside the body head, reset", 14, Kind::Reset},
+        {"inside the payload, closed", 30, Kind::Close}, {"one byte short, reset", reply.size() - 1, Kind::Reset},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.where);
@@ -135,7 +132,7 @@ TEST_F(BrokenModule, ASlowReplyCountsAgainstTheOneTimeOutOfItsExchange) {
         }
         peer.Queue(drip);
         DeviceHandle h = Connect(peer);
-        auto start = std::chrono::steady_clock::now();
+        auto start     = std::chrono::steady_clock::now();
         EXPECT_EQ(c.result, Read(h));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kExchangeMs + 500));
         // Either way the next call gets its own record.
@@ -168,7 +165,7 @@ TEST_F(BrokenModule, AModuleThatStopsReadingFailsEveryCallInTime) {
     Bytes program(zal::frame::MaxPayload(zal::frame::kBufferSize, 0), 0x11);
     for (int i = 0; i < 8; ++i) {
         auto start = std::chrono::steady_clock::now();
-        int32_t r = zalAlarmHostSetPara(h, PARA_PROGRAM_DATA, program.data(), int32_t(program.size()));
+        int32_t r  = zalAlarmHostSetPara(h, PARA_PROGRAM_DATA, program.data(), int32_t(program.size()));
         EXPECT_TRUE(FailedAsDocumented(r)) << r;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2 * kExchangeMs + 200));
         EXPECT_EQ(1, sdktest::LinkOf(h).linkFault);
@@ -177,7 +174,7 @@ TEST_F(BrokenModule, AModuleThatStopsReadingFailsEveryCallInTime) {
 
 TEST_F(BrokenModule, ReleasingWhileTheKeepaliveWaitsOnASilentModule) {
     zal::SessionTiming t = Timing();
-    t.keepalivePeriodMs = 10;
+    t.keepalivePeriodMs  = 10;
     t.keepaliveTimeoutMs = 500;
     sdktest::ScopedTiming keepalive(t);
     MisbehavingPeer peer(kRecord);

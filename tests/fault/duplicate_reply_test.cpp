@@ -39,7 +39,7 @@ protected:
     static zal::SessionTiming Timing() {
         zal::SessionTiming t;
         t.exchangeMs = kReplyWaitMs;
-        t.connectMs = kReplyWaitMs;
+        t.connectMs  = kReplyWaitMs;
         return t;
     }
     void SetUp() override { ASSERT_EQ(0, zalSdkInit()); }

@@ -12,8 +12,8 @@
 namespace {
 
 constexpr int kSessions = 200;
-constexpr int kCallers = 8;
-constexpr int kRounds = 4;
+constexpr int kCallers  = 8;
+constexpr int kRounds   = 4;
 
 size_t CountCommand(const std::vector<m360sim::Request> &log, uint32_t command) {
     size_t n = 0;
@@ -60,7 +60,7 @@ TEST(Load, TwoHundredSessionsExchangeWhileTheirKeepalivesRun) {
 
     for (DeviceHandle h : handles) {
         zal::DeviceLink &link = sdktest::LinkOf(h);
-        std::lock_guard<zal::Lock> exchange(link.lock); // the keepalive is still running
+        std::lock_guard<zal::Lock> exchange(link.lock);  // the keepalive is still running
         EXPECT_GE(link.sequence, uint32_t(kRounds + 1)); // every exchange of its own, plus keepalives
         EXPECT_EQ(0, link.linkFault);
     }

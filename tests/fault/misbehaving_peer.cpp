@@ -27,7 +27,7 @@ MisbehavingPeer::MisbehavingPeer(Bytes defaultPayload) : defaultReply_(GoodReply
 
 MisbehavingPeer::~MisbehavingPeer() {
     if (thread_.joinable()) {
-        char wake = 1;
+        char wake                  = 1;
         [[maybe_unused]] ssize_t n = ::write(stopWrite_, &wake, 1);
         thread_.join();
     }
@@ -38,20 +38,20 @@ MisbehavingPeer::~MisbehavingPeer() {
 bool MisbehavingPeer::Start(int receiveBuffer) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
-    stopRead_ = pipeFds[0];
+    stopRead_  = pipeFds[0];
     stopWrite_ = pipeFds[1];
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listenFd_  = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0) return false;
     if (receiveBuffer > 0) // inherited by the accepted socket
         ::setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in a{};
-    a.sin_family = AF_INET;
+    a.sin_family      = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
+    socklen_t len     = sizeof a;
     if (::bind(listenFd_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(listenFd_, 4) != 0 ||
         ::getsockname(listenFd_, reinterpret_cast<sockaddr *>(&a), &len) != 0)
         return false;
-    port_ = ntohs(a.sin_port);
+    port_   = ntohs(a.sin_port);
     thread_ = std::thread(&MisbehavingPeer::Serve, this);
     return true;
 }

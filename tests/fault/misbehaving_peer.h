@@ -20,7 +20,7 @@ struct Step {
     enum class Kind { Send, Pause, Close, Reset, StopReading };
     Kind kind;
     Bytes bytes = {}; // Send
-    int ms = 0;       // Pause
+    int ms      = 0;  // Pause
 };
 // What the peer does for one request. An empty script sends nothing.
 using Script = std::vector<Step>;
@@ -34,7 +34,7 @@ public:
     // Requests without a queued script get GoodReply(defaultPayload).
     explicit MisbehavingPeer(Bytes defaultPayload);
     ~MisbehavingPeer();
-    MisbehavingPeer(const MisbehavingPeer &) = delete;
+    MisbehavingPeer(const MisbehavingPeer &)            = delete;
     MisbehavingPeer &operator=(const MisbehavingPeer &) = delete;
 
     // Listens on 127.0.0.1; `receiveBuffer` above 0 shrinks the accepted

@@ -32,9 +32,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kThreads = 8;
+constexpr int kThreads        = 8;
 constexpr int kCallsPerThread = 400;
-constexpr auto kTimeLimit = 20s;
+constexpr auto kTimeLimit     = 20s;
 
 bool OneOf(int32_t r, std::initializer_list<int32_t> allowed) {
     for (int32_t a : allowed)
@@ -63,13 +63,13 @@ protected:
     // documented one.
     bool OneCall(std::mt19937 &random, AlarmRcvInfo &record, std::string &what) {
         std::atomic<DeviceHandle> &slot = slots[random() % slots.size()];
-        DeviceHandle h = slot.load();
-        int32_t r = 0;
+        DeviceHandle h                  = slot.load();
+        int32_t r                       = 0;
         switch (random() % 12) {
         case 0: {
             DeviceHandle created = 0;
-            r = qmrCreate("127.0.0.1", sim.Port(), &created);
-            what = "qmrCreate";
+            r                    = qmrCreate("127.0.0.1", sim.Port(), &created);
+            what                 = "qmrCreate";
             if (r == 0) {
                 DeviceHandle old = slot.exchange(created);
                 if (old != 0) qmrDestory(old);
@@ -77,25 +77,25 @@ protected:
             return OneOf(r, {0, -1, -2});
         }
         case 1:
-            r = qmrDestory(h);
+            r    = qmrDestory(h);
             what = "qmrDestory";
             return OneOf(r, {0, -1, -3});
         case 2:
         case 3:
-            r = qmrHello(h);
+            r    = qmrHello(h);
             what = "qmrHello";
             return OneOf(r, {0, 1, -1, -2, -3});
         case 4:
         case 5: {
             TargetPara arm{0};
-            r = zalAlarmHostSetPara(h, random() % 2 ? PARA_ARM : PARA_RESET, &arm, sizeof arm);
+            r    = zalAlarmHostSetPara(h, random() % 2 ? PARA_ARM : PARA_RESET, &arm, sizeof arm);
             what = "zalAlarmHostSetPara";
             return h == 0 ? r == -1 : OneOf(r, kExchangeResults);
         }
         case 6:
         case 7: {
             NetworkPara net{};
-            r = zalAlarmHostGetPara(h, PARA_NETWORK, nullptr, 0, &net, sizeof net);
+            r    = zalAlarmHostGetPara(h, PARA_NETWORK, nullptr, 0, &net, sizeof net);
             what = "zalAlarmHostGetPara";
             return h == 0 ? r == -1 : OneOf(r, kExchangeResults);
         }
@@ -104,15 +104,15 @@ protected:
             what = "zalSdkDeInit / zalSdkInit";
             return zalSdkDeInit() == 0 && zalSdkInit() == 0;
         case 9:
-            r = zalAlarmRcvEnable(alarmPort, &notifications.target, 1225);
+            r    = zalAlarmRcvEnable(alarmPort, &notifications.target, 1225);
             what = "zalAlarmRcvEnable";
             return OneOf(r, {0, -1, -2});
         case 10:
-            r = zalAlarmRcvDisable();
+            r    = zalAlarmRcvDisable();
             what = "zalAlarmRcvDisable";
             return r == 0;
         default:
-            r = zalAlarmRcvInfoGet(&record);
+            r    = zalAlarmRcvInfoGet(&record);
             what = "zalAlarmRcvInfoGet";
             return OneOf(r, {0, -1, -2});
         }
@@ -126,9 +126,9 @@ protected:
 
 TEST_F(Stress, EveryExportFromEightThreadsReturnsADocumentedCode) {
     zal::SessionTiming t;
-    t.exchangeMs = 200;
-    t.connectMs = 500;
-    t.keepalivePeriodMs = 20;
+    t.exchangeMs         = 200;
+    t.connectMs          = 500;
+    t.keepalivePeriodMs  = 20;
     t.keepaliveTimeoutMs = 100;
     sdktest::ScopedTiming timing(t);
     // Some replies come late or not at all, so that streams are given up and
@@ -139,7 +139,7 @@ TEST_F(Stress, EveryExportFromEightThreadsReturnsADocumentedCode) {
     const auto deadline = Clock::now() + kTimeLimit;
     std::atomic<bool> flooding{true};
     std::thread flood([&] {
-        int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        int fd         = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_in to = sdktest::Loopback(alarmPort);
         m360sim::StandardDatagram d;
         d.code = 0x1101;

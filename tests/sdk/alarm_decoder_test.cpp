@@ -16,14 +16,29 @@ using zal::CompactAlarm;
 struct Dgram {
     std::vector<uint8_t> b = std::vector<uint8_t>(40, 0);
     Dgram() { Put32(16, 1); }
-    Dgram &Put8(size_t at, uint8_t v) { Grow(at + 1); b[at] = v; return *this; }
-    Dgram &Put16(size_t at, uint16_t v) { Put8(at, uint8_t(v)); return Put8(at + 1, uint8_t(v >> 8)); }
-    Dgram &Put32(size_t at, uint32_t v) { Put16(at, uint16_t(v)); return Put16(at + 2, uint16_t(v >> 16)); }
+    Dgram &Put8(size_t at, uint8_t v) {
+        Grow(at + 1);
+        b[at] = v;
+        return *this;
+    }
+    Dgram &Put16(size_t at, uint16_t v) {
+        Put8(at, uint8_t(v));
+        return Put8(at + 1, uint8_t(v >> 8));
+    }
+    Dgram &Put32(size_t at, uint32_t v) {
+        Put16(at, uint16_t(v));
+        return Put16(at + 2, uint16_t(v >> 16));
+    }
     Dgram &Kind(uint8_t k) { return Put8(11, k); }
     Dgram &Code(uint32_t c) { return Put32(0, c); }
     Dgram &Channel(uint32_t c) { return Put32(4, c); }
-    Dgram &Data(size_t n, uint8_t fill) { b.resize(40 + n, fill); return *this; }
-    void Grow(size_t n) { if (b.size() < n) b.resize(n, 0); }
+    Dgram &Data(size_t n, uint8_t fill) {
+        b.resize(40 + n, fill);
+        return *this;
+    }
+    void Grow(size_t n) {
+        if (b.size() < n) b.resize(n, 0);
+    }
 };
 
 CompactAlarm Decode(const std::vector<uint8_t> &bytes, uint32_t now = 1000) {
@@ -41,9 +56,11 @@ protected:
 };
 
 TEST_F(AlarmDecoder, MaskRule) {
-    struct Case { uint32_t value; int32_t channel; } cases[] = {
-        {0, 0}, {0x0001, 1}, {0x0006, 2}, {0x8000, 16}, {0x8001, 32769},
-        {0xFFFF0000u, 0}, {0x80000000u, 0}, {0xFFFFFFFFu, 1}};
+    struct Case {
+        uint32_t value;
+        int32_t channel;
+    } cases[] = {{0, 0},          {0x0001, 1},      {0x0006, 2},      {0x8000, 16},
+                 {0x8001, 32769}, {0xFFFF0000u, 0}, {0x80000000u, 0}, {0xFFFFFFFFu, 1}};
     for (auto c : cases) {
         EXPECT_EQ(c.channel, +Decode(Dgram().Kind(1).Channel(c.value).b).head.channel) << c.value;
         EXPECT_EQ(c.channel, zal::ChannelFromMask(int32_t(c.value)));
@@ -53,8 +70,14 @@ TEST_F(AlarmDecoder, MaskRule) {
 TEST_F(AlarmDecoder, LayoutSelection) {
     // A zero layout word means the calendar layout even for kind 11.
     Dgram cal = Dgram().Kind(11).Code(0x2105).Channel(4).Put32(16, 0);
-    cal.Put32(20, 0x0100007F).Put32(24, 9).Put32(28, 2015).Put32(32, 3).Put32(36, 14)
-        .Put32(40, 1).Put32(44, 2).Put32(48, 3);
+    cal.Put32(20, 0x0100007F)
+        .Put32(24, 9)
+        .Put32(28, 2015)
+        .Put32(32, 3)
+        .Put32(36, 14)
+        .Put32(40, 1)
+        .Put32(44, 2)
+        .Put32(48, 3);
     CompactAlarm a = Decode(cal.b);
     EXPECT_EQ(0, +a.head.kind);
     EXPECT_EQ(0x2105u, +a.head.code);
@@ -83,8 +106,8 @@ TEST_F(AlarmDecoder, KindsWithoutADecodingYieldNothing) {
 }
 
 TEST_F(AlarmDecoder, MaskKindsKeepTimeAsSentAndCarryNoData) {
-    CompactAlarm a = Decode(Dgram().Kind(4).Code(0x2106).Channel(0x10).Put32(32, 0).Put32(36, 8)
-                                .Put8(9, 0xFF).Data(8, 0x55).b);
+    CompactAlarm a =
+        Decode(Dgram().Kind(4).Code(0x2106).Channel(0x10).Put32(32, 0).Put32(36, 8).Put8(9, 0xFF).Data(8, 0x55).b);
     EXPECT_EQ(4, +a.head.kind);
     EXPECT_EQ(5, +a.head.channel);
     EXPECT_EQ(0u, +a.head.time);
@@ -94,8 +117,7 @@ TEST_F(AlarmDecoder, MaskKindsKeepTimeAsSentAndCarryNoData) {
 }
 
 TEST_F(AlarmDecoder, KindElevenTakesTheTimeOfReceiptAndCapsData) {
-    CompactAlarm a = Decode(Dgram().Kind(11).Channel(0x00050000).Put32(36, 1000).Put8(9, 0x88)
-                                .Data(472, 0x5A).b, 777);
+    CompactAlarm a = Decode(Dgram().Kind(11).Channel(0x00050000).Put32(36, 1000).Put8(9, 0x88).Data(472, 0x5A).b, 777);
     EXPECT_EQ(11, +a.head.kind);
     EXPECT_EQ(0x00050000, +a.head.channel); // as sent, not through the mask rule
     EXPECT_EQ(777u, +a.head.time);
@@ -131,8 +153,11 @@ TEST_F(AlarmDecoder, DataBeyondTheDatagramIsNotInvented) {
 }
 
 TEST_F(AlarmDecoder, NetworkEventsOfKind27UsePort) {
-    struct Case { uint8_t kind; uint32_t code; int32_t channel, port; } cases[] = {
-        {27, 0x211D, 0, 2}, {27, 0x2112, 0, 2}, {27, 0x2115, 2, 0}, {13, 0x211D, 2, 0}};
+    struct Case {
+        uint8_t kind;
+        uint32_t code;
+        int32_t channel, port;
+    } cases[] = {{27, 0x211D, 0, 2}, {27, 0x2112, 0, 2}, {27, 0x2115, 2, 0}, {13, 0x211D, 2, 0}};
     for (auto c : cases) {
         CompactAlarm a = Decode(Dgram().Kind(c.kind).Code(c.code).Channel(2).b);
         EXPECT_EQ(c.channel, +a.head.channel) << int(c.kind) << " " << c.code;
@@ -143,7 +168,7 @@ TEST_F(AlarmDecoder, NetworkEventsOfKind27UsePort) {
 TEST_F(AlarmDecoder, ShortDatagramsReadAsZeroAndLongOnesAreCut) {
     // Only the kind byte: the layout word is missing, so calendar layout.
     uint8_t tiny[12] = {};
-    tiny[11] = 13;
+    tiny[11]         = 13;
     CompactAlarm a;
     ASSERT_TRUE(zal::DecodeAlarmDatagram(tiny, sizeof tiny, 0, a));
     EXPECT_EQ(0, +a.head.kind);
@@ -154,7 +179,7 @@ TEST_F(AlarmDecoder, ShortDatagramsReadAsZeroAndLongOnesAreCut) {
 
 TEST_F(AlarmDecoder, ExpandWritesTheWholeRecord) {
     CompactAlarm a = Decode(Dgram().Kind(11).Code(0x2125).Put32(36, 3).Data(3, 0x39).b);
-    auto record = std::make_unique<AlarmRcvInfo>();
+    auto record    = std::make_unique<AlarmRcvInfo>();
     std::memset(record.get(), 0xEE, sizeof(AlarmRcvInfo));
     zal::ExpandAlarm(a, *record);
     EXPECT_EQ(11, +record->kind);

@@ -8,8 +8,8 @@
 namespace {
 
 TEST(Rc5, PublishedVectorForAllZeroKey) {
-    const uint8_t key[16] = {};
-    const uint8_t plain[8] = {};
+    const uint8_t key[16]     = {};
+    const uint8_t plain[8]    = {};
     const uint8_t expected[8] = {0x21, 0xA5, 0xDB, 0xEE, 0x15, 0x4B, 0x8F, 0x6D};
     zal::Rc5 cipher(key);
     uint8_t out[8];
@@ -35,11 +35,11 @@ TEST(ModuleCipher, RoundTripsWholeBlocksAndLeavesATailAlone) {
 // bytes come from a separate RC5 implementation checked against the
 // published vector above.
 TEST(ModuleCipher, EnciphersAndDeciphersInPlace) {
-    using Bytes = std::vector<uint8_t>;
-    const Bytes plain = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    using Bytes        = std::vector<uint8_t>;
+    const Bytes plain  = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     const Bytes sealed = {0xCA, 0x2C, 0x69, 0x97, 0xBE, 0xDD, 0xB1, 0x44,
                           0xE5, 0x29, 0xDC, 0x4F, 0x9F, 0xBF, 0x5B, 0x5E};
-    Bytes block = plain;
+    Bytes block        = plain;
     EXPECT_EQ(16u, zal::EncipherBuffer(block.data(), block.size(), block.data()));
     EXPECT_EQ(sealed, block);
     EXPECT_EQ(16u, zal::DecipherBuffer(block.data(), block.size(), block.data()));

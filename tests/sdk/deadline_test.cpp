@@ -27,13 +27,13 @@ using Clock = std::chrono::steady_clock;
 // exchange it belongs to, whose length is kSlowSendExchangeMs.
 std::atomic<int> g_slowSocket{-1};
 constexpr int kSlowSendExchangeMs = 300;
-constexpr auto kSlowSendLeaves = 1500us;
+constexpr auto kSlowSendLeaves    = 1500us;
 
 } // namespace
 
 // Every send of this program passes here; only the chosen socket is slowed.
 extern "C" ssize_t send(int fd, const void *data, size_t length, int flags) {
-    using Send = ssize_t (*)(int, const void *, size_t, int);
+    using Send             = ssize_t (*)(int, const void *, size_t, int);
     static const Send next = reinterpret_cast<Send>(dlsym(RTLD_NEXT, "send"));
     if (fd == g_slowSocket.load() && g_slowSocket.compare_exchange_strong(fd, -1))
         std::this_thread::sleep_for(std::chrono::milliseconds(kSlowSendExchangeMs) - kSlowSendLeaves);
@@ -81,8 +81,8 @@ TEST_F(SdkSession, AReplyWaitAfterASendThatUsedAlmostAllTheTimeStillEnds) {
     ASSERT_EQ(0, qmrCreate("127.0.0.1", sim.Port(), &h));
     sim.FailCommand(4, Fault{FaultKind::Silent});
     g_slowSocket = int(sdktest::LinkOf(h).socket);
-    auto start = Clock::now();
-    auto call = std::async(std::launch::async, [h] { return zalAlarmHostSetPara(h, PARA_RESET, nullptr, 0); });
+    auto start   = Clock::now();
+    auto call    = std::async(std::launch::async, [h] { return zalAlarmHostSetPara(h, PARA_RESET, nullptr, 0); });
     if (call.wait_for(3s) != std::future_status::ready) {
         qmrDestory(h); // frees the blocked call
         call.wait();

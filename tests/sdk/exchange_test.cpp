@@ -17,30 +17,48 @@ using Bytes = std::vector<uint8_t>;
 // The request frame written out by hand: header, body head, payload.
 Bytes PlainRequest(uint32_t seq, uint32_t cmd, const Bytes &payload) {
     uint32_t body = 16 + uint32_t(payload.size());
-    Bytes f = {0x5A, 0x41, 0x14, 0x00, uint8_t(body), uint8_t(body >> 8), 0, 0,
-               0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B,
-               uint8_t(seq), uint8_t(seq >> 8), uint8_t(seq >> 16), uint8_t(seq >> 24),
-               uint8_t(cmd), uint8_t(cmd >> 8), uint8_t(cmd >> 16), uint8_t(cmd >> 24)};
+    Bytes f       = {0x5A,
+                     0x41,
+                     0x14,
+                     0x00,
+                     uint8_t(body),
+                     uint8_t(body >> 8),
+                     0,
+                     0,
+                     0x01,
+                     0x00,
+                     0x00,
+                     0x00,
+                     0x00,
+                     0x00,
+                     0x01,
+                     0x0B,
+                     uint8_t(seq),
+                     uint8_t(seq >> 8),
+                     uint8_t(seq >> 16),
+                     uint8_t(seq >> 24),
+                     uint8_t(cmd),
+                     uint8_t(cmd >> 8),
+                     uint8_t(cmd >> 16),
+                     uint8_t(cmd >> 24)};
     for (uint8_t b : payload) f.push_back(b);
     return f;
 }
 
 TEST_F(SdkSession, EverySetCodeSendsItsCommandAndRecord) {
-    struct Case { int32_t type; uint32_t command; Bytes record; bool sendsRecord; } cases[] = {
-        {PARA_ARM, 1, {1, 0, 0, 0}, true},
-        {PARA_DISARM, 2, {0, 0, 0, 0}, true},
-        {PARA_BYPASS, 3, {0, 16}, true},
-        {PARA_RESET, 4, Bytes(10, 0xAA), false},
-        {PARA_PROGRAM_ENTER, 5, {}, false},
-        {PARA_PROGRAM_DATA, 6, {1, 2, 3, 4, 5, 6, 7, 8, 0, 0}, true},
-        {PARA_PROGRAM_EXIT, 7, {}, false},
-        {PARA_ALARM_CLEAR, 8, {1, 0, 0, 0}, true},
-        {PARA_NETWORK, 9, Bytes(26, 0x42), true},
-        {PARA_ALARMHOST, 10, Bytes(65, 0x01), true},
-        {PARA_SERIAL, 18, {1, 3, 3, 0, 1}, true},
-        {PARA_FACTORY_RESET, 16, {1, 0, 0, 0}, true},
-        {PARA_ALARM_OUTPUT, 17, {3, 1}, true},
-        {PARA_REBOOT, 20, {}, false},
+    struct Case {
+        int32_t type;
+        uint32_t command;
+        Bytes record;
+        bool sendsRecord;
+    } cases[] = {
+        {PARA_ARM, 1, {1, 0, 0, 0}, true},        {PARA_DISARM, 2, {0, 0, 0, 0}, true},
+        {PARA_BYPASS, 3, {0, 16}, true},          {PARA_RESET, 4, Bytes(10, 0xAA), false},
+        {PARA_PROGRAM_ENTER, 5, {}, false},       {PARA_PROGRAM_DATA, 6, {1, 2, 3, 4, 5, 6, 7, 8, 0, 0}, true},
+        {PARA_PROGRAM_EXIT, 7, {}, false},        {PARA_ALARM_CLEAR, 8, {1, 0, 0, 0}, true},
+        {PARA_NETWORK, 9, Bytes(26, 0x42), true}, {PARA_ALARMHOST, 10, Bytes(65, 0x01), true},
+        {PARA_SERIAL, 18, {1, 3, 3, 0, 1}, true}, {PARA_FACTORY_RESET, 16, {1, 0, 0, 0}, true},
+        {PARA_ALARM_OUTPUT, 17, {3, 1}, true},    {PARA_REBOOT, 20, {}, false},
     };
     uint32_t seq = 0;
     for (const Case &c : cases) {
@@ -56,9 +74,12 @@ TEST_F(SdkSession, EverySetCodeSendsItsCommandAndRecord) {
 }
 
 TEST_F(SdkSession, EveryGetCodeReadsItsCommand) {
-    struct Case { int32_t type; uint32_t command; int32_t size; } cases[] = {
-        {PARA_NETWORK, 12, 26}, {PARA_ALARMHOST, 13, 65}, {PARA_SERIAL, 19, 5},
-        {PARA_STATE, 15, 12}, {PARA_VERSION, 0xF3, 32}, {PARA_RELAY_STATE, 22, 2}};
+    struct Case {
+        int32_t type;
+        uint32_t command;
+        int32_t size;
+    } cases[]    = {{PARA_NETWORK, 12, 26}, {PARA_ALARMHOST, 13, 65}, {PARA_SERIAL, 19, 5},
+                    {PARA_STATE, 15, 12},   {PARA_VERSION, 0xF3, 32}, {PARA_RELAY_STATE, 22, 2}};
     uint32_t seq = 0;
     for (const Case &c : cases) {
         sim.ClearRequests();
@@ -163,10 +184,9 @@ TEST_F(SdkSession, SequenceRepeatsAfterAFailedExchange) {
 TEST_F(SdkSession, RepliesOutOfTurnNeverAnswerALaterRequest) {
     const Bytes version(26, 'V');
     const Bytes unasked = {0x5A, 0x41, 0x14, 0x00, 0x2A, 0x00, 0x00, 0x00, // body 42
-                           0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B,
-                           0x00, 0x00, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00,
-                           'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U',
-                           'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U', 'U'};
+                           0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x00,
+                           0x00, 0x00, 'U',  'U',  'U',  'U',  'U',  'U',  'U',  'U',  'U',  'U',  'U',  'U',
+                           'U',  'U',  'U',  'U',  'U',  'U',  'U',  'U',  'U',  'U',  'U',  'U',  'U',  'U'};
     const struct Case {
         const char *what;
         bool greets; // the module speaks first on the session's connection
@@ -257,12 +277,18 @@ TEST_F(SdkSession, RepliesWithoutWhatTheCallNeedsFail) {
         {"body of 4 bytes with a status", {0x5A, 0x41, 0x14, 0, 4, 0, 0, 0, 1, 0, 7, 0}, false, -1},
         {"body of 2 bytes", {0x5A, 0x41, 0x14, 0, 2, 0, 0, 0, 1, 0}, false, -1},
         {"record read, status 0, no payload",
-         {0x5A, 0x41, 0x14, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 12, 0, 0, 0}, true, -1},
+         {0x5A, 0x41, 0x14, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 12, 0, 0, 0},
+         true,
+         -1},
         {"command, status 0, no payload",
-         {0x5A, 0x41, 0x14, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 20, 0, 0, 0}, false, 0},
+         {0x5A, 0x41, 0x14, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 20, 0, 0, 0},
+         false,
+         0},
         // The record read has a fixed size: any other is not the record asked for.
         {"record read, 3 payload bytes",
-         {0x5A, 0x41, 0x14, 0, 19, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 12, 0, 0, 0, 1, 2, 3}, true, -1},
+         {0x5A, 0x41, 0x14, 0, 19, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 12, 0, 0, 0, 1, 2, 3},
+         true,
+         -1},
         {"record read, 27 payload bytes",
          [] {
              Bytes reply = {0x5A, 0x41, 0x14, 0, 43, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 12, 0, 0, 0};
@@ -308,8 +334,8 @@ TEST_F(SdkSession, AClosedOrResetConnectionFailsOnceThenTheNextCallReconnects) {
 TEST_F(SdkSession, CipherModeOneWorksEndToEnd) {
     sdktest::LinkOf(handle).cipherMode = 1;
     NetworkPara net{};
-    net.ip[0] = 10;
-    net.port = 4000;
+    net.ip[0]      = 10;
+    net.port       = 4000;
     net.remotePort = 65535;
     ASSERT_EQ(0, zalAlarmHostSetPara(handle, PARA_NETWORK, &net, sizeof net));
     NetworkPara back{};

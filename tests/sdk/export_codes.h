@@ -26,7 +26,12 @@ inline AlarmRcvInfo *Record() {
 
 // With the receiver disabled, as it is in both tables.
 inline const Call kBeforeInit[] = {
-    {"create with null address", [] { DeviceHandle h; return qmrCreate(nullptr, 1, &h); }, -3},
+    {"create with null address",
+     [] {
+         DeviceHandle h;
+         return qmrCreate(nullptr, 1, &h);
+     },
+     -3},
     {"create with null out", [] { return qmrCreate("127.0.0.1", 1, nullptr); }, -3},
     {"destroy 0", [] { return qmrDestory(0); }, -1},
     {"destroy stranger", [] { return qmrDestory(kStranger); }, -1},

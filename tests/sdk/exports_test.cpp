@@ -45,8 +45,8 @@ TEST(Exports, RefuseUnknownHandlesAfterInit) {
 TEST(Exports, RefusedConnectGivesMinusTwoAtOnce) {
     ASSERT_EQ(0, zalSdkInit());
     // A port that was just free: nothing listens there.
-    uint16_t port = sdktest::FreePort(SOCK_STREAM);
-    auto start = std::chrono::steady_clock::now();
+    uint16_t port    = sdktest::FreePort(SOCK_STREAM);
+    auto start       = std::chrono::steady_clock::now();
     DeviceHandle out = 77;
     EXPECT_EQ(-2, qmrCreate("127.0.0.1", port, &out));
     EXPECT_EQ(0u, out);
@@ -58,7 +58,7 @@ TEST(Exports, RefusedConnectGivesMinusTwoAtOnce) {
 TEST(Exports, ConnectToAFullBacklogTimesOutWithMinusTwo) {
     ASSERT_EQ(0, zalSdkInit());
     uint16_t port = 0;
-    int listener = sdktest::BindLoopback(SOCK_STREAM, port);
+    int listener  = sdktest::BindLoopback(SOCK_STREAM, port);
     ASSERT_EQ(0, listen(listener, 0));
     sockaddr_in a = sdktest::Loopback(port);
     // One connection nobody accepts fills a backlog of 0; the listener turns
@@ -68,7 +68,7 @@ TEST(Exports, ConnectToAFullBacklogTimesOutWithMinusTwo) {
     pollfd queued{listener, POLLIN, 0};
     ASSERT_EQ(1, poll(&queued, 1, 5000)) << "the pending connection was not queued";
 
-    auto start = std::chrono::steady_clock::now();
+    auto start       = std::chrono::steady_clock::now();
     DeviceHandle out = 77;
     EXPECT_EQ(-2, qmrCreate("127.0.0.1", port, &out));
     auto took = std::chrono::steady_clock::now() - start;

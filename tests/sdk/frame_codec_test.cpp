@@ -36,8 +36,10 @@ TEST(FrameCodec, PlainArmRequestCarriesItsRecord) {
 }
 
 TEST(FrameCodec, CipheredBodiesArePaddedToWholeBlocksPlusOne) {
-    struct Case { size_t payload; uint32_t body; } cases[] = {
-        {0, 24}, {1, 24}, {7, 24}, {8, 32}, {4, 24}, {65, 88}};
+    struct Case {
+        size_t payload;
+        uint32_t body;
+    } cases[] = {{0, 24}, {1, 24}, {7, 24}, {8, 32}, {4, 24}, {65, 88}};
     for (auto c : cases) {
         auto frame = Build(1, 0, CMD_SET_ALARMHOST, std::vector<uint8_t>(c.payload, 0xAB));
         EXPECT_EQ(c.body, BodyLength(frame.data())) << "payload " << c.payload;
@@ -48,8 +50,8 @@ TEST(FrameCodec, CipheredBodiesArePaddedToWholeBlocksPlusOne) {
 
 TEST(FrameCodec, CipheredBodyDecodesToThePlainOne) {
     std::vector<uint8_t> payload = {9, 8, 7, 6, 5};
-    auto plain = Build(0, 42, CMD_BYPASS, payload);
-    auto sealed = Build(1, 42, CMD_BYPASS, payload);
+    auto plain                   = Build(0, 42, CMD_BYPASS, payload);
+    auto sealed                  = Build(1, 42, CMD_BYPASS, payload);
     // The body is enciphered block by block from the start of the body head.
     uint8_t firstBlock[8];
     zal::EncipherBuffer(plain.data() + 8, 8, firstBlock);

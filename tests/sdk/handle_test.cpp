@@ -75,7 +75,7 @@ TEST(HandleCount, ComingRoundSkipsZeroAndTheHandlesStillRegistered) {
     for (auto &m : modules) ASSERT_TRUE(m.Start(0));
     ASSERT_EQ(0, zalSdkInit());
     const DeviceHandle saved = zal::Registry().CountOnFrom(0);
-    DeviceHandle handles[3] = {};
+    DeviceHandle handles[3]  = {};
     ASSERT_EQ(0, qmrCreate("127.0.0.1", modules[0].Port(), &handles[0]));
     EXPECT_EQ(1u, handles[0]);
     zal::Registry().CountOnFrom(std::numeric_limits<DeviceHandle>::max() - 1);

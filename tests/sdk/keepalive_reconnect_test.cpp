@@ -31,7 +31,7 @@ protected:
     void BeginOutage(uint16_t port) {
         if (GetParam() == Outage::Refused) return;
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
-        int yes = 1;
+        int yes   = 1;
         setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         sockaddr_in a = sdktest::Loopback(port);
         ASSERT_EQ(0, bind(listener_, reinterpret_cast<sockaddr *>(&a), sizeof a));
@@ -52,7 +52,7 @@ private:
 
 TEST_P(KeepaliveReconnect, TheNextCallConnectsAnewAndItsRequestArrivesOnce) {
     zal::SessionTiming t;
-    t.keepalivePeriodMs = 200;
+    t.keepalivePeriodMs  = 200;
     t.keepaliveTimeoutMs = 200;
     sdktest::ScopedTiming timing(t);
     ASSERT_EQ(0, zalSdkInit());
@@ -61,7 +61,7 @@ TEST_P(KeepaliveReconnect, TheNextCallConnectsAnewAndItsRequestArrivesOnce) {
     module->SendOnNextConnect({0x5A, 0x41, 0x14, 0, 16, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0});
     ASSERT_TRUE(module->Start(0));
     const uint16_t port = module->Port();
-    DeviceHandle h = 0;
+    DeviceHandle h      = 0;
     ASSERT_EQ(0, qmrCreate("127.0.0.1", port, &h));
     ASSERT_TRUE(module->WaitForAnswersSent(1, 5000));
     module.reset(); // the module goes away; its bytes stay in the stream
@@ -71,8 +71,9 @@ TEST_P(KeepaliveReconnect, TheNextCallConnectsAnewAndItsRequestArrivesOnce) {
     // Between keepalives the session's turn is free: then the link shows
     // that a keepalive connected anew and failed.
     zal::DeviceLink &link = sdktest::LinkOf(h);
-    bool reconnectFailed = false;
-    for (auto until = std::chrono::steady_clock::now() + 10s; !reconnectFailed && std::chrono::steady_clock::now() < until;) {
+    bool reconnectFailed  = false;
+    for (auto until = std::chrono::steady_clock::now() + 10s;
+         !reconnectFailed && std::chrono::steady_clock::now() < until;) {
         link.lock.Enter();
         reconnectFailed = !link.connected;
         link.lock.Leave();

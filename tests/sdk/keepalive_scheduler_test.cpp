@@ -37,10 +37,10 @@ public:
         ::fcntl(listener_, F_SETFL, O_NONBLOCK);
         ::listen(listener_, 4096);
         [[maybe_unused]] int piped = ::pipe2(stop_, O_CLOEXEC);
-        thread_ = std::thread([this] { Serve(); });
+        thread_                    = std::thread([this] { Serve(); });
     }
     ~ManyModules() {
-        char one = 1;
+        char one                   = 1;
         [[maybe_unused]] ssize_t n = ::write(stop_[1], &one, 1);
         thread_.join();
         for (auto &c : connections_) ::close(c.first);
@@ -72,7 +72,8 @@ private:
             if (fds[0].revents) return;
             // Every connection waiting, not one a turn: a module that answers
             // nobody for a while makes keepalives time out and connect anew.
-            for (int fd; fds[1].revents && (fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
+            for (int fd;
+                 fds[1].revents && (fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;) {
                 int one = 1;
                 ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                 std::lock_guard<std::mutex> g(mutex_);
@@ -96,7 +97,7 @@ private:
         c.pending.insert(c.pending.end(), buffer, buffer + n);
         while (c.pending.size() >= frame::kHeaderSize &&
                c.pending.size() >= frame::kHeaderSize + frame::BodyLength(c.pending.data())) {
-            size_t size = frame::kHeaderSize + frame::BodyLength(c.pending.data());
+            size_t size      = frame::kHeaderSize + frame::BodyLength(c.pending.data());
             uint32_t command = uint32_t(c.pending[20]) | uint32_t(c.pending[21]) << 8;
             if (command == frame::CMD_KEEPALIVE && ++c.keepalives <= kCounted) {
                 ++reached_[size_t(c.keepalives)];
@@ -108,8 +109,8 @@ private:
         }
     }
 
-    int listener_ = -1;
-    int stop_[2] = {-1, -1};
+    int listener_  = -1;
+    int stop_[2]   = {-1, -1};
     uint16_t port_ = 0;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -121,7 +122,7 @@ private:
 
 TEST(KeepaliveScheduler, ASilentModuleDoesNotDelayAnotherSessionsKeepalive) {
     zal::SessionTiming t;
-    t.keepalivePeriodMs = 50;
+    t.keepalivePeriodMs  = 50;
     t.keepaliveTimeoutMs = 10000; // the silent module's keepalive stays in flight
     sdktest::ScopedTiming timing(t);
     ASSERT_EQ(0, zalSdkInit());

@@ -14,8 +14,8 @@ namespace sdktest {
 struct Notifications {
     std::mutex m;
     std::condition_variable cv;
-    uint64_t posted = 0;
-    uint32_t lastMessage = 0;
+    uint64_t posted        = 0;
+    uint32_t lastMessage   = 0;
     bool parametersAllZero = true;
     zalNotifyTarget target{&Notifications::Post, this};
 
@@ -23,7 +23,7 @@ struct Notifications {
         auto *n = static_cast<Notifications *>(self);
         std::lock_guard<std::mutex> g(n->m);
         ++n->posted;
-        n->lastMessage = message;
+        n->lastMessage       = message;
         n->parametersAllZero = n->parametersAllZero && w == 0 && l == 0;
         n->cv.notify_all();
     }

@@ -50,8 +50,7 @@ bool SocketDrained(uint16_t port) {
     return false;
 }
 
-template <typename Condition>
-bool WaitUntil(Condition done) {
+template <typename Condition> bool WaitUntil(Condition done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -60,12 +59,11 @@ bool WaitUntil(Condition done) {
     return true;
 }
 
-
 std::vector<uint8_t> MaskAlarm(uint32_t code, uint32_t deviceNo, uint8_t kind = 1) {
     m360sim::StandardDatagram d;
-    d.code = code;
-    d.kind = kind;
-    d.channel = 1;
+    d.code          = code;
+    d.kind          = kind;
+    d.channel       = 1;
     d.device.number = int32_t(deviceNo);
     return m360sim::BuildDatagram(d);
 }
@@ -159,8 +157,8 @@ TEST_F(Receiver, ASecondEnableKeepsTheFirstPort) {
 TEST_F(Receiver, APortInUseFailsAndTheNextEnableTriesAgain) {
     int holder = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
+    a.sin_family      = AF_INET;
+    a.sin_port        = htons(port);
     a.sin_addr.s_addr = htonl(INADDR_ANY);
     ASSERT_EQ(0, bind(holder, reinterpret_cast<sockaddr *>(&a), sizeof a));
     EXPECT_EQ(-1, zalAlarmRcvEnable(port, &note.target, 1225));
@@ -220,7 +218,9 @@ TEST_F(Receiver, IgnoredKindsLeaveAFullQueueAlone) {
 TEST_F(Receiver, NoStorageForTheQueueGivesMinusTwo) {
     struct FailingStorage {
         zal::AlarmStorageAllocator normal = zal::QueueStorageAllocator();
-        FailingStorage() { zal::QueueStorageAllocator() = [](size_t) -> zal::CompactAlarm * { return nullptr; }; }
+        FailingStorage() {
+            zal::QueueStorageAllocator() = [](size_t) -> zal::CompactAlarm * { return nullptr; };
+        }
         ~FailingStorage() { zal::QueueStorageAllocator() = normal; }
     };
     {
@@ -254,8 +254,8 @@ TEST_F(Receiver, EveryCallIsSafeFromAnyThreadAtAnyTime) {
         threads.emplace_back([&, t] {
             auto buffer = std::make_unique<AlarmRcvInfo>();
             while (!togglesDone) {
-                int32_t r = t == 0 ? zalAlarmRcvInfoGet(buffer.get())
-                                   : zalAlarmRcvInfoGetEx(buffer.get(), sizeof *buffer);
+                int32_t r =
+                    t == 0 ? zalAlarmRcvInfoGet(buffer.get()) : zalAlarmRcvInfoGetEx(buffer.get(), sizeof *buffer);
                 if (r == 0 && (buffer->code != 0x2105 || buffer->kind != 1)) ++foreign;
                 if (r != 0 && r != -1 && r != -2) ++undocumented;
             }
@@ -296,10 +296,10 @@ TEST_F(Receiver, EachDatagramIsDecodedFromItsOwnBytes) {
 TEST_F(Receiver, TheCompactTakeWritesHeadAndDataLenBytesOnly) {
     struct Case {
         const char *name;
-        uint32_t declared;    // dataLen the datagram declares
-        size_t carried;       // data bytes it carries, each 0x5A
-        uint32_t size;        // buffer size given to the take
-        size_t written;       // bytes the take may write
+        uint32_t declared; // dataLen the datagram declares
+        size_t carried;    // data bytes it carries, each 0x5A
+        uint32_t size;     // buffer size given to the take
+        size_t written;    // bytes the take may write
     };
     const Case cases[] = {
         {"no data, whole buffer", 0, 0, ALARM_RECORD_SIZE, 38},
@@ -317,10 +317,10 @@ TEST_F(Receiver, TheCompactTakeWritesHeadAndDataLenBytesOnly) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m360sim::StandardDatagram d;
-        d.kind = 26;
-        d.code = 0x2003;
-        d.channel = 7;
-        d.flags = 0x02;
+        d.kind           = 26;
+        d.code           = 0x2003;
+        d.channel        = 7;
+        d.flags          = 0x02;
         d.declaredLength = c.declared;
         d.data.assign(c.carried, 0x5A);
         ASSERT_TRUE(sim.SendDatagram(m360sim::BuildDatagram(d)));
@@ -332,8 +332,7 @@ TEST_F(Receiver, TheCompactTakeWritesHeadAndDataLenBytesOnly) {
         EXPECT_EQ(0x2003u, +r->code);
         EXPECT_EQ(7, +r->channel);
         EXPECT_EQ(c.declared, +r->dataLen);
-        for (size_t i = 38; i < c.written; ++i)
-            ASSERT_EQ(i < 38 + c.carried ? 0x5A : 0, buffer[i]) << i;
+        for (size_t i = 38; i < c.written; ++i) ASSERT_EQ(i < 38 + c.carried ? 0x5A : 0, buffer[i]) << i;
         for (size_t i = c.written; i < buffer.size(); ++i) ASSERT_EQ(kGuard, buffer[i]) << i;
     }
 }
@@ -379,8 +378,7 @@ TEST_F(Receiver, TakingWhileRecordsArriveKeepsOrder) {
         for (int i = 1; i <= kSent; ++i) {
             sim.SendDatagram(MaskAlarm(0x2105, uint32_t(i)));
             // Stay well below the queue limit and the socket buffer.
-            while (i - taken.load() > kAhead && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::yield();
+            while (i - taken.load() > kAhead && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
         }
     });
     int last = 0;

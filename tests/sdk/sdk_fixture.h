@@ -49,14 +49,14 @@ public:
     explicit ScopedAlarmSignal(int flags) {
         struct sigaction action {};
         action.sa_handler = [](int) {};
-        action.sa_flags = flags;
+        action.sa_flags   = flags;
         sigemptyset(&action.sa_mask);
         installed_ = sigaction(SIGALRM, &action, &previous_) == 0;
     }
     ~ScopedAlarmSignal() {
         if (installed_) sigaction(SIGALRM, &previous_, nullptr);
     }
-    ScopedAlarmSignal(const ScopedAlarmSignal &) = delete;
+    ScopedAlarmSignal(const ScopedAlarmSignal &)            = delete;
     ScopedAlarmSignal &operator=(const ScopedAlarmSignal &) = delete;
     bool Installed() const { return installed_; }
 
@@ -67,8 +67,8 @@ private:
 
 inline zal::SessionTiming FastTiming() {
     zal::SessionTiming t;
-    t.exchangeMs = 300;
-    t.keepalivePeriodMs = 100;
+    t.exchangeMs         = 300;
+    t.keepalivePeriodMs  = 100;
     t.keepaliveTimeoutMs = 100;
     return t;
 }

@@ -107,7 +107,7 @@ TEST_F(SdkSession, ReleasingEndsAWaitingKeepaliveAtOnce) {
 
 TEST_F(SdkSession, HelloFromManyThreadsAtOnceStartsOneKeepalive) {
     ASSERT_EQ(0, zalAlarmHostSetPara(handle, PARA_RESET, nullptr, 0)); // the module serves us by now
-    const int before = sdktest::ThreadCount();
+    const int before       = sdktest::ThreadCount();
     constexpr int kThreads = 8;
     std::latch start(kThreads);
     std::atomic<int> started{0};
@@ -225,7 +225,7 @@ TEST_F(SdkSession, ReleasingWakesEveryCallOnTheSession) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         zal::SessionTiming t;
-        t.keepalivePeriodMs = 1;
+        t.keepalivePeriodMs  = 1;
         t.keepaliveTimeoutMs = 60000;
         sdktest::ScopedTiming timing(t);
         m360sim::Simulator module;
@@ -316,9 +316,9 @@ TEST(SessionConnect, ASignalDuringTheConnectWaitIsNotAFailure) {
         // Backlog 0 with one connection pending: the next connect waits until
         // that one is accepted and its SYN is sent again, about 1 s in.
         uint16_t port = 0;
-        int listener = sdktest::BindLoopback(SOCK_STREAM, port);
+        int listener  = sdktest::BindLoopback(SOCK_STREAM, port);
         ASSERT_EQ(0, listen(listener, 0));
-        int filler = socket(AF_INET, SOCK_STREAM, 0);
+        int filler    = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a = sdktest::Loopback(port);
         ASSERT_EQ(0, connect(filler, reinterpret_cast<sockaddr *>(&a), sizeof a));
         const pthread_t caller = pthread_self();

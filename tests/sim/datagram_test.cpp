@@ -22,53 +22,52 @@ uint32_t Now() {
 
 TEST(DatagramBuilder, StandardLayoutPutsEveryFieldAtItsOffset) {
     StandardDatagram d;
-    d.code = 0x11223344;
-    d.channel = 0x8001;
-    d.flags = 0x88;
-    d.group = -2;
-    d.kind = 27;
-    d.layout = 0x01020304;
-    d.device = {{192, 0, 2, 7}, 0x0A0B0C0D};
-    d.extra = 0xCAFEF00D;
-    d.time = 1700000000;
-    d.data = {9, 8, 7};
-    const Bytes b = BuildDatagram(d);
-    const Bytes expected = {
-        0x44, 0x33, 0x22, 0x11, 0x01, 0x80, 0x00, 0x00,  // code, channel
-        0x00, 0x88, 0xFE, 27,                            // unread, flags, group, kind
-        0x00, 0x00, 0x00, 0x00, 0x04, 0x03, 0x02, 0x01,  // unread, layout word
-        192, 0, 2, 7, 0x0D, 0x0C, 0x0B, 0x0A,            // device address and number
-        0x0D, 0xF0, 0xFE, 0xCA, 0x00, 0xF1, 0x53, 0x65,  // extra, time
-        0x03, 0x00, 0x00, 0x00, 9, 8, 7};                // 32-bit length, data
+    d.code               = 0x11223344;
+    d.channel            = 0x8001;
+    d.flags              = 0x88;
+    d.group              = -2;
+    d.kind               = 27;
+    d.layout             = 0x01020304;
+    d.device             = {{192, 0, 2, 7}, 0x0A0B0C0D};
+    d.extra              = 0xCAFEF00D;
+    d.time               = 1700000000;
+    d.data               = {9, 8, 7};
+    const Bytes b        = BuildDatagram(d);
+    const Bytes expected = {0x44, 0x33, 0x22, 0x11, 0x01, 0x80, 0x00, 0x00, // code, channel
+                            0x00, 0x88, 0xFE, 27,                           // unread, flags, group, kind
+                            0x00, 0x00, 0x00, 0x00, 0x04, 0x03, 0x02, 0x01, // unread, layout word
+                            192,  0,    2,    7,    0x0D, 0x0C, 0x0B, 0x0A, // device address and number
+                            0x0D, 0xF0, 0xFE, 0xCA, 0x00, 0xF1, 0x53, 0x65, // extra, time
+                            0x03, 0x00, 0x00, 0x00, 9,    8,    7};         // 32-bit length, data
     EXPECT_EQ(b, expected);
 }
 
 TEST(DatagramBuilder, LengthFormsAndDeclaredLength) {
     StandardDatagram d;
-    d.data = Bytes(48, 1);
+    d.data       = Bytes(48, 1);
     d.lengthForm = LengthForm::Bits16;
-    Bytes b = BuildDatagram(d);
+    Bytes b      = BuildDatagram(d);
     EXPECT_EQ(Bytes(b.begin() + 36, b.begin() + 40), (Bytes{0, 0, 48, 0}));
 
-    d.lengthForm = LengthForm::Bits32;
-    d.declaredLength = 1000;  // more than a datagram can hold
-    b = BuildDatagram(d);
+    d.lengthForm     = LengthForm::Bits32;
+    d.declaredLength = 1000; // more than a datagram can hold
+    b                = BuildDatagram(d);
     EXPECT_EQ(b.size(), kDatagramHeadSize + 48);
     EXPECT_EQ(Le32(b, 36), 1000u);
 }
 
 TEST(DatagramBuilder, CalendarLayoutIs52BytesOfWords) {
     CalendarDatagram d;
-    d.code = 0x2105;
+    d.code        = 0x2105;
     d.channelMask = 0x0006;
-    d.kind = 11;
-    d.device = {{127, 0, 0, 1}, 77};
-    d.year = 2015;
-    d.month = 6;
-    d.day = 30;
-    d.hour = 23;
-    d.minute = 59;
-    d.second = 58;
+    d.kind        = 11;
+    d.device      = {{127, 0, 0, 1}, 77};
+    d.year        = 2015;
+    d.month       = 6;
+    d.day         = 30;
+    d.hour        = 23;
+    d.minute      = 59;
+    d.second      = 58;
     const Bytes b = BuildDatagram(d);
     ASSERT_EQ(b.size(), kCalendarDatagramSize);
     EXPECT_EQ(Le32(b, 0), 0x2105u);
@@ -96,10 +95,10 @@ TEST(StatusReports, CarryTheirCodeKindLengthFormAndData) {
     const Bytes rec = BuildDatagram(RecStatusReport(device, now));
     ASSERT_EQ(rec.size(), kDatagramHeadSize + 4 + 20 * kRecordingChannels);
     EXPECT_EQ(Le32(rec, 0), uint32_t(ALARM_REC_STATUS));
-    EXPECT_EQ(rec[10], 0);  // group 0: channels 1 to 16
+    EXPECT_EQ(rec[10], 0); // group 0: channels 1 to 16
     EXPECT_EQ(Le16(rec, 38), 4 + 20 * kRecordingChannels);
     EXPECT_EQ(Le32(rec, 40), kRecordingChannels);
-    EXPECT_EQ(Le32(rec, 44 + 16), now);  // end of the first entry's period
+    EXPECT_EQ(Le32(rec, 44 + 16), now); // end of the first entry's period
 
     const Bytes report = BuildDatagram(SysReport(device, now, 3600));
     ASSERT_EQ(report.size(), kDatagramHeadSize + 108);
@@ -122,7 +121,7 @@ protected:
 
 TEST_F(AlarmTest, CommandsRaiseEventDatagramsWhenEnabled) {
     ASSERT_EQ(Exchange(PlainRequest(0, zal::frame::CMD_BYPASS, {0, 5}), 24).size(), 24u);
-    EXPECT_TRUE(catcher.Receive(100).empty());  // off by default
+    EXPECT_TRUE(catcher.Receive(100).empty()); // off by default
 
     sim.SetEventAlarms(true);
     sim.SetDeviceNumber(42);
@@ -131,7 +130,7 @@ TEST_F(AlarmTest, CommandsRaiseEventDatagramsWhenEnabled) {
     const Bytes d = catcher.Receive();
     ASSERT_EQ(d.size(), kDatagramHeadSize);
     EXPECT_EQ(Le32(d, 0), 0x2101u);
-    EXPECT_EQ(Le32(d, 4), 0x10u);  // zone 5 as a mask
+    EXPECT_EQ(Le32(d, 4), 0x10u); // zone 5 as a mask
     EXPECT_EQ(d[11], 1);
     EXPECT_NE(Le32(d, 16), 0u);
     EXPECT_EQ(Bytes(d.begin() + 20, d.begin() + 24), (Bytes{127, 0, 0, 1}));

@@ -29,11 +29,11 @@ TEST_F(FaultTest, FailCommandAppliesToThatCommandUntilCleared) {
     for (uint32_t seq : {0u, 1u}) {
         const Bytes reply = Exchange(PlainRequest(seq, CMD_GET_ALARMHOST), 24);
         EXPECT_EQ(ReplyStatus(reply), 3);
-        EXPECT_EQ(Le32(reply, 4), 16u);  // no record behind a failure status
+        EXPECT_EQ(Le32(reply, 4), 16u); // no record behind a failure status
     }
     EXPECT_EQ(ReplyStatus(Exchange(PlainRequest(2, CMD_KEEPALIVE), 24)), 0);
 
-    sim.FailNext({FaultKind::Status, 7});  // the one-shot fault wins
+    sim.FailNext({FaultKind::Status, 7}); // the one-shot fault wins
     EXPECT_EQ(ReplyStatus(Exchange(PlainRequest(3, CMD_GET_ALARMHOST), 24)), 7);
 
     sim.ClearFaults();
@@ -45,7 +45,7 @@ TEST_F(FaultTest, RefusingFaultsKeepTheModuleFromActing) {
     EXPECT_EQ(ReplyStatus(Exchange(PlainRequest(0, CMD_ARM, {0, 0, 0, 0}), 24)), 9);
     EXPECT_EQ(sim.State().hostArmed, 0);
 
-    sim.FailNext({FaultKind::Silent});  // the reply is lost, the command is not
+    sim.FailNext({FaultKind::Silent}); // the reply is lost, the command is not
     ASSERT_TRUE(client->Send(PlainRequest(1, CMD_ARM, {0, 0, 0, 0})));
     const Bytes next = Exchange(PlainRequest(2, CMD_KEEPALIVE), 24);
     ASSERT_EQ(next.size(), 24u);
@@ -61,7 +61,7 @@ TEST_F(FaultTest, LateReplyComesAfterTheDelay) {
 }
 
 TEST_F(FaultTest, DripSendsTheReplyOneByteAtATime) {
-    const Bytes keepalive = PlainRequest(4, CMD_KEEPALIVE);  // its reply reads the same
+    const Bytes keepalive = PlainRequest(4, CMD_KEEPALIVE); // its reply reads the same
     sim.FailNext({FaultKind::Drip, 0, 30});
     ASSERT_TRUE(client->Send(keepalive));
     EXPECT_EQ(client->ReadSome(), Bytes{0x5A});
@@ -70,8 +70,7 @@ TEST_F(FaultTest, DripSendsTheReplyOneByteAtATime) {
 
 TEST_F(FaultTest, ZeroBodyAnnouncesNothingAndTheConnectionGoesOn) {
     sim.FailNext({FaultKind::ZeroBody});
-    EXPECT_EQ(Exchange(PlainRequest(0, CMD_KEEPALIVE), 8),
-              (Bytes{0x5A, 0x41, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(Exchange(PlainRequest(0, CMD_KEEPALIVE), 8), (Bytes{0x5A, 0x41, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00}));
     EXPECT_TRUE(client->ReadSome(50).empty());
     EXPECT_EQ(Exchange(PlainRequest(1, CMD_KEEPALIVE), 24).size(), 24u);
 }
@@ -80,9 +79,8 @@ TEST_F(FaultTest, HugeBodyIsAnnouncedAndSentInFull) {
     for (uint8_t mode : {0, 1}) {
         SCOPED_TRACE(int(mode));
         sim.FailNext({FaultKind::HugeBody});
-        const Bytes request = mode == 0 ? PlainRequest(mode, CMD_KEEPALIVE)
-                                        : CipherRequest(mode, CMD_KEEPALIVE);
-        const Bytes reply = Exchange(request, 8 + m360sim::kHugeBodyLength);
+        const Bytes request = mode == 0 ? PlainRequest(mode, CMD_KEEPALIVE) : CipherRequest(mode, CMD_KEEPALIVE);
+        const Bytes reply   = Exchange(request, 8 + m360sim::kHugeBodyLength);
         ASSERT_EQ(reply.size(), 8 + m360sim::kHugeBodyLength);
         EXPECT_EQ(reply[3], mode);
         EXPECT_EQ(Le32(reply, 4), m360sim::kHugeBodyLength);
@@ -111,7 +109,7 @@ TEST_F(FaultTest, RawReplyIsSentVerbatim) {
 }
 
 TEST_F(FaultTest, TwiceSendsTheSameReplyAgainAfterTheDelay) {
-    const Bytes keepalive = PlainRequest(6, CMD_KEEPALIVE);  // its reply reads the same
+    const Bytes keepalive = PlainRequest(6, CMD_KEEPALIVE); // its reply reads the same
     sim.FailNext({FaultKind::Twice, 0, 300});
     const size_t sent = sim.AnswersSent();
     EXPECT_EQ(Exchange(keepalive, 24), keepalive);
@@ -127,21 +125,20 @@ TEST_F(FaultTest, AnswersSentCountsLateRepliesOnceTheyWent) {
     ASSERT_TRUE(sim.WaitForRequests(1, 2000));
     EXPECT_EQ(sim.AnswersSent(), 0u);
     ASSERT_TRUE(sim.WaitForAnswersSent(1, 3000));
-    EXPECT_EQ(client->ReadSome(0).size(), 24u);  // already there
+    EXPECT_EQ(client->ReadSome(0).size(), 24u); // already there
 }
 
 TEST_F(FaultTest, TheNextConnectionIsAnsweredBeforeItAsks) {
-    const Bytes unasked = {0x5A, 0x41, 0x14, 0x00, 0x10, 0x00, 0x00, 0x00,
-                           0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B,
-                           0x00, 0x00, 0x00, 0x00, 0x0F, 0x00, 0x00, 0x00};
-    EXPECT_EQ(Exchange(PlainRequest(0, CMD_KEEPALIVE), 24).size(), 24u);  // this one is served already
+    const Bytes unasked = {0x5A, 0x41, 0x14, 0x00, 0x10, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+                           0x00, 0x00, 0x01, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x0F, 0x00, 0x00, 0x00};
+    EXPECT_EQ(Exchange(PlainRequest(0, CMD_KEEPALIVE), 24).size(), 24u); // this one is served already
     sim.SendOnNextConnect(unasked);
     RawClient first(sim.Port());
     EXPECT_EQ(first.Read(24), unasked);
     ASSERT_TRUE(sim.WaitForAnswersSent(2, 2000));
     EXPECT_EQ(sim.Requests().size(), 1u);
     EXPECT_TRUE(client->ReadSome(50).empty());
-    RawClient second(sim.Port());  // once only
+    RawClient second(sim.Port()); // once only
     EXPECT_TRUE(second.ReadSome(100).empty());
 }
 

@@ -11,13 +11,11 @@ namespace {
 using namespace zal::frame;
 
 TEST_F(SimulatorTest, PlainKeepaliveGetsTheLiteralReplyAndIsLogged) {
-    const Bytes request = {0x5A, 0x41, 0x14, 0x00, 0x10, 0x00, 0x00, 0x00,
-                           0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B,
-                           0x07, 0x00, 0x00, 0x00, 0x17, 0x00, 0x00, 0x00};
+    const Bytes request = {0x5A, 0x41, 0x14, 0x00, 0x10, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+                           0x00, 0x00, 0x01, 0x0B, 0x07, 0x00, 0x00, 0x00, 0x17, 0x00, 0x00, 0x00};
     // Marker 1, status 0, fixed word, sequence 7 and command 23 echoed.
-    const Bytes reply = {0x5A, 0x41, 0x14, 0x00, 0x10, 0x00, 0x00, 0x00,
-                         0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B,
-                         0x07, 0x00, 0x00, 0x00, 0x17, 0x00, 0x00, 0x00};
+    const Bytes reply = {0x5A, 0x41, 0x14, 0x00, 0x10, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+                         0x00, 0x00, 0x01, 0x0B, 0x07, 0x00, 0x00, 0x00, 0x17, 0x00, 0x00, 0x00};
     EXPECT_EQ(Exchange(request, 24), reply);
 
     ASSERT_TRUE(sim.WaitForRequests(1, 2000));
@@ -37,14 +35,12 @@ TEST_F(SimulatorTest, CipherModeRequestGetsAnEncipheredReplyWithTheRecord) {
     const Bytes reply = client->Read(8 + 24);
     ASSERT_EQ(reply.size(), 32u);
     // 16-byte head + 5-byte record = 21, padded to 24.
-    EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 8),
-              (Bytes{0x5A, 0x41, 0x14, 0x01, 0x18, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 8), (Bytes{0x5A, 0x41, 0x14, 0x01, 0x18, 0x00, 0x00, 0x00}));
     Bytes body(reply.begin() + 8, reply.end());
     zal::DecipherBuffer(body.data(), body.size(), body.data());
     body.resize(21);
-    const Bytes expected = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B,
-                            0x04, 0x03, 0x02, 0x01, 0x13, 0x00, 0x00, 0x00,
-                            0x02, 0x03, 0x03, 0x00, 0x01};  // RS485, 9600, 8 bits, none, 1
+    const Bytes expected = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B, 0x04, 0x03, 0x02,
+                            0x01, 0x13, 0x00, 0x00, 0x00, 0x02, 0x03, 0x03, 0x00, 0x01}; // RS485, 9600, 8 bits, none, 1
     EXPECT_EQ(body, expected);
 
     ASSERT_TRUE(sim.WaitForRequests(1, 2000));
@@ -53,12 +49,11 @@ TEST_F(SimulatorTest, CipherModeRequestGetsAnEncipheredReplyWithTheRecord) {
     EXPECT_EQ(log[0].bodyLength, 24u);
     EXPECT_EQ(log[0].sequence, 0x01020304u);
     EXPECT_EQ(log[0].command, uint32_t(CMD_GET_SERIAL));
-    EXPECT_EQ(log[0].payload, Bytes(8, 0));  // the padding, deciphered
+    EXPECT_EQ(log[0].payload, Bytes(8, 0)); // the padding, deciphered
 }
 
 TEST_F(SimulatorTest, RecordWrittenOverTheWireIsReadBack) {
-    NetworkPara net{{10, 1, 2, 3}, {255, 255, 0, 0}, {10, 1, 0, 1}, 4000,
-                    {1, 2, 3, 4, 5, 6}, {127, 0, 0, 1}, 2135};
+    NetworkPara net{{10, 1, 2, 3}, {255, 255, 0, 0}, {10, 1, 0, 1}, 4000, {1, 2, 3, 4, 5, 6}, {127, 0, 0, 1}, 2135};
     const Bytes record = RecordBytes(net);
     EXPECT_EQ(Exchange(PlainRequest(0, CMD_SET_NETWORK, record), 24).size(), 24u);
     EXPECT_EQ(RecordBytes(sim.Network()), record);
@@ -83,7 +78,7 @@ TEST_F(SimulatorTest, LogoutIsNotAnswered) {
     ASSERT_TRUE(client->Send(PlainRequest(1, CMD_LOGOUT, {0, 0, 0, 0})));
     const Bytes reply = Exchange(PlainRequest(2, CMD_KEEPALIVE), 24);
     ASSERT_EQ(reply.size(), 24u);
-    EXPECT_EQ(Le32(reply, 16), 2u);  // the keepalive's, not the log-out's
+    EXPECT_EQ(Le32(reply, 16), 2u); // the keepalive's, not the log-out's
     ASSERT_TRUE(sim.WaitForRequests(2, 2000));
     EXPECT_EQ(sim.Requests()[0].command, uint32_t(CMD_LOGOUT));
 }

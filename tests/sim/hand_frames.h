@@ -16,8 +16,7 @@ inline void Append32(Bytes &b, uint32_t v) {
 }
 
 // Marker 1, status, fixed word 00 00 01 0B, sequence, command, payload.
-inline Bytes PlainBody(uint32_t sequence, uint32_t command,
-                                      const Bytes &payload = {}, uint16_t status = 0) {
+inline Bytes PlainBody(uint32_t sequence, uint32_t command, const Bytes &payload = {}, uint16_t status = 0) {
     Bytes b = {0x01, 0x00, uint8_t(status), uint8_t(status >> 8), 0x00, 0x00, 0x01, 0x0B};
     Append32(b, sequence);
     Append32(b, command);
@@ -32,22 +31,19 @@ inline Bytes Frame(uint8_t cipherMode, const Bytes &wireBody) {
     return f;
 }
 
-inline Bytes PlainRequest(uint32_t sequence, uint32_t command,
-                                         const Bytes &payload = {}) {
+inline Bytes PlainRequest(uint32_t sequence, uint32_t command, const Bytes &payload = {}) {
     return Frame(0, PlainBody(sequence, command, payload));
 }
 
 // Zero-padded to whole blocks with at least one padding byte, then enciphered.
-inline Bytes CipherRequest(uint32_t sequence, uint32_t command,
-                                          const Bytes &payload = {}) {
+inline Bytes CipherRequest(uint32_t sequence, uint32_t command, const Bytes &payload = {}) {
     Bytes body = PlainBody(sequence, command, payload);
     body.resize((body.size() + 8) / 8 * 8, 0);
     zal::EncipherBuffer(body.data(), body.size(), body.data());
     return Frame(1, body);
 }
 
-template <typename Record>
-Bytes RecordBytes(const Record &r) {
+template <typename Record> Bytes RecordBytes(const Record &r) {
     const auto *p = reinterpret_cast<const uint8_t *>(&r);
     return {p, p + sizeof r};
 }

@@ -42,7 +42,7 @@ TEST_F(ModuleStateTest, RecordsWrittenAreReadBack) {
         for (size_t i = 0; i < r.size; ++i) written[i] = uint8_t(0xA0 + i);
         EXPECT_NE(Get(r.get), written);
         Bytes padded = written;
-        padded.resize(r.size + 7, 0xEE);  // cipher padding behind the record is ignored
+        padded.resize(r.size + 7, 0xEE); // cipher padding behind the record is ignored
         EXPECT_EQ(Do(r.set, padded).status, 0);
         EXPECT_EQ(Get(r.get), written);
 
@@ -68,7 +68,7 @@ TEST_F(ModuleStateTest, CommandsChangeTheStateRecord) {
     EXPECT_EQ(Get(CMD_GET_STATE), (Bytes{0, 1, 0x01, 0x80, 0x04, 0, 0, 0, 0, 0, 0, 0}));
 
     module.state.hostAlarm[1] = 0x40;
-    module.state.moduleAlarm = 0x02;
+    module.state.moduleAlarm  = 0x02;
     EXPECT_EQ(Do(CMD_ALARM_CLEAR, RecordBytes(TargetPara{0})).status, 0);
     EXPECT_EQ(module.state.hostAlarm[1], 0);
     EXPECT_EQ(module.state.moduleAlarm, 0x02);
@@ -140,15 +140,15 @@ TEST_F(ModuleStateTest, EventsNameWhatChanged) {
 
 // The simulated module's factory records as it sends them.
 const Bytes kDefaultNetwork = {
-    192, 168, 78, 170,                   // ip
-    255, 255, 255, 0,                    // mask
-    192, 168, 78, 1,                     // gateway
-    0x89, 0x0E,                          // port 3721
-    0x02, 0x4D, 0x33, 0x36, 0x30, 0x01,  // mac
-    192, 168, 78, 100,                   // remote ip
-    0x56, 0x08,                          // remote port 2134
+    192,  168,  78,   170,              // ip
+    255,  255,  255,  0,                // mask
+    192,  168,  78,   1,                // gateway
+    0x89, 0x0E,                         // port 3721
+    0x02, 0x4D, 0x33, 0x36, 0x30, 0x01, // mac
+    192,  168,  78,   100,              // remote ip
+    0x56, 0x08,                         // remote port 2134
 };
-const Bytes kDefaultSerial = {2, 3, 3, 0, 1};  // RS485, 9600 bit/s, 8 data bits, no parity, 1 stop bit
+const Bytes kDefaultSerial = {2, 3, 3, 0, 1}; // RS485, 9600 bit/s, 8 data bits, no parity, 1 stop bit
 
 TEST_F(ModuleStateTest, FactoryResetKeepsTheNetworkOnlyInMode1) {
     const Bytes network = RecordBytes(NetworkPara{{10, 0, 0, 9}, {}, {}, 1, {}, {}, 2});
@@ -169,8 +169,7 @@ TEST_F(ModuleStateTest, FactoryResetKeepsTheNetworkOnlyInMode1) {
 }
 
 TEST_F(ModuleStateTest, SessionCommandsAreAnsweredExceptLogout) {
-    for (uint32_t command : {uint32_t(CMD_KEEPALIVE), uint32_t(CMD_LOGIN), uint32_t(CMD_REBOOT),
-                             uint32_t(CMD_RESET)}) {
+    for (uint32_t command : {uint32_t(CMD_KEEPALIVE), uint32_t(CMD_LOGIN), uint32_t(CMD_REBOOT), uint32_t(CMD_RESET)}) {
         SCOPED_TRACE(command);
         const auto r = Do(command);
         EXPECT_TRUE(r.answered);

@@ -12,8 +12,8 @@ namespace {
 
 sockaddr_in Loopback(uint16_t port) {
     sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
+    a.sin_family      = AF_INET;
+    a.sin_port        = htons(port);
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return a;
 }

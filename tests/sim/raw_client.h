@@ -14,7 +14,7 @@ class RawClient {
 public:
     explicit RawClient(uint16_t port);
     ~RawClient();
-    RawClient(const RawClient &) = delete;
+    RawClient(const RawClient &)            = delete;
     RawClient &operator=(const RawClient &) = delete;
 
     bool Connected() const { return fd_ >= 0; }
@@ -35,9 +35,9 @@ private:
 
 class UdpCatcher {
 public:
-    UdpCatcher();                      // bound to an ephemeral loopback port
+    UdpCatcher(); // bound to an ephemeral loopback port
     ~UdpCatcher();
-    UdpCatcher(const UdpCatcher &) = delete;
+    UdpCatcher(const UdpCatcher &)            = delete;
     UdpCatcher &operator=(const UdpCatcher &) = delete;
 
     uint16_t Port() const { return port_; }
@@ -45,7 +45,7 @@ public:
     Bytes Receive(int timeoutMs = 2000);
 
 private:
-    int fd_ = -1;
+    int fd_        = -1;
     uint16_t port_ = 0;
 };
 

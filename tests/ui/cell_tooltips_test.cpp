@@ -16,12 +16,11 @@ const QString kReport = QStringLiteral("总数(4) 通道(1): 0x101, 质4, 盘0, 
 
 class CellToolTipTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_parent.setFont(ui::DialogFont("宋体", 9));
         m_parent.resize(400, 200);
         const std::vector<ui::ControlTemplate> rows{{1006, ui::ControlKind::ListViewReport, "", 0, 0, 250, 120}};
-        m_list = qobject_cast<QTreeWidget*>(ui::BuildControls(&m_parent, rows, ui::DialogUnits(6, 12)).at(0));
+        m_list = qobject_cast<QTreeWidget *>(ui::BuildControls(&m_parent, rows, ui::DialogUnits(6, 12)).at(0));
         m_list->setColumnCount(2);
         m_list->setColumnWidth(0, 80);
         m_list->setColumnWidth(1, 80);
@@ -34,8 +33,7 @@ protected:
     QModelIndex Cell(int row, int column) const { return m_list->model()->index(row, column); }
 
     // What hovering over the cell shows.
-    QString Hover(int row, int column)
-    {
+    QString Hover(int row, int column) {
         const QPoint at = m_list->visualRect(Cell(row, column)).center();
         QHelpEvent event(QEvent::ToolTip, at, m_list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(m_list->viewport(), &event);
@@ -43,11 +41,10 @@ protected:
     }
 
     QWidget m_parent;
-    QTreeWidget* m_list = nullptr;
+    QTreeWidget *m_list = nullptr;
 };
 
-TEST_F(CellToolTipTest, ACutCellShowsItsWholeTextAndAWholeOneNothing)
-{
+TEST_F(CellToolTipTest, ACutCellShowsItsWholeTextAndAWholeOneNothing) {
     struct Case {
         int row, column;
         QString tip;
@@ -58,13 +55,12 @@ TEST_F(CellToolTipTest, ACutCellShowsItsWholeTextAndAWholeOneNothing)
         {1, 0, QString()}, // nothing to show
         {1, 1, QString()},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(ui::CutCellText(*m_list, Cell(c.row, c.column)), c.tip) << c.row << "," << c.column;
     EXPECT_EQ(Hover(0, 0), kReport);
 }
 
-TEST_F(CellToolTipTest, WideningTheColumnEndsTheTooltip)
-{
+TEST_F(CellToolTipTest, WideningTheColumnEndsTheTooltip) {
     m_list->setColumnWidth(0, 400);
     EXPECT_EQ(ui::CutCellText(*m_list, Cell(0, 0)), QString());
 }

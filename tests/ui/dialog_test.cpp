@@ -19,13 +19,18 @@ namespace {
 
 using enum ui::ControlKind;
 
-const ui::DialogTemplate kPopup{
-    500, ui::DialogStyle::Popup, "弹出", "MS Shell Dlg", 8, 200, 100,
-    {
-        {1000, Edit, "", 10, 10, 60, 12},
-        {1, DefPushButton, "确定", 40, 80, 50, 14},
-        {2, PushButton, "取消", 100, 80, 50, 14},
-    }};
+const ui::DialogTemplate kPopup{500,
+                                ui::DialogStyle::Popup,
+                                "弹出",
+                                "MS Shell Dlg",
+                                8,
+                                200,
+                                100,
+                                {
+                                    {1000, Edit, "", 10, 10, 60, 12},
+                                    {1, DefPushButton, "确定", 40, 80, 50, 14},
+                                    {2, PushButton, "取消", 100, 80, 50, 14},
+                                }};
 
 const ui::DialogTemplate kChild{
     501, ui::DialogStyle::Child, "", "MS Shell Dlg", 8, 100, 50, {{1000, Edit, "", 10, 10, 60, 12}}};
@@ -34,33 +39,30 @@ class CountingDialog : public ui::Dialog {
 public:
     using ui::Dialog::Dialog;
 
-    int inits = 0;
-    int destroys = 0;
+    int inits                  = 0;
+    int destroys               = 0;
     std::size_t controlsAtInit = 0;
     QRect frameAtInit;
 
 protected:
-    bool OnInitDialog() override
-    {
+    bool OnInitDialog() override {
         ++inits;
         controlsAtInit = ui::qt::Controls(*this).size();
-        frameAtInit = ui::qt::Widget(*this)->frameGeometry();
+        frameAtInit    = ui::qt::Widget(*this)->frameGeometry();
         return true;
     }
     void OnDestroy() override { ++destroys; }
 };
 
-void ClickControl(QWidget* modal, int id)
-{
-    ui::Dialog* dialog = ui::qt::DialogOf(modal);
+void ClickControl(QWidget *modal, int id) {
+    ui::Dialog *dialog = ui::qt::DialogOf(modal);
     ASSERT_NE(dialog, nullptr);
     ui::qt::Item<QAbstractButton>(*dialog, id)->click();
 }
 
-TEST(DialogTest, PopupTakesCaptionAndFixedSizeFromItsTemplate)
-{
+TEST(DialogTest, PopupTakesCaptionAndFixedSizeFromItsTemplate) {
     CountingDialog dialog(kPopup, nullptr);
-    QWidget* window = ui::qt::Widget(dialog);
+    QWidget *window = ui::qt::Widget(dialog);
     EXPECT_FALSE(ui::testing::IsCreated(dialog));
     EXPECT_TRUE(ui::qt::Controls(dialog).empty());
     EXPECT_EQ(dialog.Caption(), "弹出");
@@ -75,7 +77,7 @@ TEST(DialogTest, PopupTakesCaptionAndFixedSizeFromItsTemplate)
     EXPECT_NE(ui::qt::Item<QLineEdit>(dialog, 1000), nullptr);
     EXPECT_TRUE(dialog.HasControl(1000));
     std::vector<int> unknown;
-    const auto previous = ui::SetUnknownIdHandler([&unknown](const ui::Dialog&, int id) { unknown.push_back(id); });
+    const auto previous = ui::SetUnknownIdHandler([&unknown](const ui::Dialog &, int id) { unknown.push_back(id); });
     EXPECT_FALSE(dialog.HasControl(4711));
     EXPECT_EQ(dialog.ItemText(4711), "");
     ui::SetUnknownIdHandler(previous);
@@ -84,8 +86,7 @@ TEST(DialogTest, PopupTakesCaptionAndFixedSizeFromItsTemplate)
     EXPECT_EQ(dialog.inits, 1);
 }
 
-TEST(DialogTest, PopupIsCentredOverItsOwnerBeforeItsInitialisationRuns)
-{
+TEST(DialogTest, PopupIsCentredOverItsOwnerBeforeItsInitialisationRuns) {
     // A message box from OnInitDialog opens over the dialog: the dialog must
     // be where it will show by then.
     CountingDialog owner(kPopup, nullptr);
@@ -103,23 +104,22 @@ TEST(DialogTest, PopupIsCentredOverItsOwnerBeforeItsInitialisationRuns)
     EXPECT_NEAR(alone.frameAtInit.center().y(), screen.center().y(), 1);
 }
 
-TEST(DialogTest, EveryWayOutOfTheModalLoopGivesItsEndCode)
-{
+TEST(DialogTest, EveryWayOutOfTheModalLoopGivesItsEndCode) {
     struct Case {
-        const char* name;
-        std::function<void(QWidget*)> action;
+        const char *name;
+        std::function<void(QWidget *)> action;
         int expected;
     };
     const Case cases[] = {
-        {"button 1", [](QWidget* m) { ClickControl(m, 1); }, ui::kIdOk},
-        {"button 2", [](QWidget* m) { ClickControl(m, 2); }, ui::kIdCancel},
-        {"close box", [](QWidget* m) { m->close(); }, ui::kIdCancel},
-        {"Escape", [](QWidget* m) { QTest::keyClick(m, Qt::Key_Escape); }, ui::kIdCancel},
-        {"EndDialog", [](QWidget* m) { ui::qt::DialogOf(m)->EndDialog(7); }, 7},
+        {"button 1", [](QWidget *m) { ClickControl(m, 1); }, ui::kIdOk},
+        {"button 2", [](QWidget *m) { ClickControl(m, 2); }, ui::kIdCancel},
+        {"close box", [](QWidget *m) { m->close(); }, ui::kIdCancel},
+        {"Escape", [](QWidget *m) { QTest::keyClick(m, Qt::Key_Escape); }, ui::kIdCancel},
+        {"EndDialog", [](QWidget *m) { ui::qt::DialogOf(m)->EndDialog(7); }, 7},
     };
     CountingDialog dialog(kPopup, nullptr);
     int runs = 0;
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         WhenModalOpens(c.action);
         EXPECT_EQ(dialog.DoModal(), c.expected) << c.name;
         ++runs;
@@ -131,8 +131,7 @@ TEST(DialogTest, EveryWayOutOfTheModalLoopGivesItsEndCode)
     }
 }
 
-TEST(DialogTest, ChildStaysHiddenUntilShownAndIsCreatedOnce)
-{
+TEST(DialogTest, ChildStaysHiddenUntilShownAndIsCreatedOnce) {
     CountingDialog parent(kPopup, nullptr);
     parent.Create();
     CountingDialog child(kChild, &parent);
@@ -150,11 +149,10 @@ TEST(DialogTest, ChildStaysHiddenUntilShownAndIsCreatedOnce)
     EXPECT_EQ(ui::testing::WindowRect(child), (ui::Rect{20, 30, 150, 80}));
 }
 
-TEST(DialogTest, EscapeInAChildClosesTheDialogAroundIt)
-{
+TEST(DialogTest, EscapeInAChildClosesTheDialogAroundIt) {
     CountingDialog outer(kPopup, nullptr);
-    CountingDialog* inner = nullptr;
-    WhenModalOpens([&inner](QWidget* modal) {
+    CountingDialog *inner = nullptr;
+    WhenModalOpens([&inner](QWidget *modal) {
         // Should the key not reach the outer dialog, fail instead of hanging.
         QTimer::singleShot(2000, modal, [modal] { ui::qt::DialogOf(modal)->EndDialog(99); });
         QTest::keyClick(ui::qt::Item<QLineEdit>(*inner, 1000), Qt::Key_Escape);
@@ -166,8 +164,7 @@ TEST(DialogTest, EscapeInAChildClosesTheDialogAroundIt)
     delete inner;
 }
 
-TEST(DialogTest, HandlersRunPerControlAndKindAndALaterOneReplacesTheFirst)
-{
+TEST(DialogTest, HandlersRunPerControlAndKindAndALaterOneReplacesTheFirst) {
     CountingDialog dialog(kPopup, nullptr);
     dialog.Create();
     std::vector<std::string> calls;
@@ -178,13 +175,12 @@ TEST(DialogTest, HandlersRunPerControlAndKindAndALaterOneReplacesTheFirst)
     EXPECT_EQ(calls, std::vector<std::string>{"changed 42"});
 }
 
-TEST(DialogTest, MessagesPostedFromAnotherThreadRunOnTheDialogsThread)
-{
+TEST(DialogTest, MessagesPostedFromAnotherThreadRunOnTheDialogsThread) {
     CountingDialog dialog(kPopup, nullptr);
     dialog.Create();
     const std::thread::id mine = std::this_thread::get_id();
-    int handled = 0;
-    bool sameThread = true;
+    int handled                = 0;
+    bool sameThread            = true;
     dialog.OnMessage(1225, [&] {
         ++handled;
         sameThread = sameThread && std::this_thread::get_id() == mine;
@@ -199,14 +195,12 @@ TEST(DialogTest, MessagesPostedFromAnotherThreadRunOnTheDialogsThread)
     EXPECT_TRUE(sameThread);
 }
 
-TEST(DialogTest, TimerTicksUntilKilled)
-{
+TEST(DialogTest, TimerTicksUntilKilled) {
     CountingDialog dialog(kPopup, nullptr);
     dialog.Create();
     int ticks = 0;
     dialog.SetTimer(1, 10, [&] {
-        if (++ticks == 3)
-            dialog.KillTimer(1);
+        if (++ticks == 3) dialog.KillTimer(1);
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks == 3; }, 5000));
     QCoreApplication::processEvents();

@@ -16,10 +16,9 @@
 namespace {
 
 // Shows a real box and reads its place and size from inside its modal loop.
-QRect ShownBoxGeometry(const ui::Dialog* owner, const std::string& text, const std::string& caption)
-{
+QRect ShownBoxGeometry(const ui::Dialog *owner, const std::string &text, const std::string &caption) {
     QRect geometry;
-    WhenModalOpens([&geometry](QWidget* box) {
+    WhenModalOpens([&geometry](QWidget *box) {
         geometry = box->frameGeometry();
         box->close();
     });
@@ -27,13 +26,12 @@ QRect ShownBoxGeometry(const ui::Dialog* owner, const std::string& text, const s
     return geometry;
 }
 
-TEST(MessageBoxTest, AReplacedHandlerSeesEveryRequestAndAnswersForTheUser)
-{
+TEST(MessageBoxTest, AReplacedHandlerSeesEveryRequestAndAnswersForTheUser) {
     MessageBoxRecorder recorder(ui::kIdNo);
     EXPECT_EQ(ui::ShowMessageBox(nullptr, "获取串口数据失败", "串口", ui::MessageIcon::Error), ui::kIdNo);
     ui::ShowMessageBox(nullptr, "确定?", "命令", ui::MessageIcon::Question, ui::MessageButtons::YesNo);
     ASSERT_EQ(recorder.Requests().size(), 2u);
-    const ui::MessageBoxRequest& first = recorder.Requests()[0];
+    const ui::MessageBoxRequest &first = recorder.Requests()[0];
     EXPECT_EQ(first.text, "获取串口数据失败");
     EXPECT_EQ(first.caption, "串口");
     EXPECT_EQ(first.icon, ui::MessageIcon::Error);
@@ -41,8 +39,7 @@ TEST(MessageBoxTest, AReplacedHandlerSeesEveryRequestAndAnswersForTheUser)
     EXPECT_EQ(recorder.Requests()[1].buttons, ui::MessageButtons::YesNo);
 }
 
-TEST(MessageBoxTest, HandlersNestAndComeBackInOrder)
-{
+TEST(MessageBoxTest, HandlersNestAndComeBackInOrder) {
     MessageBoxRecorder outer;
     {
         MessageBoxRecorder inner;
@@ -54,8 +51,7 @@ TEST(MessageBoxTest, HandlersNestAndComeBackInOrder)
     EXPECT_EQ(outer.Requests()[0].text, "b");
 }
 
-TEST(MessageBoxTest, OpensCentredOverItsOwnerShownOrNot)
-{
+TEST(MessageBoxTest, OpensCentredOverItsOwnerShownOrNot) {
     // An owner that is still being set up (not shown yet) is where it will
     // show: a box from its initialisation belongs over it, not in a corner.
     for (const bool shown : {false, true}) {
@@ -64,8 +60,7 @@ TEST(MessageBoxTest, OpensCentredOverItsOwnerShownOrNot)
         owner.Create();
         ui::qt::Widget(owner)->setFixedSize(400, 300);
         ui::qt::Widget(owner)->setGeometry(120, 90, 400, 300);
-        if (shown)
-            owner.Show(true);
+        if (shown) owner.Show(true);
         const QRect box = ShownBoxGeometry(&owner, "报警接收启动失败!", "zalAlarmHostDemo");
         ASSERT_TRUE(box.isValid()) << shown;
         EXPECT_NEAR(box.center().x(), 320, 1) << shown;
@@ -73,28 +68,27 @@ TEST(MessageBoxTest, OpensCentredOverItsOwnerShownOrNot)
     }
 }
 
-TEST(MessageBoxTest, WithoutOwnerOpensCentredOnTheScreen)
-{
+TEST(MessageBoxTest, WithoutOwnerOpensCentredOnTheScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect box = ShownBoxGeometry(nullptr, "初始化失败", "zalAlarmHostDemo");
+    const QRect box    = ShownBoxGeometry(nullptr, "初始化失败", "zalAlarmHostDemo");
     EXPECT_NEAR(box.center().x(), screen.center().x(), 1);
     EXPECT_NEAR(box.center().y(), screen.center().y(), 1);
 }
 
-TEST(MessageBoxTest, ANarrowBoxIsWideEnoughForItsWholeCaption)
-{
+TEST(MessageBoxTest, ANarrowBoxIsWideEnoughForItsWholeCaption) {
     // The title bar holds the caption in bold beside the window icon and up
     // to three buttons; 100 px is room for those four.
     struct Case {
-        const char* text;
-        const char* caption;
+        const char *text;
+        const char *caption;
     };
-    const Case cases[] = {{"登陆失败", "zalAlarmHostDemo"}, {"确定?", "命令"}, {"获取报警主机状态数据失败", "报警主机状态"}};
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {"登陆失败", "zalAlarmHostDemo"}, {"确定?", "命令"}, {"获取报警主机状态数据失败", "报警主机状态"}};
+    for (const Case &c : cases) {
         QFont bold = QApplication::font("QMessageBox");
         bold.setBold(true);
         const int captionWidth = QFontMetrics(bold).horizontalAdvance(QString::fromUtf8(c.caption));
-        const QRect box = ShownBoxGeometry(nullptr, c.text, c.caption);
+        const QRect box        = ShownBoxGeometry(nullptr, c.text, c.caption);
         EXPECT_GE(box.width(), captionWidth + 100) << c.caption;
     }
 }

@@ -4,11 +4,10 @@
 
 namespace {
 
-TEST(PlacementTest, CentredOverTheOwnerAndKeptOnTheScreen)
-{
+TEST(PlacementTest, CentredOverTheOwnerAndKeptOnTheScreen) {
     const ui::Rect screen{0, 0, 800, 600};
     struct Case {
-        const char* name;
+        const char *name;
         ui::Rect owner;
         struct {
             int width, height;
@@ -24,7 +23,7 @@ TEST(PlacementTest, CentredOverTheOwnerAndKeptOnTheScreen)
         {"past the left and top edges", {-50, -40, 100, 80}, {300, 160}, {0, 0}},
         {"larger than the screen: its caption stays on it", {0, 0, 800, 600}, {900, 700}, {0, 0}},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(ui::CentredOver(c.owner, c.size.width, c.size.height, screen),
                   (ui::Rect{c.topLeft.x, c.topLeft.y, c.size.width, c.size.height}))
             << c.name;

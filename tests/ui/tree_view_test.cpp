@@ -4,12 +4,10 @@
 
 namespace {
 
-TEST(TreeViewTest, ItemHeightCanBeRaisedForEveryRow)
-{
+TEST(TreeViewTest, ItemHeightCanBeRaisedForEveryRow) {
     ui::TreeView tree;
     tree.resize(200, 300);
-    for (const char* text : {"串口", "报警"})
-        new QTreeWidgetItem(&tree, QStringList{QString::fromUtf8(text)});
+    for (const char *text : {"串口", "报警"}) new QTreeWidgetItem(&tree, QStringList{QString::fromUtf8(text)});
     tree.show();
     const int natural = tree.ItemHeight();
     EXPECT_GE(natural, tree.fontMetrics().height());

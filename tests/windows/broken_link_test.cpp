@@ -43,14 +43,14 @@ protected:
     // request came: relays bytes 01 02, the request's sequence and command echoed.
     int32_t ReadRelaysAnsweredAfter(int delayMs, RelayStatePara &relays) {
         int32_t result = 0;
-        std::thread caller([&] {
-            result = zalAlarmHostGetPara(handle, PARA_RELAY_STATE, nullptr, 0, &relays, sizeof relays);
-        });
+        std::thread caller(
+            [&] { result = zalAlarmHostGetPara(handle, PARA_RELAY_STATE, nullptr, 0, &relays, sizeof relays); });
         std::vector<uint8_t> request = wintest::ReceiveExactly(module.Get(), 24, 5000);
         EXPECT_EQ(24u, request.size());
         request.resize(24);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        std::vector<uint8_t> reply = {0x5A, 0x41, 0x14, 0x00, 18, 0, 0, 0, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B};
+        std::vector<uint8_t> reply = {0x5A, 0x41, 0x14, 0x00, 18,   0,    0,    0,
+                                      0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B};
         reply.insert(reply.end(), request.begin() + 16, request.end());
         reply.insert(reply.end(), {0x01, 0x02});
         EXPECT_EQ(26, ::send(module.Get(), reinterpret_cast<const char *>(reply.data()), int(reply.size()), 0));

@@ -5,14 +5,14 @@ namespace wintest {
 MessageWindow::MessageWindow(UINT message) : message_(message) {
     static const char *const className = [] {
         WNDCLASSA c{};
-        c.lpfnWndProc = &MessageWindow::Procedure;
-        c.hInstance = ::GetModuleHandleA(nullptr);
+        c.lpfnWndProc   = &MessageWindow::Procedure;
+        c.hInstance     = ::GetModuleHandleA(nullptr);
         c.lpszClassName = "zalTestNotifications";
         ::RegisterClassA(&c);
         return c.lpszClassName;
     }();
-    window_ = ::CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                ::GetModuleHandleA(nullptr), nullptr);
+    window_ =
+        ::CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ::SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

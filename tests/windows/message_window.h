@@ -10,7 +10,7 @@ class MessageWindow {
 public:
     explicit MessageWindow(UINT message);
     ~MessageWindow();
-    MessageWindow(const MessageWindow &) = delete;
+    MessageWindow(const MessageWindow &)            = delete;
     MessageWindow &operator=(const MessageWindow &) = delete;
 
     HWND Handle() const { return window_; }
@@ -25,8 +25,8 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
 
     UINT message_;
-    HWND window_ = nullptr;
-    int count_ = 0;
+    HWND window_         = nullptr;
+    int count_           = 0;
     bool parametersZero_ = true;
 };
 

@@ -12,12 +12,10 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
-{
+bool WaitFor(const std::function<bool()> &done, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     while (!done()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
+        if (GetTickCount() - start > timeoutMs) return false;
         Sleep(50);
     }
     return true;
@@ -25,17 +23,16 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeoutMs)
 
 } // namespace
 
-int main()
-{
+int main() {
     using namespace res::demo_main;
     // The window, once its dialog has made its buttons and shown it.
-    HWND demo = nullptr;
-    HWND login = nullptr;
-    HWND config = nullptr;
+    HWND demo        = nullptr;
+    HWND login       = nullptr;
+    HWND config      = nullptr;
     const bool shown = WaitFor(
         [&] {
-            demo = FindWindowW(nullptr, L"zalAlarmHostDemo");
-            login = demo ? GetDlgItem(demo, IDC_LOGIN) : nullptr;
+            demo   = FindWindowW(nullptr, L"zalAlarmHostDemo");
+            login  = demo ? GetDlgItem(demo, IDC_LOGIN) : nullptr;
             config = demo ? GetDlgItem(demo, IDC_CONFIG) : nullptr;
             return login && config && IsWindowVisible(demo) && IsWindowEnabled(login);
         },

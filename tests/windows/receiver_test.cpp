@@ -23,14 +23,13 @@ void Put32(std::vector<uint8_t> &d, size_t offset, uint32_t v) {
 }
 
 // A datagram of the standard layout, `size` bytes long.
-std::vector<uint8_t> Datagram(uint8_t kind, uint32_t code, uint32_t channel, int32_t deviceNo,
-                              size_t size = 40) {
+std::vector<uint8_t> Datagram(uint8_t kind, uint32_t code, uint32_t channel, int32_t deviceNo, size_t size = 40) {
     std::vector<uint8_t> d(size, 0);
     Put32(d, 0, code);
     Put32(d, 4, channel);
     d[11] = kind;
     Put32(d, 16, 1); // non-zero: the standard layout
-    d[20] = 127; // 127.0.0.1
+    d[20] = 127;     // 127.0.0.1
     d[23] = 1;
     Put32(d, 24, static_cast<uint32_t>(deviceNo));
     Put32(d, 32, 1700000000);
@@ -47,7 +46,7 @@ protected:
     int32_t Take() { return zalAlarmRcvInfoGet(record.get()); }
 
     wintest::MessageWindow window{kMessage};
-    uint16_t port = wintest::FreeUdpPort();
+    uint16_t port                        = wintest::FreeUdpPort();
     std::unique_ptr<AlarmRcvInfo> record = std::make_unique<AlarmRcvInfo>();
 };
 
@@ -126,7 +125,7 @@ TEST_F(Receiver, DisableWakesTheWaitingThread) {
     ASSERT_TRUE(wintest::SendDatagram(port, Datagram(1, 0x2105, 1, 1)));
     ASSERT_TRUE(window.PumpUntil(1));
     // The thread now waits on its event with nothing to read.
-    auto disabled = std::make_shared<std::promise<int32_t>>();
+    auto disabled               = std::make_shared<std::promise<int32_t>>();
     std::future<int32_t> result = disabled->get_future();
     std::thread([disabled] { disabled->set_value(zalAlarmRcvDisable()); }).detach();
     if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {

@@ -62,9 +62,8 @@ TEST_F(Connect, TheFirstKeepaliveComesAfterSixSecondsAndReleaseEndsTheLink) {
     ASSERT_EQ(0, qmrHello(handle));
     // Header "ZA", plain frame, body of 16 bytes; marker 1, status 0, the
     // fixed word, sequence 0 (the session's first request), command 23.
-    const std::vector<uint8_t> keepalive = {0x5A, 0x41, 0x14, 0x00, 0x10, 0x00, 0x00, 0x00,
-                                            0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x0B,
-                                            0x00, 0x00, 0x00, 0x00, 0x17, 0x00, 0x00, 0x00};
+    const std::vector<uint8_t> keepalive = {0x5A, 0x41, 0x14, 0x00, 0x10, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+                                            0x00, 0x00, 0x01, 0x0B, 0x00, 0x00, 0x00, 0x00, 0x17, 0x00, 0x00, 0x00};
     EXPECT_EQ(keepalive, wintest::ReceiveExactly(link.Get(), keepalive.size(), 10000));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 5900ms);
     EXPECT_EQ(0, qmrDestory(handle));
@@ -77,7 +76,7 @@ TEST_F(Connect, ARefusedConnectFailsBeforeTheConnectTimeOut) {
     wintest::RefusingPort refusing;
     ASSERT_NE(0, refusing.Port());
     DeviceHandle out = 77;
-    auto start = std::chrono::steady_clock::now();
+    auto start       = std::chrono::steady_clock::now();
     EXPECT_EQ(-2, qmrCreate("127.0.0.1", refusing.Port(), &out));
     // Winsock reports the refusal in the exception set, not as writable.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 9s);

@@ -8,7 +8,7 @@ namespace {
 uint16_t PortFrom(const char *variable) {
     const char *text = std::getenv(variable);
     if (!text) return 0;
-    char *end = nullptr;
+    char *end  = nullptr;
     long value = std::strtol(text, &end, 10);
     return (*end == '\0' && value > 0 && value <= 65535) ? static_cast<uint16_t>(value) : 0;
 }

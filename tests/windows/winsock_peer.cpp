@@ -9,8 +9,8 @@ namespace {
 
 sockaddr_in Loopback(uint16_t port) {
     sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
+    a.sin_family      = AF_INET;
+    a.sin_port        = htons(port);
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return a;
 }
@@ -46,7 +46,7 @@ OwnedSocket &OwnedSocket::operator=(OwnedSocket &&other) noexcept {
 
 SOCKET OwnedSocket::Release() {
     SOCKET s = s_;
-    s_ = INVALID_SOCKET;
+    s_       = INVALID_SOCKET;
     return s;
 }
 
@@ -83,8 +83,7 @@ uint16_t FreeUdpPort() { return HeldUdpPort().Port(); }
 // Closing with a zero linger time sends a reset; `connection` closes on return.
 void Reset(OwnedSocket connection) {
     linger abortive{1, 0};
-    ::setsockopt(connection.Get(), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&abortive),
-                 sizeof abortive);
+    ::setsockopt(connection.Get(), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&abortive), sizeof abortive);
 }
 
 // A shutdown first, so the end of the stream goes out before the close.
@@ -128,8 +127,8 @@ bool ReceivesEnd(SOCKET s, int timeoutMs) {
 bool SendDatagram(uint16_t port, const std::vector<uint8_t> &bytes) {
     OwnedSocket s(::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
     sockaddr_in to = Loopback(port);
-    int n = ::sendto(s.Get(), reinterpret_cast<const char *>(bytes.data()), static_cast<int>(bytes.size()), 0,
-                     reinterpret_cast<sockaddr *>(&to), sizeof to);
+    int n          = ::sendto(s.Get(), reinterpret_cast<const char *>(bytes.data()), static_cast<int>(bytes.size()), 0,
+                              reinterpret_cast<sockaddr *>(&to), sizeof to);
     return n == static_cast<int>(bytes.size());
 }
 

@@ -15,7 +15,7 @@ class WinsockUser {
 public:
     WinsockUser();
     ~WinsockUser();
-    WinsockUser(const WinsockUser &) = delete;
+    WinsockUser(const WinsockUser &)            = delete;
     WinsockUser &operator=(const WinsockUser &) = delete;
 };
 

@@ -7,8 +7,7 @@ using namespace zal::tools;
 namespace {
 
 // The message of the ArgumentError `f` throws, or "" when it throws none.
-template <typename F>
-std::string ErrorOf(F f) {
+template <typename F> std::string ErrorOf(F f) {
     try {
         f();
     } catch (const ArgumentError &e) {
@@ -17,7 +16,7 @@ std::string ErrorOf(F f) {
     return "";
 }
 
-}  // namespace
+} // namespace
 
 TEST(ParseIpv4, AcceptsFourOctets) {
     EXPECT_EQ(ParseIpv4("ip", "127.0.0.1"), (std::array<std::uint8_t, 4>{127, 0, 0, 1}));
@@ -25,8 +24,8 @@ TEST(ParseIpv4, AcceptsFourOctets) {
 }
 
 TEST(ParseIpv4, RefusesAnythingElseNamingTheArgument) {
-    for (const char *bad : {"10.0.0", "1.2.3.4.5", "256.1.1.1", "1..2.3", "a.b.c.d", "", "1.2.3.4 ",
-                            "-1.2.3.4", "1.2.3.", "0001.2.3.4", "localhost"}) {
+    for (const char *bad : {"10.0.0", "1.2.3.4.5", "256.1.1.1", "1..2.3", "a.b.c.d", "", "1.2.3.4 ", "-1.2.3.4",
+                            "1.2.3.", "0001.2.3.4", "localhost"}) {
         EXPECT_EQ(ErrorOf([&] { ParseIpv4("--ip", bad); }),
                   "--ip: '" + std::string(bad) +
                       "' is not a dotted IPv4 address (four numbers 0-255 separated by dots)");
@@ -47,8 +46,7 @@ TEST(ParseNamed, NamesIgnoreCaseAndValuesOnlyWhenAllowed) {
     EXPECT_EQ(ParseNamed("t", "rs485", kNames), 2);
     EXPECT_EQ(ParseNamed("t", "1", kNames, true), 1);
     EXPECT_EQ(ErrorOf([] { ParseNamed("t", "1", kNames); }), "t: '1' is not one of RS232|RS485");
-    EXPECT_EQ(ErrorOf([] { ParseNamed("t", "3", kNames, true); }),
-              "t: '3' is not one of RS232|RS485 or 1|2");
+    EXPECT_EQ(ErrorOf([] { ParseNamed("t", "3", kNames, true); }), "t: '3' is not one of RS232|RS485 or 1|2");
 }
 
 TEST(ParseOnOff, WordsAndDigits) {
@@ -76,7 +74,7 @@ TEST(NumberLists, ParseAndPrintAgree) {
     EXPECT_EQ(ErrorOf([] { ParseNumberList("l", "1,9", 8); }), "l: '9' is not a number in the range 1-8");
     EXPECT_EQ(NumberListText(0x85, 8), "1, 3, 8");
     EXPECT_EQ(NumberListText(0x8001, 16), "1, 16");
-    EXPECT_EQ(NumberListText(0x100, 8), "none");  // beyond the count
+    EXPECT_EQ(NumberListText(0x100, 8), "none"); // beyond the count
     EXPECT_EQ(ParseNumberList("l", NumberListText(0x8001, 16), 16), 0x8001u);
 }
 

@@ -21,8 +21,7 @@ std::string Printed(const Record &r, std::span<const RecordField<Record>> fields
 
 // Applies `--name text` to `r` as `set` does.
 template <typename Record>
-void Apply(Record &r, std::span<const RecordField<Record>> fields, const std::string &name,
-           const std::string &text) {
+void Apply(Record &r, std::span<const RecordField<Record>> fields, const std::string &name, const std::string &text) {
     for (const auto &f : fields) {
         if (name == f.name) {
             ASSERT_NE(f.parse, nullptr) << name;
@@ -33,11 +32,16 @@ void Apply(Record &r, std::span<const RecordField<Record>> fields, const std::st
     ADD_FAILURE() << "no field " << name;
 }
 
-}  // namespace
+} // namespace
 
 TEST(NetworkFields, PrintsAddressesDottedAndMacAsHex) {
-    const NetworkPara r{{192, 168, 78, 170}, {255, 255, 255, 0}, {192, 168, 78, 1}, 3721,
-                        {0x02, 0x4D, 0x33, 0x36, 0x30, 0xAB}, {10, 0, 0, 5}, 2134};
+    const NetworkPara r{{192, 168, 78, 170},
+                        {255, 255, 255, 0},
+                        {192, 168, 78, 1},
+                        3721,
+                        {0x02, 0x4D, 0x33, 0x36, 0x30, 0xAB},
+                        {10, 0, 0, 5},
+                        2134};
     EXPECT_EQ(FieldLines(r, NetworkFields()),
               "ip: 192.168.78.170\nmask: 255.255.255.0\ngateway: 192.168.78.1\nport: 3721\n"
               "mac: 02:4d:33:36:30:ab\nremote-ip: 10.0.0.5\nremote-port: 2134\n");
@@ -63,18 +67,18 @@ TEST(AlarmHostFields, PrintsCodesAsDigitsAndTypesByName) {
     std::memcpy(r.hostCode, hostCode, 6);
     const std::uint8_t op[8] = {9, 8, 0x7F, 7, 0x7F, 0x7F, 0x7F, 0x7F};
     std::memcpy(r.operationCode, op, 8);
-    r.alarmLink = 1;
-    r.inputNcMask = 0x81;
-    r.hostType = HOST_MAPLE;
-    r.zoneType[0] = ZONE_INSTANT;
-    r.zoneType[1] = ZONE_24H;
-    r.zoneType[2] = ZONE_DELAYED;
-    r.zoneType[3] = 9;
-    r.delayTime = 300;
-    r.mode = 4;
+    r.alarmLink       = 1;
+    r.inputNcMask     = 0x81;
+    r.hostType        = HOST_MAPLE;
+    r.zoneType[0]     = ZONE_INSTANT;
+    r.zoneType[1]     = ZONE_24H;
+    r.zoneType[2]     = ZONE_DELAYED;
+    r.zoneType[3]     = 9;
+    r.delayTime       = 300;
+    r.mode            = 4;
     r.outputDelay[15] = 3600;
     const auto fields = AlarmHostFields();
-    EXPECT_EQ(Printed(r, fields, "host-code"), "1212056");  // a byte 12 shows as 1 and 2
+    EXPECT_EQ(Printed(r, fields, "host-code"), "1212056"); // a byte 12 shows as 1 and 2
     EXPECT_EQ(Printed(r, fields, "operation-code"), "987");
     EXPECT_EQ(Printed(r, fields, "alarm-link"), "on");
     EXPECT_EQ(Printed(r, fields, "buzzer"), "off");
@@ -100,8 +104,7 @@ TEST(AlarmHostFields, Edits) {
 
     Apply(r, fields, "zone-type", "3=delayed, 8=24h");
     Apply(r, fields, "zone-type", "1=instant");
-    EXPECT_EQ(Printed(r, fields, "zone-type"),
-              "1=instant, 2=none, 3=delayed, 4=none, 5=none, 6=none, 7=none, 8=24h");
+    EXPECT_EQ(Printed(r, fields, "zone-type"), "1=instant, 2=none, 3=delayed, 4=none, 5=none, 6=none, 7=none, 8=24h");
     // What get prints, set takes.
     AlarmHostPara copy{};
     Apply(copy, fields, "zone-type", Printed(r, fields, "zone-type"));
@@ -145,17 +148,16 @@ TEST(SerialFields, NamesBothWays) {
 
 TEST(ReadOnlyFields, StateMasksAsNumberLists) {
     AlarmHostStatePara s{};
-    s.hostArmed = 1;
+    s.hostArmed     = 1;
     s.hostBypass[0] = 0x01;
     s.hostBypass[1] = 0x80;
-    s.moduleBypass = 0x02;
-    s.hostAlarm[1] = 0x01;
-    s.hostFault[0] = 0x04;
-    s.commState = 2;
-    EXPECT_EQ(FieldLines(s, StateFields()),
-              "host-armed: yes\nmodule-armed: no\nhost-bypass: 1, 16\nmodule-bypass: 2\n"
-              "host-alarm: 9\nmodule-alarm: none\nhost-fault: 3\nprogramming: no\n"
-              "comm-state: the alarm host does not recognise the M360\n");
+    s.moduleBypass  = 0x02;
+    s.hostAlarm[1]  = 0x01;
+    s.hostFault[0]  = 0x04;
+    s.commState     = 2;
+    EXPECT_EQ(FieldLines(s, StateFields()), "host-armed: yes\nmodule-armed: no\nhost-bypass: 1, 16\nmodule-bypass: 2\n"
+                                            "host-alarm: 9\nmodule-alarm: none\nhost-fault: 3\nprogramming: no\n"
+                                            "comm-state: the alarm host does not recognise the M360\n");
 }
 
 TEST(ReadOnlyFields, RelaysAreBigEndian) {

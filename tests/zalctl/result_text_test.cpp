@@ -32,15 +32,11 @@ TEST(ResultText, MinusOneIsATimeOutOnlyAfterTheExchangeTimeOut) {
         milliseconds elapsed;
         const std::string &text;
     } cases[] = {
-        {milliseconds(0), ended},
-        {milliseconds(400), ended},
-        {milliseconds(4499), ended},
-        {milliseconds(4500), timedOut},
-        {milliseconds(5000), timedOut},
-        {milliseconds(10000), timedOut},
+        {milliseconds(0), ended},       {milliseconds(400), ended},     {milliseconds(4499), ended},
+        {milliseconds(4500), timedOut}, {milliseconds(5000), timedOut}, {milliseconds(10000), timedOut},
     };
     for (const auto &c : cases) EXPECT_EQ(ExchangeResultText(-1, c.elapsed), c.text) << c.elapsed.count();
-    EXPECT_EQ(ExchangeResultText(-1), "no complete reply (SDK result -1)");  // not timed
+    EXPECT_EQ(ExchangeResultText(-1), "no complete reply (SDK result -1)"); // not timed
 }
 
 TEST(ResultText, ConnectResults) {

@@ -18,15 +18,12 @@ protected:
     m360sim::Simulator sim;
 };
 
-template <typename Record>
-Bytes BytesOf(const Record &r) {
+template <typename Record> Bytes BytesOf(const Record &r) {
     const auto *p = reinterpret_cast<const std::uint8_t *>(&r);
     return Bytes(p, p + sizeof r);
 }
 
-bool Contains(const std::string &text, const std::string &part) {
-    return text.find(part) != std::string::npos;
-}
+bool Contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 // Command numbers and payloads are written out literally: they are the wire
 // contract, not something to take from the code under test.
@@ -56,7 +53,7 @@ TEST(ZalctlCommands, EachCommandSendsItsExactRecord) {
     for (const auto &c : cases) {
         m360sim::Simulator sim;
         ASSERT_TRUE(sim.Start());
-        const RunResult r = RunAgainst(sim.Port(), c.args);
+        const RunResult r      = RunAgainst(sim.Port(), c.args);
         const std::string what = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
         EXPECT_EQ(r.status, 0) << what << ": " << r.err;
         EXPECT_EQ(r.out, "ok\n") << what;
@@ -70,53 +67,51 @@ TEST(ZalctlCommands, EachCommandSendsItsExactRecord) {
 
 TEST_F(ZalctlAgainstSim, SetNetworkReadsFirstAndChangesOnlyTheGivenFields) {
     const NetworkPara before = sim.Network();
-    const RunResult set = Run({"set", "network", "--ip", "127.0.0.2", "--remote-port", "5000"});
+    const RunResult set      = Run({"set", "network", "--ip", "127.0.0.2", "--remote-port", "5000"});
     ASSERT_EQ(set.status, 0) << set.err;
 
     const auto requests = sim.Requests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].command, 12u);  // read
-    EXPECT_EQ(requests[1].command, 9u);   // write
+    EXPECT_EQ(requests[0].command, 12u); // read
+    EXPECT_EQ(requests[1].command, 9u);  // write
     Bytes expected = BytesOf(before);
     const Bytes ip{127, 0, 0, 2};
     std::copy(ip.begin(), ip.end(), expected.begin());
-    expected[24] = 0x88;  // 5000, little-endian
+    expected[24] = 0x88; // 5000, little-endian
     expected[25] = 0x13;
     EXPECT_EQ(requests[1].payload, expected);
 
     const RunResult get = Run({"get", "network"});
     EXPECT_EQ(get.status, 0) << get.err;
-    EXPECT_EQ(get.out,
-              "ip: 127.0.0.2\nmask: 255.255.255.0\ngateway: 192.168.78.1\nport: 3721\n"
-              "mac: 02:4d:33:36:30:01\nremote-ip: 192.168.78.100\nremote-port: 5000\n");
-    EXPECT_EQ(set.out, get.out);  // set shows what it wrote
+    EXPECT_EQ(get.out, "ip: 127.0.0.2\nmask: 255.255.255.0\ngateway: 192.168.78.1\nport: 3721\n"
+                       "mac: 02:4d:33:36:30:01\nremote-ip: 192.168.78.100\nremote-port: 5000\n");
+    EXPECT_EQ(set.out, get.out); // set shows what it wrote
 }
 
 TEST_F(ZalctlAgainstSim, GetAlarmHostAfterSet) {
-    const RunResult set = Run({"set", "alarm-host", "--host-code", "654321", "--operation-code", "98",
-                               "--zone-type", "2=delayed", "--zone-type", "3=none", "--output-delay",
-                               "16=3600", "--host-type", "maple", "--buzzer", "off", "--nc-inputs", "1,8"});
+    const RunResult set = Run({"set", "alarm-host", "--host-code", "654321", "--operation-code", "98", "--zone-type",
+                               "2=delayed", "--zone-type", "3=none", "--output-delay", "16=3600", "--host-type",
+                               "maple", "--buzzer", "off", "--nc-inputs", "1,8"});
     ASSERT_EQ(set.status, 0) << set.err;
     const RunResult get = Run({"get", "alarm-host"});
     ASSERT_EQ(get.status, 0) << get.err;
-    EXPECT_EQ(get.out,
-              "host-code: 654321\n"
-              "operation-code: 98\n"
-              "alarm-link: on\n"
-              "host-address: 0\n"
-              "module-address: 1\n"
-              "nc-inputs: 1, 8\n"
-              "host-type: 枫叶\n"
-              "upload-interval: 30\n"
-              "zone-type: 1=instant, 2=delayed, 3=none, 4=instant, 5=instant, 6=instant, 7=instant, 8=24h\n"
-              "delay-time: 30\n"
-              "buzzer: off\n"
-              "mode: A\n"
-              "fault-upload: on\n"
-              "output-delay: 1=180, 2=0, 3=0, 4=0, 5=0, 6=0, 7=0, 8=0, 9=0, 10=0, 11=0, 12=0, 13=0, "
-              "14=0, 15=0, 16=3600\n");
+    EXPECT_EQ(get.out, "host-code: 654321\n"
+                       "operation-code: 98\n"
+                       "alarm-link: on\n"
+                       "host-address: 0\n"
+                       "module-address: 1\n"
+                       "nc-inputs: 1, 8\n"
+                       "host-type: 枫叶\n"
+                       "upload-interval: 30\n"
+                       "zone-type: 1=instant, 2=delayed, 3=none, 4=instant, 5=instant, 6=instant, 7=instant, 8=24h\n"
+                       "delay-time: 30\n"
+                       "buzzer: off\n"
+                       "mode: A\n"
+                       "fault-upload: on\n"
+                       "output-delay: 1=180, 2=0, 3=0, 4=0, 5=0, 6=0, 7=0, 8=0, 9=0, 10=0, 11=0, 12=0, 13=0, "
+                       "14=0, 15=0, 16=3600\n");
     const AlarmHostPara stored = sim.AlarmHost();
-    const std::uint8_t op[8] = {9, 8, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F};
+    const std::uint8_t op[8]   = {9, 8, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F};
     EXPECT_EQ(std::memcmp(stored.operationCode, op, 8), 0);
 }
 
@@ -131,10 +126,9 @@ TEST_F(ZalctlAgainstSim, StateVersionAndRelaysFollowCommands) {
     ASSERT_EQ(Run({"bypass", "module", "3"}).status, 0);
     ASSERT_EQ(Run({"output", "2", "on"}).status, 0);
     ASSERT_EQ(Run({"output", "9", "on"}).status, 0);
-    EXPECT_EQ(Run({"get", "state"}).out,
-              "host-armed: yes\nmodule-armed: no\nhost-bypass: none\nmodule-bypass: 3\n"
-              "host-alarm: none\nmodule-alarm: none\nhost-fault: none\nprogramming: no\n"
-              "comm-state: normal\n");
+    EXPECT_EQ(Run({"get", "state"}).out, "host-armed: yes\nmodule-armed: no\nhost-bypass: none\nmodule-bypass: 3\n"
+                                         "host-alarm: none\nmodule-alarm: none\nhost-fault: none\nprogramming: no\n"
+                                         "comm-state: normal\n");
     EXPECT_EQ(Run({"get", "relays"}).out, "relays-on: 2, 9\n");
     EXPECT_EQ(Run({"get", "version"}).out, "version: M360N V1.0.0\n");
 }
@@ -158,9 +152,8 @@ TEST(ZalctlModuleEndsExchange, IsNotReportedAsNoReply) {
         const RunResult r = RunAgainst(sim.Port(), {"get", "state"});
         EXPECT_EQ(r.status, 1) << int(kind);
         EXPECT_EQ(r.out, "") << int(kind);
-        EXPECT_EQ(r.err,
-                  "zalctl: the module closed or reset the connection, or its reply was empty or cut short "
-                  "(SDK result -1)\n")
+        EXPECT_EQ(r.err, "zalctl: the module closed or reset the connection, or its reply was empty or cut short "
+                         "(SDK result -1)\n")
             << int(kind);
     }
 }
@@ -191,8 +184,8 @@ TEST(ZalctlConnection, NothingListeningIsNotConnected) {
     }
     const RunResult r = RunAgainst(port, {"arm", "host"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "zalctl: not connected: no connection to 127.0.0.1 port " + std::to_string(port) +
-                         " (SDK result -2)\n");
+    EXPECT_EQ(r.err,
+              "zalctl: not connected: no connection to 127.0.0.1 port " + std::to_string(port) + " (SDK result -2)\n");
 }
 
 TEST_F(ZalctlAgainstSim, BadArgumentsAreRefusedBeforeAnythingIsSent) {
@@ -210,8 +203,7 @@ TEST_F(ZalctlAgainstSim, BadArgumentsAreRefusedBeforeAnythingIsSent) {
          "zalctl: zone on the alarm host: '17' is not a number in the range 1-16\n"},
         {{"-a", "127.0.0.1", "-p", port, "bypass", "module", "9"},
          "zalctl: zone on the module: '9' is not a number in the range 1-8\n"},
-        {{"-a", "127.0.0.1", "-p", port, "arm", "panel"},
-         "zalctl: target: 'panel' is not one of host|module or 0|1\n"},
+        {{"-a", "127.0.0.1", "-p", port, "arm", "panel"}, "zalctl: target: 'panel' is not one of host|module or 0|1\n"},
         {{"-a", "127.0.0.1", "-p", port, "output", "17", "on"},
          "zalctl: channel: '17' is not a number in the range 1-16\n"},
         {{"-a", "127.0.0.1", "-p", port, "program", "data", "1", "2", "3"},
@@ -240,11 +232,10 @@ TEST_F(ZalctlAgainstSim, CommandLineErrorsNameTheBadWord) {
         const char *message;
     } cases[] = {
         {{"--bogus"}, "zalctl: --bogus: unknown option (see --help)\n"},
-        {{"--bogus", "arm"}, "zalctl: --bogus: unknown option (see --help)\n"},  // before the missing target
+        {{"--bogus", "arm"}, "zalctl: --bogus: unknown option (see --help)\n"}, // before the missing target
         {{"get", "state", "--bogus=1"}, "zalctl: --bogus: unknown option (see --help)\n"},
-        {{"set", "network", "--mac", "x"}, "zalctl: --mac: unknown option (see --help)\n"},  // read-only field
-        {{"get", "nosuch"},
-         "zalctl: get: 'nosuch' is not one of network|alarm-host|serial|state|version|relays\n"},
+        {{"set", "network", "--mac", "x"}, "zalctl: --mac: unknown option (see --help)\n"}, // read-only field
+        {{"get", "nosuch"}, "zalctl: get: 'nosuch' is not one of network|alarm-host|serial|state|version|relays\n"},
         {{"get"}, "zalctl: get: one of network|alarm-host|serial|state|version|relays is required\n"},
         {{"set", "version"}, "zalctl: set: 'version' is not one of network|alarm-host|serial\n"},
         {{"program", "leave"}, "zalctl: program: 'leave' is not one of enter|exit|data\n"},
@@ -271,8 +262,8 @@ TEST_F(ZalctlAgainstSim, CommandLineErrorsNameTheBadWord) {
 TEST(ZalctlHelp, ForTheToolAndEachCommand) {
     const RunResult tool = RunZalctl({"--help"});
     EXPECT_EQ(tool.status, 0);
-    for (const char *command : {"arm", "disarm", "bypass", "reset", "clear-alarm", "program",
-                                "factory-reset", "output", "reboot", "get", "set", "listen"}) {
+    for (const char *command : {"arm", "disarm", "bypass", "reset", "clear-alarm", "program", "factory-reset", "output",
+                                "reboot", "get", "set", "listen"}) {
         EXPECT_TRUE(Contains(tool.out, command)) << command;
     }
     const RunResult bypass = RunZalctl({"bypass", "--help"});
@@ -284,4 +275,4 @@ TEST(ZalctlHelp, ForTheToolAndEachCommand) {
     EXPECT_FALSE(Contains(RunZalctl({"set", "network", "--help"}).out, "--mac"));
 }
 
-}  // namespace
+} // namespace

@@ -35,12 +35,10 @@ std::vector<std::string> Lines(const std::string &text) {
 // Runs `listen` on its own thread while `send` is called every 50 ms, until
 // the listener has its alarms (or 20 s pass). Sending on until then makes the
 // moment the receiver becomes ready irrelevant.
-template <typename Send>
-RunResult ListenWhile(const std::vector<std::string> &args, Send send) {
-    auto listener = std::async(std::launch::async, [args] { return RunZalctl(args); });
+template <typename Send> RunResult ListenWhile(const std::vector<std::string> &args, Send send) {
+    auto listener       = std::async(std::launch::async, [args] { return RunZalctl(args); });
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (listener.wait_for(50ms) != std::future_status::ready &&
-           std::chrono::steady_clock::now() < deadline) {
+    while (listener.wait_for(50ms) != std::future_status::ready && std::chrono::steady_clock::now() < deadline) {
         send();
     }
     EXPECT_EQ(listener.wait_for(0s), std::future_status::ready) << "listener still waiting";
@@ -49,26 +47,25 @@ RunResult ListenWhile(const std::vector<std::string> &args, Send send) {
 
 m360sim::StandardDatagram VideoLoss(std::int32_t channel, std::uint8_t flags) {
     m360sim::StandardDatagram d;
-    d.code = 0x2115;
-    d.kind = 13;
+    d.code    = 0x2115;
+    d.kind    = 13;
     d.channel = static_cast<std::uint32_t>(channel);
-    d.flags = flags;
-    d.time = 1700000000;
+    d.flags   = flags;
+    d.time    = 1700000000;
     return d;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ZalctlListen, JsonLinesOfTheSimulatorsThreeReports) {
     const std::uint16_t udpPort = FreeUdpPort();
     m360sim::Simulator sim;
     ASSERT_TRUE(sim.SetAlarmTarget(udpPort));
-    bool started = false;
-    const RunResult r =
-        ListenWhile({"listen", "--udp-port", std::to_string(udpPort), "--count", "3", "--json"}, [&] {
-            if (!started) sim.StartStatusReports(100);
-            started = true;
-        });
+    bool started      = false;
+    const RunResult r = ListenWhile({"listen", "--udp-port", std::to_string(udpPort), "--count", "3", "--json"}, [&] {
+        if (!started) sim.StartStatusReports(100);
+        started = true;
+    });
     sim.StopStatusReports();
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "listening for alarms on UDP port " + std::to_string(udpPort) + "\n");
@@ -80,37 +77,38 @@ TEST(ZalctlListen, JsonLinesOfTheSimulatorsThreeReports) {
         const auto j = nlohmann::json::parse(lines[i]);
         EXPECT_EQ(j["row"], i + 1);
         const auto &record = j["record"];
-        const auto &texts = j["texts"];
+        const auto &texts  = j["texts"];
         EXPECT_EQ(record["kind"], 13);
         EXPECT_EQ(record["deviceIp"], nlohmann::json::array({127, 0, 0, 1}));
         EXPECT_EQ(record["data"].get<std::string>().size(), 2 * record["dataLen"].get<std::size_t>());
         EXPECT_EQ(texts["deviceIp"], "127.0.0.1");
         EXPECT_EQ(texts["deviceNo"], "1");
         EXPECT_EQ(texts["channel"], "0");
-        EXPECT_TRUE(std::regex_match(texts["time"].get<std::string>(),
-                                     std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
-        const std::string event = texts["event"];
+        EXPECT_TRUE(
+            std::regex_match(texts["time"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")));
+        const std::string event  = texts["event"];
         const std::uint32_t code = record["code"];
         codes.insert(code);
         switch (code) {
-            case 0x2000:
-                EXPECT_EQ(record["dataLen"], 44);
-                EXPECT_NE(event.find(", 0, 负载(12, 8, 5), 内存(65536, 23552, 8192), 分区(128, 61), 1"),
-                          std::string::npos) << event;
-                break;
-            case 0x2001:
-                EXPECT_EQ(event.rfind("总数(4) 通道(1): 0x101, 质4, 盘0, 组0, 辨2, 码1024, 时间(", 0), 0u)
-                    << event;
-                EXPECT_NE(event.find("通道(4): 0x1, 质4, 盘0, 组0, 辨2, 码1792, "), std::string::npos) << event;
-                break;
-            case 0x2003:
-                EXPECT_NE(event.find("1分钟内平均负载: 12,5分钟内平均负载: 8,15分钟内平均负载: 5,"
-                                     "系统总内存: 64.0 M,空闲内存: 23.0 M,缓存内存: 8.0 M,"
-                                     "系统交换区: 0 KB,剩余交换区: 0 KB,系统进程数: 42,"),
-                          std::string::npos) << event;
-                EXPECT_NE(event.find("SD卡总容量: 7.4 G,SD卡剩余容量: 4.9 G"), std::string::npos) << event;
-                break;
-            default: ADD_FAILURE() << "unexpected code " << code;
+        case 0x2000:
+            EXPECT_EQ(record["dataLen"], 44);
+            EXPECT_NE(event.find(", 0, 负载(12, 8, 5), 内存(65536, 23552, 8192), 分区(128, 61), 1"), std::string::npos)
+                << event;
+            break;
+        case 0x2001:
+            EXPECT_EQ(event.rfind("总数(4) 通道(1): 0x101, 质4, 盘0, 组0, 辨2, 码1024, 时间(", 0), 0u) << event;
+            EXPECT_NE(event.find("通道(4): 0x1, 质4, 盘0, 组0, 辨2, 码1792, "), std::string::npos) << event;
+            break;
+        case 0x2003:
+            EXPECT_NE(event.find("1分钟内平均负载: 12,5分钟内平均负载: 8,15分钟内平均负载: 5,"
+                                 "系统总内存: 64.0 M,空闲内存: 23.0 M,缓存内存: 8.0 M,"
+                                 "系统交换区: 0 KB,剩余交换区: 0 KB,系统进程数: 42,"),
+                      std::string::npos)
+                << event;
+            EXPECT_NE(event.find("SD卡总容量: 7.4 G,SD卡剩余容量: 4.9 G"), std::string::npos) << event;
+            break;
+        default:
+            ADD_FAILURE() << "unexpected code " << code;
         }
     }
     EXPECT_EQ(codes, (std::set<std::uint32_t>{0x2000, 0x2001, 0x2003}));
@@ -121,10 +119,10 @@ TEST(ZalctlListen, TextLinesSkipHiddenRecords) {
     m360sim::Simulator sim;
     ASSERT_TRUE(sim.SetAlarmTarget(udpPort));
     m360sim::StandardDatagram hidden = VideoLoss(99, 0x04);
-    hidden.lengthForm = m360sim::LengthForm::Bits16;  // flag bit 1 is clear
+    hidden.lengthForm                = m360sim::LengthForm::Bits16; // flag bit 1 is clear
     hidden.data.assign(163, 0);
-    hidden.data[162] = 1;
-    const auto shown = m360sim::BuildDatagram(VideoLoss(7, 0x08));
+    hidden.data[162]    = 1;
+    const auto shown    = m360sim::BuildDatagram(VideoLoss(7, 0x08));
     const auto notShown = m360sim::BuildDatagram(hidden);
     // Alternating, so two records in a row include a hidden one unless it is skipped.
     const RunResult r = ListenWhile({"listen", "-u", std::to_string(udpPort), "-n", "2"}, [&] {
@@ -132,9 +130,8 @@ TEST(ZalctlListen, TextLinesSkipHiddenRecords) {
         sim.SendDatagram(shown);
     });
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "1\t2023-11-14 22:13:20\t视频丢失\t127.0.0.1\t1\t7(IP)\n"
-              "2\t2023-11-14 22:13:20\t视频丢失\t127.0.0.1\t1\t7(IP)\n");
+    EXPECT_EQ(r.out, "1\t2023-11-14 22:13:20\t视频丢失\t127.0.0.1\t1\t7(IP)\n"
+                     "2\t2023-11-14 22:13:20\t视频丢失\t127.0.0.1\t1\t7(IP)\n");
 }
 
 TEST(ZalctlListen, PortModeNamesTheLanOfNetworkEvents) {
@@ -142,13 +139,13 @@ TEST(ZalctlListen, PortModeNamesTheLanOfNetworkEvents) {
     m360sim::Simulator sim;
     ASSERT_TRUE(sim.SetAlarmTarget(udpPort));
     m360sim::StandardDatagram netDown;
-    netDown.code = 0x211D;
-    netDown.kind = 27;
-    netDown.channel = 2;
-    netDown.time = 1700000000;
-    const auto bytes = m360sim::BuildDatagram(netDown);
-    const RunResult r = ListenWhile(
-        {"listen", "-u", std::to_string(udpPort), "-n", "1", "--port-mode", "2"}, [&] { sim.SendDatagram(bytes); });
+    netDown.code      = 0x211D;
+    netDown.kind      = 27;
+    netDown.channel   = 2;
+    netDown.time      = 1700000000;
+    const auto bytes  = m360sim::BuildDatagram(netDown);
+    const RunResult r = ListenWhile({"listen", "-u", std::to_string(udpPort), "-n", "1", "--port-mode", "2"},
+                                    [&] { sim.SendDatagram(bytes); });
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "1\t2023-11-14 22:13:20\t网络断开(LAN2)\t127.0.0.1\t1\t\n");
 }
@@ -156,13 +153,13 @@ TEST(ZalctlListen, PortModeNamesTheLanOfNetworkEvents) {
 TEST(ZalctlListen, PortInUseFails) {
     const int holder = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address{};
-    address.sin_family = AF_INET;
+    address.sin_family      = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
     socklen_t length = sizeof address;
     getsockname(holder, reinterpret_cast<sockaddr *>(&address), &length);
     const std::string port = std::to_string(ntohs(address.sin_port));
-    const RunResult r = RunZalctl({"listen", "-u", port, "-n", "1"});
+    const RunResult r      = RunZalctl({"listen", "-u", port, "-n", "1"});
     close(holder);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "zalctl: cannot receive alarms on UDP port " + port + " (is it in use?)\n");
@@ -185,8 +182,8 @@ TEST(ZalctlListen, CtrlCStopsTheProgram) {
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, errPipe[0]);
     const std::string port = std::to_string(FreeUdpPort());
-    const char *argv[] = {ZALCTL_EXE, "listen", "-u", port.c_str(), nullptr};
-    pid_t pid = 0;
+    const char *argv[]     = {ZALCTL_EXE, "listen", "-u", port.c_str(), nullptr};
+    pid_t pid              = 0;
     ASSERT_EQ(posix_spawn(&pid, ZALCTL_EXE, &actions, nullptr, const_cast<char **>(argv), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(errPipe[1]);

@@ -11,20 +11,20 @@ namespace {
 StoredAlarm Alarm(const std::string &module, std::int64_t receivedMs, std::uint32_t code) {
     StoredAlarm a;
     a.receivedMs = receivedMs;
-    a.module = module;
-    a.kind = 11;
-    a.code = code;
-    a.channel = -5;
-    a.port = 2;
-    a.deviceIp = {192, 168, 78, 170};
-    a.deviceNo = 7;
-    a.time = 4000000000u;
-    a.dataLen = 100000;
-    a.flags = -120;
-    a.group = -3;
-    a.extra = 0xFFFFFFFFu;
-    a.data = {0x00, 0xFF, 0x10};
-    a.texts = {"2026-12-14 10:00:00", "布防", "192.168.78.170", "7", "3"};
+    a.module     = module;
+    a.kind       = 11;
+    a.code       = code;
+    a.channel    = -5;
+    a.port       = 2;
+    a.deviceIp   = {192, 168, 78, 170};
+    a.deviceNo   = 7;
+    a.time       = 4000000000u;
+    a.dataLen    = 100000;
+    a.flags      = -120;
+    a.group      = -3;
+    a.extra      = 0xFFFFFFFFu;
+    a.data       = {0x00, 0xFF, 0x10};
+    a.texts      = {"2026-12-14 10:00:00", "布防", "192.168.78.170", "7", "3"};
     return a;
 }
 
@@ -87,7 +87,7 @@ TEST_F(AlarmLogTest, UnsentRowsInOrderSurviveARestart) {
     EXPECT_EQ(Ids(reopened.Unsent(0, 10)), (std::vector<std::int64_t>{2, 4, 5}));
     std::vector<StoredAlarm> more = {Alarm("shop", 2000, 9)};
     reopened.Append(more);
-    EXPECT_EQ(more[0].id, 6);  // ids are never reused
+    EXPECT_EQ(more[0].id, 6); // ids are never reused
 }
 
 TEST_F(AlarmLogTest, QueriesByModuleTimeAndNewestCount) {
@@ -96,9 +96,9 @@ TEST_F(AlarmLogTest, QueriesByModuleTimeAndNewestCount) {
                                       Alarm("a", 4000, 4), Alarm("b", 5000, 5)};
     log.Append(batch);
     struct Case {
-        const char *module;  // nullptr: any
-        std::int64_t since;  // 0: any
-        std::int64_t until;  // 0: any
+        const char *module; // nullptr: any
+        std::int64_t since; // 0: any
+        std::int64_t until; // 0: any
         int limit;
         std::vector<std::int64_t> ids;
     };
@@ -139,5 +139,5 @@ TEST_F(AlarmLogTest, AMissingFileIsAnErrorWhenReading) {
     EXPECT_THROW(AlarmLog(dir.File("none.db"), AlarmLog::Access::ReadOnly), AlarmLogError);
 }
 
-}  // namespace
-}  // namespace zal::alarmlog
+} // namespace
+} // namespace zal::alarmlog

@@ -19,8 +19,9 @@ namespace {
 void AwaitLines(const LogCapture &log, const std::string &part, std::size_t count) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (Count(log.Text(), part) < count) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "fewer than " << count << " lines with " << part
-                                                              << "\n" << log.Text();
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+            << "fewer than " << count << " lines with " << part << "\n"
+            << log.Text();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
@@ -37,7 +38,8 @@ TEST_F(BrokerLink, EveryRetainedTopicGoesOutOncePerChangeAtStartUp) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
         const auto requests = sim.Requests();
-        if (std::any_of(requests.begin(), requests.end(), [](const auto &r) { return r.command == zal::frame::CMD_GET_STATE; }) &&
+        if (std::any_of(requests.begin(), requests.end(),
+                        [](const auto &r) { return r.command == zal::frame::CMD_GET_STATE; }) &&
             sim.WaitForAnswersSent(requests.size(), 0)) {
             break;
         }
@@ -63,7 +65,7 @@ TEST_F(BrokerLink, EveryRetainedTopicGoesOutOncePerChangeAtStartUp) {
 }
 
 TEST_F(BrokerLink, ABrokerThatNeverAnswersIsTriedAgainAndLoggedOnce) {
-    Settings settings = MakeSettings();
+    Settings settings                     = MakeSettings();
     settings.timings.brokerConnectTimeout = std::chrono::milliseconds(200);
     broker.Stop();
     auto stuck = std::make_unique<NeverAccepting>(false, broker.Port());
@@ -92,8 +94,8 @@ protected:
         tlsBroker->Start();
     }
     Settings TlsSettings(const std::string &ca) const {
-        Settings s = MakeSettings();
-        s.broker.port = tlsBroker->Port();
+        Settings s          = MakeSettings();
+        s.broker.port       = tlsBroker->Port();
         s.broker.tls.caFile = certs.File(ca);
         return s;
     }
@@ -115,9 +117,9 @@ TEST_F(BrokerTlsLink, AnUntrustedCertificateIsLoggedOnceTheRightCaConnects) {
 }
 
 TEST_F(BrokerTlsLink, AMissingTlsFileIsNamed) {
-    Settings settings = TlsSettings("trusted-ca.pem");
+    Settings settings            = TlsSettings("trusted-ca.pem");
     settings.broker.tls.certFile = certs.File("client.pem");
-    settings.broker.tls.keyFile = certs.File("broker.key");
+    settings.broker.tls.keyFile  = certs.File("broker.key");
     StartGateway(settings);
     logText.WaitFor("warning: no connection to the broker 127.0.0.1:" + std::to_string(tlsBroker->Port()) +
                     ": TLS file not usable: " + certs.File("client.pem") +
@@ -135,9 +137,9 @@ void AwaitAllMarked(const std::string &database) {
 
 TEST_F(BrokerLink, AlarmsPublishedButNotAcknowledgedGoAgainAfterTheConnectionBroke) {
     BrokerRelay relay(broker.Port());
-    Settings settings = MakeSettings();
+    Settings settings    = MakeSettings();
     settings.broker.port = relay.Port();
-    auto watcher = Watcher();
+    auto watcher         = Watcher();
     StartGateway(settings);
     watcher->WaitFor("zt/shop/availability", "online");
     for (std::uint32_t n = 1; n <= 5; ++n) ASSERT_TRUE(sim.SendDatagram(Numbered(n)));
@@ -160,5 +162,5 @@ TEST_F(BrokerLink, AlarmsPublishedButNotAcknowledgedGoAgainAfterTheConnectionBro
     AwaitAllMarked(database);
 }
 
-}  // namespace
-}  // namespace zalgate::test
+} // namespace
+} // namespace zalgate::test

@@ -14,9 +14,9 @@ namespace {
 
 sockaddr_in Loopback(int port) {
     sockaddr_in a{};
-    a.sin_family = AF_INET;
+    a.sin_family      = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_port        = htons(static_cast<std::uint16_t>(port));
     return a;
 }
 
@@ -47,18 +47,18 @@ std::size_t WholePacket(const std::string &bytes) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 BrokerRelay::BrokerRelay(int brokerPort) : brokerPort_(brokerPort) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = Loopback(0);
+    listener_      = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a  = Loopback(0);
     socklen_t size = sizeof a;
     if (bind(listener_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(listener_, 8) != 0 ||
         getsockname(listener_, reinterpret_cast<sockaddr *>(&a), &size) != 0) {
         close(listener_);
         throw std::runtime_error("the relay cannot listen");
     }
-    port_ = ntohs(a.sin_port);
+    port_   = ntohs(a.sin_port);
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -102,7 +102,7 @@ bool BrokerRelay::WaitForHeldReplies(std::size_t packets, std::chrono::milliseco
 
 void BrokerRelay::ReleaseRepliesAndReset(std::size_t pings) {
     std::unique_lock lock(mutex_);
-    reset_ = true;
+    reset_      = true;
     resetPings_ = pings;
     wake_.Wake();
     changed_.wait(lock, [this] { return !reset_; });
@@ -139,14 +139,14 @@ void BrokerRelay::ResetAll() {
     heldReplyBytes_.clear();
     heldReplies_ = 0;
     holdReplies_ = false;
-    reset_ = false;
+    reset_       = false;
     changed_.notify_all();
 }
 
 void BrokerRelay::Accept() {
     const int client = accept(listener_, nullptr, nullptr);
     if (client < 0) return;
-    const int broker = socket(AF_INET, SOCK_STREAM, 0);
+    const int broker    = socket(AF_INET, SOCK_STREAM, 0);
     const sockaddr_in a = Loopback(brokerPort_);
     if (connect(broker, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0) {
         close(broker);
@@ -175,7 +175,7 @@ void BrokerRelay::Run() {
                 CloseAll();
                 held_.clear();
                 hold_ = false;
-                cut_ = false;
+                cut_  = false;
                 changed_.notify_all();
             }
             if (reset_) ResetAll();
@@ -189,7 +189,7 @@ void BrokerRelay::Run() {
         if (fds[0].revents != 0) wake_.Drain();
         std::vector<Pair> open;
         for (std::size_t i = 0; 2 + 2 * i < fds.size(); ++i) {
-            Pair &p = pairs_[i];
+            Pair &p    = pairs_[i];
             bool alive = true;
             char buffer[16384];
             if (fds[2 + 2 * i].revents != 0) {
@@ -221,4 +221,4 @@ void BrokerRelay::Run() {
     }
 }
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

@@ -17,9 +17,9 @@ namespace zalgate::test {
 
 class BrokerRelay {
 public:
-    explicit BrokerRelay(int brokerPort);  // listens on a free loopback port
+    explicit BrokerRelay(int brokerPort); // listens on a free loopback port
     ~BrokerRelay();
-    BrokerRelay(const BrokerRelay &) = delete;
+    BrokerRelay(const BrokerRelay &)            = delete;
     BrokerRelay &operator=(const BrokerRelay &) = delete;
 
     int Port() const { return port_; }
@@ -44,7 +44,7 @@ private:
     struct Pair {
         int client;
         int broker;
-        std::string fromBroker;  // the start of a packet not yet whole
+        std::string fromBroker; // the start of a packet not yet whole
     };
     void Run();
     void Accept();
@@ -55,21 +55,21 @@ private:
 
     const int brokerPort_;
     int listener_ = -1;
-    int port_ = 0;
+    int port_     = 0;
     zal::tools::WakePipe wake_;
     std::mutex mutex_;
     std::condition_variable changed_;
     bool stop_ = false;
     bool hold_ = false;
-    bool cut_ = false;  // asked for, done by the relay's thread
+    bool cut_  = false; // asked for, done by the relay's thread
     std::string held_;
-    bool holdReplies_ = false;
+    bool holdReplies_        = false;
     std::size_t heldReplies_ = 0;
     std::string heldReplyBytes_;
     std::size_t resetPings_ = 0;
-    bool reset_ = false;  // asked for, done by the relay's thread
+    bool reset_             = false; // asked for, done by the relay's thread
     std::thread thread_;
-    std::vector<Pair> pairs_;  // the relay thread's own
+    std::vector<Pair> pairs_; // the relay thread's own
 };
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

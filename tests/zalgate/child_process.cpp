@@ -17,7 +17,7 @@ pid_t SpawnWithStderrPipe(const char *const argv[], int &stderrRead) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    pid_t pid = -1;
+    pid_t pid    = -1;
     const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char *const *>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
@@ -29,4 +29,4 @@ pid_t SpawnWithStderrPipe(const char *const argv[], int &stderrRead) {
     return pid;
 }
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

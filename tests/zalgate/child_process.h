@@ -13,4 +13,4 @@ namespace zalgate::test {
 // -1 when it could not be started.
 pid_t SpawnWithStderrPipe(const char *const argv[], int &stderrRead);
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

@@ -31,7 +31,9 @@ TEST(CommandParser, BuildsTheRecordOfEveryCommand) {
         {R"({"command": "reboot"})", "reboot", PARA_REBOOT, {}},
         {R"({"command": "program enter"})", "program enter", PARA_PROGRAM_ENTER, {}},
         {R"({"command": "program exit"})", "program exit", PARA_PROGRAM_EXIT, {}},
-        {R"({"command": "program data", "bytes": [1, 2, 3, 4, 5, 6, 7, 255]})", "program data", PARA_PROGRAM_DATA,
+        {R"({"command": "program data", "bytes": [1, 2, 3, 4, 5, 6, 7, 255]})",
+         "program data",
+         PARA_PROGRAM_DATA,
          {1, 2, 3, 4, 5, 6, 7, 255, 0, 0}},
         {R"({"command": "factory-reset"})", "factory-reset", PARA_FACTORY_RESET, {1, 0, 0, 0}},
         {R"({"command": "factory-reset", "network": true})", "factory-reset", PARA_FACTORY_RESET, {0, 0, 0, 0}},
@@ -61,7 +63,8 @@ TEST(CommandParser, RefusesWithTheReasonAndNoRequest) {
         {R"({"command": "arm", "target": "host", "force": true})", "unknown field \"force\""},
         {R"({"command": "arm"})", "\"target\" is missing"},
         {R"({"command": "arm", "target": "moon"})", "target: 'moon' is not one of host|module or 0|1"},
-        {R"({"command": "bypass", "target": "module", "zone": 9})", "zone on the module: '9' is not a number in the range 1-8"},
+        {R"({"command": "bypass", "target": "module", "zone": 9})",
+         "zone on the module: '9' is not a number in the range 1-8"},
         {R"({"command": "program data", "bytes": [1, 2]})", "data: exactly 8 bytes (0-255 each) are needed, got 2"},
         {R"({"command": "output", "channel": 1, "action": [1]})", "\"action\" must be a text or a whole number"},
         {R"({"command": "disarm", "target": "host"})", "wrong or missing code"},
@@ -93,5 +96,5 @@ TEST(SecretCompare, EqualOnlyForTheSameText) {
     EXPECT_FALSE(SecretsEqual(std::string_view("24\0\0", 4), "24"));
 }
 
-}  // namespace
-}  // namespace zalgate
+} // namespace
+} // namespace zalgate

@@ -72,14 +72,14 @@ TEST(ConfigReader, ReadsEverySetting) {
     EXPECT_EQ(s.modules[0].ip, (std::array<std::uint8_t, 4>{192, 168, 78, 170}));
     EXPECT_EQ(s.modules[0].port, 3721);
     EXPECT_FALSE(s.modules[0].deviceNumber);
-    EXPECT_EQ(s.modules[1].name, "store_2");  // the id when no name is given
+    EXPECT_EQ(s.modules[1].name, "store_2"); // the id when no name is given
     EXPECT_EQ(s.modules[1].port, 4000);
     EXPECT_EQ(s.modules[1].deviceNumber, 7);
 }
 
 TEST(ConfigReader, DefaultsForWhatIsLeftOut) {
-    const Settings s = ParseConfig("[gateway]\ndisarm_code = \"1234\"\n[[module]]\nid = \"a\"\naddress = \"10.1.1.1\"\n",
-                                   "min.toml");
+    const Settings s =
+        ParseConfig("[gateway]\ndisarm_code = \"1234\"\n[[module]]\nid = \"a\"\naddress = \"10.1.1.1\"\n", "min.toml");
     EXPECT_EQ(s.alarmPort, 2134);
     EXPECT_EQ(s.database, "zalgate.db");
     EXPECT_EQ(s.timings.pollInterval, Milliseconds(10000));
@@ -96,11 +96,11 @@ TEST(ConfigReader, DefaultsForWhatIsLeftOut) {
 
 struct BadConfig {
     const char *text;
-    const char *error;  // the whole message
+    const char *error; // the whole message
 };
 
 constexpr const char *kGateway = "[gateway]\ndisarm_code = \"1234\"\n";
-constexpr const char *kModule = "[[module]]\nid = \"a\"\naddress = \"10.1.1.1\"\n";
+constexpr const char *kModule  = "[[module]]\nid = \"a\"\naddress = \"10.1.1.1\"\n";
 
 std::string Join(std::initializer_list<const char *> parts) {
     std::string s;
@@ -127,7 +127,8 @@ TEST(ConfigReader, EachMistakeNamesFileLineAndProblem) {
          "bad.toml:5: [[module]] `address` must be a dotted IPv4 address such as 192.168.78.170, not \"10.1.1\""},
         {Join({kGateway, "[[module]]\nid = \"a\"\n"}), "bad.toml:3: [[module]]: `address` is missing"},
         {Join({kGateway, "[[module]]\nid = \"a/b\"\naddress = \"10.1.1.1\"\n"}),
-         "bad.toml:4: [[module]] `id` must be 1-64 letters, digits, '-' or '_' (it is part of MQTT topics), not \"a/b\""},
+         "bad.toml:4: [[module]] `id` must be 1-64 letters, digits, '-' or '_' (it is part of MQTT topics), not "
+         "\"a/b\""},
         {Join({kGateway, kModule, kModule}), "bad.toml:7: [[module]] `id` \"a\" is used twice"},
         {Join({kGateway, "[[module]]\nid = \"a\"\naddress = \"10.1.1.1\"\nport = 0\n"}),
          "bad.toml:6: [[module]] `port` must be 1-65535, not 0"},
@@ -161,5 +162,5 @@ TEST(ConfigReader, AFileThatCannotBeReadIsAnError) {
     }
 }
 
-}  // namespace
-}  // namespace zalgate
+} // namespace
+} // namespace zalgate

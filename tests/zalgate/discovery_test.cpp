@@ -14,13 +14,13 @@ using nlohmann::json;
 class Discovery : public ::testing::Test {
 protected:
     Discovery() {
-        module.id = "shop";
-        module.name = "Shop front";
-        settings.broker.clientId = "site-a";
-        settings.broker.topicPrefix = "alarms";
+        module.id                       = "shop";
+        module.name                     = "Shop front";
+        settings.broker.clientId        = "site-a";
+        settings.broker.topicPrefix     = "alarms";
         settings.broker.discoveryPrefix = "homeassistant";
-        settings.disarmCode = "2468";
-        messages = DiscoveryMessages(module, settings, topics, "M360N V1.0.0");
+        settings.disarmCode             = "2468";
+        messages                        = DiscoveryMessages(module, settings, topics, "M360N V1.0.0");
     }
 
     json Payload(const std::string &topic) const {
@@ -37,7 +37,7 @@ protected:
     std::vector<DiscoveryMessage> messages;
 };
 
-const json kDevice = json::parse(R"({"identifiers": ["site-a_shop"], "name": "Shop front", "model": "M360N",
+const json kDevice     = json::parse(R"({"identifiers": ["site-a_shop"], "name": "Shop front", "model": "M360N",
                                       "manufacturer": "zalAlarmHost kit", "sw_version": "M360N V1.0.0"})");
 const json kBothOnline = json::parse(R"([{"topic": "alarms/availability"}, {"topic": "alarms/shop/availability"}])");
 
@@ -87,10 +87,9 @@ TEST(DiscoveryCodeFormat, ANumericKeypadForDigitsOnly) {
         const char *code;
         const char *format;
     };
-    const Case cases[] = {{"2468", "REMOTE_CODE"},        {"0000123456", "REMOTE_CODE"},
-                          {"12a4", "REMOTE_CODE_TEXT"},   {"1234 ", "REMOTE_CODE_TEXT"},
-                          {"-1234", "REMOTE_CODE_TEXT"},  {"12\"34", "REMOTE_CODE_TEXT"},
-                          {"١٢٣٤", "REMOTE_CODE_TEXT"}};  // Arabic-Indic digits: not on the keypad
+    const Case cases[] = {{"2468", "REMOTE_CODE"},       {"0000123456", "REMOTE_CODE"}, {"12a4", "REMOTE_CODE_TEXT"},
+                          {"1234 ", "REMOTE_CODE_TEXT"}, {"-1234", "REMOTE_CODE_TEXT"}, {"12\"34", "REMOTE_CODE_TEXT"},
+                          {"١٢٣٤", "REMOTE_CODE_TEXT"}}; // Arabic-Indic digits: not on the keypad
     for (const Case &c : cases) EXPECT_EQ(CodeFormat(c.code), c.format) << c.code;
 }
 
@@ -190,5 +189,5 @@ TEST_F(Discovery, TheModulesOwnStateAndTheLink) {
               "{{ 'ON' if '16' in value_json['host-fault'].split(', ') else 'OFF' }}");
 }
 
-}  // namespace
-}  // namespace zalgate
+} // namespace
+} // namespace zalgate

@@ -18,11 +18,12 @@ namespace {
 
 using nlohmann::json;
 
-
 // Anything the module was asked to do, beyond reading its state and version.
 std::size_t CommandsSent(const m360sim::Simulator &s) {
     std::size_t n = 0;
-    for (const auto &r : s.Requests()) n += r.command != zal::frame::CMD_GET_STATE && r.command != zal::frame::CMD_KEEPALIVE && r.command != zal::frame::CMD_GET_VERSION;
+    for (const auto &r : s.Requests())
+        n += r.command != zal::frame::CMD_GET_STATE && r.command != zal::frame::CMD_KEEPALIVE &&
+             r.command != zal::frame::CMD_GET_VERSION;
     return n;
 }
 
@@ -35,7 +36,7 @@ TEST_F(BadInput, RefusedCommandsAnswerOnTheResultTopicAndSendNothing) {
     watcher->Publish("zt/shop/command", R"({"command": "arm", "target": "host"})", true);
     StartGateway(MakeSettings());
     logText.WaitFor("ignored a retained command on zt/shop/command");
-    watcher->Publish("zt/shop/command", "", true);  // clears the retained message
+    watcher->Publish("zt/shop/command", "", true); // clears the retained message
     watcher->WaitFor("zt/shop/availability", "online");
     struct Case {
         const char *module;
@@ -47,13 +48,14 @@ TEST_F(BadInput, RefusedCommandsAnswerOnTheResultTopicAndSendNothing) {
         {"shop", R"({"id": 1, "command": "self-destruct"})",
          R"j({"id": 1, "error": "unknown command \"self-destruct\" (known: arm, disarm, clear-alarm, bypass, reset, reboot, program enter, program exit, program data, factory-reset, output, ARM_AWAY, DISARM)"})j"},
         {"shop", R"({"id": 2, "command": "DISARM", "code": "1111"})", R"({"id": 2, "error": "wrong or missing code"})"},
-        {"shop", R"({"id": 3, "command": "disarm", "target": "host"})", R"({"id": 3, "error": "wrong or missing code"})"},
+        {"shop", R"({"id": 3, "command": "disarm", "target": "host"})",
+         R"({"id": 3, "error": "wrong or missing code"})"},
         {"ghost", R"({"id": 4, "command": "arm", "target": "host"})",
          R"({"id": 4, "error": "no module \"ghost\" is configured"})"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.payload);
-        const std::size_t before = watcher->Messages().size();
+        const std::size_t before      = watcher->Messages().size();
         const std::string resultTopic = std::string("zt/") + c.module + "/result";
         watcher->Publish(std::string("zt/") + c.module + "/command", c.payload);
         const Received r = watcher->WaitFor([&](const Received &m) { return m.topic == resultTopic; }, before);
@@ -70,13 +72,13 @@ TEST_F(BadInput, AlarmsFromUnknownSendersAreDroppedAndCountedUnlessAccepted) {
         SCOPED_TRACE(accept ? "accepted" : "dropped");
         gateway.reset();
         std::remove(database.c_str());
-        Settings settings = MakeSettings();
+        Settings settings             = MakeSettings();
         settings.acceptUnknownSenders = accept;
-        auto watcher = Watcher(accept ? "w1" : "w2");
+        auto watcher                  = Watcher(accept ? "w1" : "w2");
         StartGateway(settings);
         watcher->WaitFor("zt/shop/availability", "online");
         m360sim::StandardDatagram stranger;
-        stranger.code = 0x2106;
+        stranger.code      = 0x2106;
         stranger.device.ip = {10, 9, 9, 9};
         m360sim::StandardDatagram known;
         known.code = 0x2105;
@@ -112,8 +114,8 @@ protected:
 };
 
 TEST_F(Authentication, RightPasswordConnectsWrongOneIsRefusedAndNeverLogged) {
-    Settings settings = MakeSettings();
-    settings.broker.port = secured.Port();
+    Settings settings        = MakeSettings();
+    settings.broker.port     = secured.Port();
     settings.broker.username = "gate";
     settings.broker.password = "wrong-pa55";
     StartGateway(settings);
@@ -137,9 +139,9 @@ std::string WriteFile(const TempDir &dir, const std::string &name, const std::st
 
 TEST(CommandLine, CheckHelpAndBrokenConfigurations) {
     TempDir dir;
-    const std::string good = WriteFile(dir, "good.toml",
-                                       "[gateway]\ndisarm_code = \"1234\"\n[[module]]\nid = \"a\"\n"
-                                       "address = \"127.0.0.1\"\n");
+    const std::string good   = WriteFile(dir, "good.toml",
+                                         "[gateway]\ndisarm_code = \"1234\"\n[[module]]\nid = \"a\"\n"
+                                           "address = \"127.0.0.1\"\n");
     const std::string broken = WriteFile(dir, "broken.toml", "[gateway]\ndisarm_code = \"1234\"\nalarm_port = \"x\"\n");
     const std::string missing = dir.File("missing.toml");
     struct Case {
@@ -150,10 +152,15 @@ TEST(CommandLine, CheckHelpAndBrokenConfigurations) {
     };
     const Case cases[] = {
         {{"--check", "--config", good}, 0, good + ": ok, 1 modules\n", ""},
-        {{"--check", "--config", broken}, 2, "",
+        {{"--check", "--config", broken},
+         2,
+         "",
          "zalgate: " + broken + ":3: [gateway] `alarm_port` must be a whole number\n"},
         {{"--config", broken}, 2, "", "zalgate: " + broken + ":3: [gateway] `alarm_port` must be a whole number\n"},
-        {{"--check", "--config", missing}, 2, "", "zalgate: " + missing + ": cannot be read: No such file or directory\n"},
+        {{"--check", "--config", missing},
+         2,
+         "",
+         "zalgate: " + missing + ": cannot be read: No such file or directory\n"},
         {{"--check"}, 2, "", "zalgate: --config FILE is required (see --help)\n"},
         {{"--config"}, 2, "", "zalgate: --config needs a file (see --help)\n"},
         {{"--config", good, "--verbose"}, 2, "", "zalgate: unknown argument \"--verbose\" (see --help)\n"},
@@ -183,32 +190,35 @@ TEST(CommandLine, CheckOpensTheLogFolderAndTheTlsFiles) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string ca = dir.File("trusted-ca.pem"), cert = dir.File("broker.pem"), key = dir.File("broker.key");
     const std::string missing = dir.File("missing.pem");
-    const std::string folder = dir.File("a-folder");  // opens, but does not read
+    const std::string folder  = dir.File("a-folder"); // opens, but does not read
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     const std::string text = WriteFile(dir, "text.pem", "not a certificate\n");
     struct Case {
         std::string database, ca, cert, key;
-        std::string err;  // the start of the error; empty: the check passes
+        std::string err; // the start of the error; empty: the check passes
     };
     const std::string db = dir.File("alarms.db");
-    const Case cases[] = {
-        {db, ca, cert, key, ""},
-        {db, ca, "", "", ""},
-        {db, missing, cert, key, missing + ": [broker.tls] `ca_file` cannot be read: No such file or directory\n"},
-        {db, ca, missing, key, missing + ": [broker.tls] `cert_file` cannot be read: No such file or directory\n"},
-        {db, ca, cert, missing, missing + ": [broker.tls] `key_file` cannot be read: No such file or directory\n"},
-        {db, folder, cert, key, folder + ": [broker.tls] `ca_file` cannot be read: Is a directory\n"},
-        {db, ca, folder, key, folder + ": [broker.tls] `cert_file` cannot be read: Is a directory\n"},
-        {db, ca, cert, folder, folder + ": [broker.tls] `key_file` cannot be read: Is a directory\n"},
-        {db, text, cert, key, text + ": [broker.tls] `ca_file` holds no usable certificate"},
-        {db, ca, key, key, key + ": [broker.tls] `cert_file` holds no usable certificate"},
-        {db, ca, cert, cert, cert + ": [broker.tls] `key_file` holds no usable private key"},
-        {db, ca, cert, dir.File("other-ca.key"), dir.File("other-ca.key") + ": [broker.tls] `key_file` holds no usable private key"},
-        {dir.File("gone/alarms.db"), ca, cert, key, dir.File("gone") + ": the folder of [gateway] `database` does not exist\n"},
-        {folder, ca, cert, key, folder + ": [gateway] `database` cannot be written: Is a directory\n"},
+    const Case cases[]   = {
+          {db, ca, cert, key, ""},
+          {db, ca, "", "", ""},
+          {db, missing, cert, key, missing + ": [broker.tls] `ca_file` cannot be read: No such file or directory\n"},
+          {db, ca, missing, key, missing + ": [broker.tls] `cert_file` cannot be read: No such file or directory\n"},
+          {db, ca, cert, missing, missing + ": [broker.tls] `key_file` cannot be read: No such file or directory\n"},
+          {db, folder, cert, key, folder + ": [broker.tls] `ca_file` cannot be read: Is a directory\n"},
+          {db, ca, folder, key, folder + ": [broker.tls] `cert_file` cannot be read: Is a directory\n"},
+          {db, ca, cert, folder, folder + ": [broker.tls] `key_file` cannot be read: Is a directory\n"},
+          {db, text, cert, key, text + ": [broker.tls] `ca_file` holds no usable certificate"},
+          {db, ca, key, key, key + ": [broker.tls] `cert_file` holds no usable certificate"},
+          {db, ca, cert, cert, cert + ": [broker.tls] `key_file` holds no usable private key"},
+          {db, ca, cert, dir.File("other-ca.key"),
+           dir.File("other-ca.key") + ": [broker.tls] `key_file` holds no usable private key"},
+          {dir.File("gone/alarms.db"), ca, cert, key,
+           dir.File("gone") + ": the folder of [gateway] `database` does not exist\n"},
+          {folder, ca, cert, key, folder + ": [gateway] `database` cannot be written: Is a directory\n"},
     };
     for (const Case &c : cases) {
-        std::string toml = "[gateway]\ndisarm_code = \"1234\"\ndatabase = \"" + c.database + "\"\n[broker.tls]\nca_file = \"" + c.ca + "\"\n";
+        std::string toml = "[gateway]\ndisarm_code = \"1234\"\ndatabase = \"" + c.database +
+                           "\"\n[broker.tls]\nca_file = \"" + c.ca + "\"\n";
         if (!c.cert.empty()) toml += "cert_file = \"" + c.cert + "\"\nkey_file = \"" + c.key + "\"\n";
         toml += "[[module]]\nid = \"a\"\naddress = \"127.0.0.1\"\n";
         const std::string config = WriteFile(dir, "tls.toml", toml);
@@ -229,5 +239,5 @@ TEST(CommandLine, CheckOpensTheLogFolderAndTheTlsFiles) {
     EXPECT_NE(access(db.c_str(), F_OK), 0);
 }
 
-}  // namespace
-}  // namespace zalgate::test
+} // namespace
+} // namespace zalgate::test

@@ -14,7 +14,7 @@
 namespace zalgate::test {
 namespace {
 
-constexpr int kModules = 2000;
+constexpr int kModules    = 2000;
 constexpr auto kStopLimit = std::chrono::milliseconds(2000);
 // More than the messages the program can have in flight when it is
 // stopped: its reads end there, before the reset behind them.
@@ -24,10 +24,10 @@ class BrokerLostMidDiscovery : public GatewayRig {
 protected:
     void SetUp() override {
         GatewayRig::SetUp();
-        const int nobody = FreePort(SOCK_STREAM);  // every module offline
+        const int nobody = FreePort(SOCK_STREAM); // every module offline
         for (int i = 0; i < kModules; ++i) {
             ModuleSettings m = Module("m" + std::to_string(i), sim);
-            m.port = nobody;
+            m.port           = nobody;
             modules.push_back(m);
         }
         watcher = std::make_unique<MqttClient>(broker.Port(), "discovery-watcher");
@@ -57,8 +57,8 @@ TEST_F(BrokerLostMidDiscovery, TheLossIsLoggedOnceAndEveryDiscoveryMessageGoesOu
     BreakMidDiscovery();
     process->Log().WaitFor("lost the broker");
     const std::size_t from = watcher->Messages().size();
-    Settings settings = MakeSettings();
-    settings.modules = modules;
+    Settings settings      = MakeSettings();
+    settings.modules       = modules;
     std::set<std::string> expected;
     for (const ModuleSettings &m : modules) {
         for (const DiscoveryMessage &d : DiscoveryMessages(m, settings, Topics(kPrefix), "")) expected.insert(d.topic);
@@ -85,5 +85,5 @@ TEST_F(BrokerLostMidDiscovery, SigtermIsServedWithinTwoSecondsRightAfterTheLoss)
     EXPECT_LE(Count(process->Log().Text(), "warning:"), 3u) << process->Log().Text().substr(0, 20000);
 }
 
-}  // namespace
-}  // namespace zalgate::test
+} // namespace
+} // namespace zalgate::test

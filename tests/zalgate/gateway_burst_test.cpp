@@ -51,14 +51,14 @@ std::uint64_t KernelDrops(int port) {
         std::string field;
         while (fields >> field) {
         }
-        return std::stoull(field);  // the last column
+        return std::stoull(field); // the last column
     }
     return 0;
 }
 
 TEST_F(Burst, ThirtyThousandInOneSecondArriveWholeInTheLogAndAtTheBroker) {
     constexpr std::uint32_t kAlarms = 30000;
-    auto watcher = Watcher();
+    auto watcher                    = Watcher();
     StartGateway(MakeSettings());
     watcher->WaitFor("zt/shop/availability", "online");
     const std::size_t from = watcher->Messages().size();
@@ -83,13 +83,13 @@ TEST_F(Burst, ThirtyThousandInOneSecondArriveWholeInTheLogAndAtTheBroker) {
 TEST_F(Burst, ABurstLargerThanABatchArrivesInOrderAndAKilledGatewayPublishesOnlyWhatWasCommitted) {
     // More than the rows of one transaction: the intake holds them all at
     // once while another writer keeps the log.
-    constexpr std::uint32_t kFirst = 2500;
-    constexpr std::uint32_t kCommitted = 4000;  // 2501..4000: in the log, not published before the kill
-    constexpr std::uint32_t kLost = 5500;       // 4001..5500: the kill comes before their commit
-    constexpr std::uint32_t kAfter = kLost + 1;
-    auto watcher = Watcher();
-    const std::string config = WriteConfig(broker.Port(), {Module("shop", sim)});
-    auto process = std::make_unique<GatewayProcess>(config);
+    constexpr std::uint32_t kFirst     = 2500;
+    constexpr std::uint32_t kCommitted = 4000; // 2501..4000: in the log, not published before the kill
+    constexpr std::uint32_t kLost      = 5500; // 4001..5500: the kill comes before their commit
+    constexpr std::uint32_t kAfter     = kLost + 1;
+    auto watcher                       = Watcher();
+    const std::string config           = WriteConfig(broker.Port(), {Module("shop", sim)});
+    auto process                       = std::make_unique<GatewayProcess>(config);
     watcher->WaitFor("zt/shop/availability", "online");
 
     {
@@ -105,12 +105,12 @@ TEST_F(Burst, ABurstLargerThanABatchArrivesInOrderAndAKilledGatewayPublishesOnly
     {
         WriteLock lock(database);
         Send(kCommitted + 1, kLost, 10);
-        process.reset();  // SIGKILL, its transaction waiting for the lock
+        process.reset(); // SIGKILL, its transaction waiting for the lock
         lock.Release();
     }
     broker.Start();
     const std::size_t from = watcher->Messages().size();
-    process = std::make_unique<GatewayProcess>(config);
+    process                = std::make_unique<GatewayProcess>(config);
     // Up again (its receiver runs before it connects): the committed rows come.
     watcher->WaitForCount("zt/shop/alarm", kCommitted - kFirst, from, std::chrono::seconds(60));
     ASSERT_TRUE(sim.SendDatagram(Numbered(kAfter)));
@@ -132,5 +132,5 @@ TEST_F(Burst, ABurstLargerThanABatchArrivesInOrderAndAKilledGatewayPublishesOnly
     EXPECT_EQ(published, std::set<std::uint32_t>(expected.begin(), expected.end()));
 }
 
-}  // namespace
-}  // namespace zalgate::test
+} // namespace
+} // namespace zalgate::test

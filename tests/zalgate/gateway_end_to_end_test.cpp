@@ -42,11 +42,11 @@ TEST_F(EndToEnd, HomeAssistantArmsTheModuleAndTheAlarmReachesBrokerAndLog) {
     const Received result = watcher->WaitFor([](const Received &r) { return r.topic == "zt/shop/result"; }, before);
     EXPECT_EQ(Json(result), json::parse(R"({"command": "arm", "result": 0, "text": "ok"})"));
     EXPECT_EQ(sim.State().hostArmed, 1);
-    watcher->WaitFor(
-        [](const Received &r) { return r.topic == "zt/shop/state" && Json(r)["host-armed"] == "yes"; }, before);
+    watcher->WaitFor([](const Received &r) { return r.topic == "zt/shop/state" && Json(r)["host-armed"] == "yes"; },
+                     before);
 
-    const Received alarm = watcher->WaitFor([](const Received &r) { return r.topic == "zt/shop/alarm"; }, before);
-    const json a = Json(alarm);
+    const Received alarm     = watcher->WaitFor([](const Received &r) { return r.topic == "zt/shop/alarm"; }, before);
+    const json a             = Json(alarm);
     const std::uint32_t time = a["record"]["time"];
     EXPECT_EQ(a["row"], 1);
     EXPECT_EQ(a["module"], "shop");
@@ -106,5 +106,5 @@ TEST_F(BrokerAway, FiftyAlarmsArePublishedInOrderWhenItReturns) { Run(false); }
 
 TEST_F(BrokerAway, AGatewayRestartedMeanwhileResumesFromTheLog) { Run(true); }
 
-}  // namespace
-}  // namespace zalgate::test
+} // namespace
+} // namespace zalgate::test

@@ -25,9 +25,9 @@ bool SetImmutable(const std::string &path, bool on) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    bool ok   = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags     = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok        = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     close(fd);
     return ok;
 }
@@ -92,13 +92,13 @@ std::map<std::uint32_t, int> Counts(const std::vector<Received> &alarms) {
 }
 
 TEST_P(LogFails, EveryAlarmReachesTheBrokerOnceAndTheLogWhenItRecovers) {
-    constexpr std::uint32_t kBefore = 100;  // logged as usual
-    constexpr std::uint32_t kDuring = 200;  // while the log fails
-    database = GetParam().prepare(dir.Path());
+    constexpr std::uint32_t kBefore = 100; // logged as usual
+    constexpr std::uint32_t kDuring = 200; // while the log fails
+    database                        = GetParam().prepare(dir.Path());
     if (database.empty()) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
     Settings settings = MakeSettings();
     settings.database = database;
-    auto watcher = Watcher();
+    auto watcher      = Watcher();
     StartGateway(settings);
     watcher->WaitFor("zt/shop/availability", "online");
     watcher->WaitFor([](const Received &r) { return r.topic == "zt/gateway/log" && Health(r)["state"] == "ok"; });
@@ -146,5 +146,5 @@ TEST_P(LogFails, EveryAlarmReachesTheBrokerOnceAndTheLogWhenItRecovers) {
     }
 }
 
-}  // namespace
-}  // namespace zalgate::test
+} // namespace
+} // namespace zalgate::test

@@ -12,8 +12,8 @@ namespace zalgate::test {
 
 GatewayProcess::GatewayProcess(const std::string &configFile) {
     const char *argv[] = {ZALGATE_PROGRAM, "--config", configFile.c_str(), nullptr};
-    int stderrRead = -1;
-    pid_ = SpawnWithStderrPipe(argv, stderrRead);
+    int stderrRead     = -1;
+    pid_               = SpawnWithStderrPipe(argv, stderrRead);
     if (pid_ < 0) throw std::runtime_error("cannot start " + std::string(ZALGATE_PROGRAM));
     reader_ = std::thread([this, fd = stderrRead] {
         char buffer[4096];
@@ -53,9 +53,9 @@ std::optional<GatewayProcess::Exit> GatewayProcess::Terminate(std::chrono::milli
     waitpid(pid_, &status, 0);
     pid_ = -1;
     Exit exit;
-    exit.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    exit.took   = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     exit.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return exit;
 }
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

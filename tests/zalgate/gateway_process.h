@@ -18,15 +18,15 @@ namespace zalgate::test {
 
 class GatewayProcess {
 public:
-    explicit GatewayProcess(const std::string &configFile);  // throws when it cannot start
-    ~GatewayProcess();                                       // kills it if still running
-    GatewayProcess(const GatewayProcess &) = delete;
+    explicit GatewayProcess(const std::string &configFile); // throws when it cannot start
+    ~GatewayProcess();                                      // kills it if still running
+    GatewayProcess(const GatewayProcess &)            = delete;
     GatewayProcess &operator=(const GatewayProcess &) = delete;
 
     const LogCapture &Log() const { return log_; }
 
     struct Exit {
-        int status = -1;  // the exit status; -1 when ended by a signal
+        int status = -1; // the exit status; -1 when ended by a signal
         std::chrono::milliseconds took{};
     };
     // SIGSTOP, returning once every thread of it stopped; SIGCONT.
@@ -42,8 +42,8 @@ private:
     LogCapture log_;
     std::mutex mutex_;
     std::condition_variable closed_;
-    bool eof_ = false;  // the program closed its standard error: it ended
+    bool eof_ = false; // the program closed its standard error: it ended
     std::thread reader_;
 };
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

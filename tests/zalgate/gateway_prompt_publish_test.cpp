@@ -33,12 +33,12 @@ public:
         : reader_(database, AlarmLog::Access::ReadOnly), committed_(committed) {}
     // On the intake's thread, where the publisher is told.
     void Notice() {
-        bool dropped = false;
+        bool dropped                            = false;
         const std::vector<CommittedAlarm> taken = committed_.Take(CommittedAlarms::kMaxWaiting, dropped);
-        const std::size_t rows = reader_.Query({}).size();
+        const std::size_t rows                  = reader_.Query({}).size();
         std::lock_guard lock(mutex_);
         const bool uncommitted = !taken.empty() && static_cast<std::size_t>(taken.back().row) > rows;
-        early_ = early_ || uncommitted || taken.empty() || rows <= (seen_.empty() ? 0 : seen_.back());
+        early_                 = early_ || uncommitted || taken.empty() || rows <= (seen_.empty() ? 0 : seen_.back());
         seen_.push_back(uncommitted ? 0 : rows);
         changed_.notify_all();
     }
@@ -63,7 +63,7 @@ class PromptPublish : public GatewayRig {};
 
 TEST_F(PromptPublish, AlarmsWhoseCommitWasHeldUpArePublishedRightAfterIt) {
     constexpr std::uint32_t kBurst = 20;
-    const Settings settings = MakeSettings();
+    const Settings settings        = MakeSettings();
     AlarmLog log(database);
     CommittedAlarms committed([] {});
     Notices notices(database, committed);
@@ -71,7 +71,8 @@ TEST_F(PromptPublish, AlarmsWhoseCommitWasHeldUpArePublishedRightAfterIt) {
     Outbox outbox([] {});
     const Topics topics(kPrefix);
     Sdk sdk;
-    AlarmIntake intake(settings, log, held, committed, [&] { notices.Notice(); }, outbox, topics, logger);
+    AlarmIntake intake(
+        settings, log, held, committed, [&] { notices.Notice(); }, outbox, topics, logger);
     intake.Start();
     std::uint32_t n = 1;
     for (const bool heldUp : {false, true}) {
@@ -90,5 +91,5 @@ TEST_F(PromptPublish, AlarmsWhoseCommitWasHeldUpArePublishedRightAfterIt) {
     EXPECT_EQ(held.Unwritten(), 0u);
 }
 
-}  // namespace
-}  // namespace zalgate::test
+} // namespace
+} // namespace zalgate::test

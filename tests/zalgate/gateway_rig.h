@@ -24,15 +24,15 @@
 namespace zalgate::test {
 
 constexpr const char *kPrefix = "zt";
-constexpr const char *kCode = "2468";
+constexpr const char *kCode   = "2468";
 
 // A kind-13 alarm whose `extra` carries its number.
 inline std::vector<std::uint8_t> Numbered(std::uint32_t n) {
     m360sim::StandardDatagram d;
-    d.code = 0x2105;
-    d.kind = 13;
+    d.code  = 0x2105;
+    d.kind  = 13;
     d.extra = n;
-    d.time = 1765706400;
+    d.time  = 1765706400;
     return m360sim::BuildDatagram(d);
 }
 
@@ -47,28 +47,28 @@ protected:
 
     ModuleSettings Module(const std::string &id, const m360sim::Simulator &s) const {
         ModuleSettings m;
-        m.id = id;
-        m.name = "Module " + id;
+        m.id      = id;
+        m.name    = "Module " + id;
         m.address = "127.0.0.1";
-        m.ip = {127, 0, 0, 1};
-        m.port = s.Port();
+        m.ip      = {127, 0, 0, 1};
+        m.port    = s.Port();
         return m;
     }
 
     Settings MakeSettings() const {
         Settings s;
-        s.modules = {Module("shop", sim)};
-        s.alarmPort = alarmPort;
-        s.database = database;
-        s.broker.port = broker.Port();
-        s.broker.clientId = "gate";
-        s.broker.topicPrefix = kPrefix;
-        s.timings.pollInterval = std::chrono::milliseconds(100);
+        s.modules                   = {Module("shop", sim)};
+        s.alarmPort                 = alarmPort;
+        s.database                  = database;
+        s.broker.port               = broker.Port();
+        s.broker.clientId           = "gate";
+        s.broker.topicPrefix        = kPrefix;
+        s.timings.pollInterval      = std::chrono::milliseconds(100);
         s.timings.offlineAfterPolls = 2;
-        s.timings.backoffFirst = std::chrono::milliseconds(50);
-        s.timings.backoffMax = std::chrono::milliseconds(400);
-        s.disarmCode = kCode;
-        s.logLevel = LogLevel::Debug;
+        s.timings.backoffFirst      = std::chrono::milliseconds(50);
+        s.timings.backoffMax        = std::chrono::milliseconds(400);
+        s.disarmCode                = kCode;
+        s.logLevel                  = LogLevel::Debug;
         return s;
     }
 
@@ -79,11 +79,9 @@ protected:
         std::ofstream toml(path);
         toml << "[gateway]\nalarm_port = " << alarmPort << "\ndatabase = \"" << database
              << "\"\npoll_interval = 0.1\ndisarm_code = \"" << kCode << "\"\nlog_level = \"" << logLevel << "\"\n"
-             << "[broker]\nport = " << brokerPort << "\nclient_id = \"gate\"\ntopic_prefix = \"" << kPrefix
-             << "\"\n";
+             << "[broker]\nport = " << brokerPort << "\nclient_id = \"gate\"\ntopic_prefix = \"" << kPrefix << "\"\n";
         for (const ModuleSettings &m : modules) {
-            toml << "[[module]]\nid = \"" << m.id << "\"\naddress = \"" << m.address << "\"\nport = " << m.port
-                 << "\n";
+            toml << "[[module]]\nid = \"" << m.id << "\"\naddress = \"" << m.address << "\"\nport = " << m.port << "\n";
         }
         return path;
     }
@@ -105,7 +103,7 @@ protected:
     TempDir dir;
     MosquittoBroker broker{dir.Path()};
     m360sim::Simulator sim;
-    int alarmPort = FreePort(SOCK_DGRAM);
+    int alarmPort        = FreePort(SOCK_DGRAM);
     std::string database = dir.File("alarms.db");
     LogCapture logText;
     Logger logger{logText, LogLevel::Debug};
@@ -137,4 +135,4 @@ inline std::vector<std::uint32_t> OneTo(std::uint32_t n) {
     return v;
 }
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

@@ -14,7 +14,7 @@
 namespace zalgate::test {
 namespace {
 
-constexpr std::uint32_t kArm = 1;  // the module's command numbers
+constexpr std::uint32_t kArm    = 1; // the module's command numbers
 constexpr std::uint32_t kDisarm = 2;
 
 // A module per farm connection; device numbers tell their alarms apart.
@@ -22,11 +22,11 @@ std::vector<ModuleSettings> FarmModules(int count, int port, const std::string &
     std::vector<ModuleSettings> modules;
     for (int i = 0; i < count; ++i) {
         ModuleSettings m;
-        m.id = prefix + std::to_string(i);
-        m.name = m.id;
-        m.address = "127.0.0.1";
-        m.ip = {127, 0, 0, 1};
-        m.port = port;
+        m.id           = prefix + std::to_string(i);
+        m.name         = m.id;
+        m.address      = "127.0.0.1";
+        m.ip           = {127, 0, 0, 1};
+        m.port         = port;
         m.deviceNumber = i;
         modules.push_back(m);
     }
@@ -50,17 +50,17 @@ TEST_F(Scale, TwoThousandModulesAreAllPolledOnAtMostSixteenThreads) {
     AllowDescriptors(2 * kModules + 256);
     m360sim::ModuleFarm farm;
     ASSERT_TRUE(farm.Start());
-    Settings settings = MakeSettings();
-    settings.modules = FarmModules(kModules, farm.Port(), "m");
+    Settings settings             = MakeSettings();
+    settings.modules              = FarmModules(kModules, farm.Port(), "m");
     settings.timings.pollInterval = std::chrono::milliseconds(2000);
-    settings.logLevel = LogLevel::Warning;
-    const int before = ThreadsNow();
+    settings.logLevel             = LogLevel::Warning;
+    const int before              = ThreadsNow();
     StartGateway(settings);
     // Every module polled twice: its first turn and one interval later.
     ASSERT_TRUE(farm.WaitForPolls(kModules, 2, 60000))
         << farm.Polls().polledConnections << " modules polled, " << farm.Polls().fewestPolls << " times at least";
     const m360sim::FarmPolls polls = farm.Polls();
-    EXPECT_EQ(polls.connections, std::size_t(kModules));  // one session each, none made twice
+    EXPECT_EQ(polls.connections, std::size_t(kModules)); // one session each, none made twice
     // The process's main thread is the gateway's too.
     const int added = ThreadsNow() - before;
     EXPECT_LE(added + 1, 16) << added << " threads added";
@@ -68,11 +68,11 @@ TEST_F(Scale, TwoThousandModulesAreAllPolledOnAtMostSixteenThreads) {
 
 TEST_F(Scale, ModulesWhoseConnectHangsHoldUpNoOtherModule) {
     // More hung modules than workers.
-    constexpr int kHung = int(SupervisionScheduler::kWorkers) + 2;
+    constexpr int kHung    = int(SupervisionScheduler::kWorkers) + 2;
     constexpr int kHealthy = 20;
     // Only this test connects there: a connect left behind by an earlier
     // test to a port that is a hung module's now is not counted.
-    constexpr std::uint32_t kHungAddress = 0x7f0a1c01;  // 127.10.28.1
+    constexpr std::uint32_t kHungAddress = 0x7f0a1c01; // 127.10.28.1
     std::vector<std::unique_ptr<NeverAccepting>> hung;
     m360sim::ModuleFarm farm;
     ASSERT_TRUE(farm.Start());
@@ -81,9 +81,9 @@ TEST_F(Scale, ModulesWhoseConnectHangsHoldUpNoOtherModule) {
     for (int i = 0; i < kHung; ++i) {
         hung.push_back(std::make_unique<NeverAccepting>(false, 0, kHungAddress));
         ModuleSettings m = Module("hung" + std::to_string(i), sim);
-        m.address = "127.10.28.1";
-        m.ip = {127, 10, 28, 1};
-        m.port = hung.back()->Port();
+        m.address        = "127.10.28.1";
+        m.ip             = {127, 10, 28, 1};
+        m.port           = hung.back()->Port();
         settings.modules.push_back(m);
     }
     for (const ModuleSettings &m : FarmModules(kHealthy, farm.Port(), "ok")) settings.modules.push_back(m);
@@ -100,9 +100,9 @@ TEST_F(Scale, ModulesWhoseConnectHangsHoldUpNoOtherModule) {
 // More discovery messages than may wait for the broker at once: they go
 // out a module at a time, and all of them.
 TEST_F(Scale, DiscoveryOfManyModulesReachesTheBrokerWhole) {
-    Settings settings = MakeSettings();
-    settings.modules = FarmModules(80, FreePort(SOCK_STREAM), "d");  // nobody there: offline
-    std::size_t expected = 1;  // the log's health sensor
+    Settings settings    = MakeSettings();
+    settings.modules     = FarmModules(80, FreePort(SOCK_STREAM), "d"); // nobody there: offline
+    std::size_t expected = 1;                                           // the log's health sensor
     for (const ModuleSettings &m : settings.modules) {
         expected += DiscoveryMessages(m, settings, Topics(kPrefix), "").size();
     }
@@ -121,10 +121,10 @@ TEST_F(Scale, CommandsForOneModuleAreCarriedOutInOrder) {
     StartGateway(MakeSettings());
     watcher->WaitFor("zt/shop/availability", "online");
     sim.ClearRequests();
-    const std::size_t from = watcher->Messages().size();
+    const std::size_t from  = watcher->Messages().size();
     constexpr int kCommands = 12;
     for (int i = 0; i < kCommands; ++i) {
-        const char *command = i % 2 == 0 ? "ARM_AWAY" : "DISARM";
+        const char *command    = i % 2 == 0 ? "ARM_AWAY" : "DISARM";
         const std::string code = i % 2 == 0 ? "" : std::string(R"(, "code": ")") + kCode + "\"";
         watcher->Publish("zt/shop/command",
                          std::string(R"({"command": ")") + command + R"(", "id": )" + std::to_string(i) + code + "}");
@@ -142,5 +142,5 @@ TEST_F(Scale, CommandsForOneModuleAreCarriedOutInOrder) {
     }
 }
 
-}  // namespace
-}  // namespace zalgate::test
+} // namespace
+} // namespace zalgate::test

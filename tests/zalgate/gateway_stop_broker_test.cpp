@@ -46,5 +46,5 @@ TEST_F(BrokerStop, SigtermEndsItWithinTwoSecondsWhenTheBrokerNeverAnswers) {
     EXPECT_NE(process.Log().Text().find("info: stopped"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace zalgate::test
+} // namespace
+} // namespace zalgate::test

@@ -24,8 +24,8 @@ INSTANTIATE_TEST_SUITE_P(Connects, ModuleStop, ::testing::Values(false, true),
 
 TEST_P(ModuleStop, SigtermEndsTheGatewayWithinTwoSecondsWhileAModuleConnectHangs) {
     NeverAccepting module(GetParam());
-    ModuleSettings hung = Module("hung", sim);
-    hung.port = module.Port();
+    ModuleSettings hung      = Module("hung", sim);
+    hung.port                = module.Port();
     const std::string config = WriteConfig(broker.Port(), {hung});
     std::promise<int> status;
     auto stopped = status.get_future();
@@ -57,5 +57,5 @@ TEST_P(ModuleStop, SigtermEndsTheGatewayWithinTwoSecondsWhileAModuleConnectHangs
     EXPECT_NE(logText.Text().find("stopped"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace zalgate::test
+} // namespace
+} // namespace zalgate::test

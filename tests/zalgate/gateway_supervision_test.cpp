@@ -36,13 +36,12 @@ TEST_F(Supervision, OfflineAfterFailedPollsOnlineAgainAfterBackoffOthersUnaffect
 
     // Armed meanwhile: the state read once the module is back is published.
     AlarmHostStatePara armed = sim.State();
-    armed.hostArmed = 1;
+    armed.hostArmed          = 1;
     sim.SetState(armed);
     ASSERT_TRUE(sim.Start(port));
     const std::size_t restartedAt = watcher->Messages().size();
     watcher->WaitFor("zt/shop/availability", "online", restartedAt);
-    const Received state = watcher->WaitFor(
-        [](const Received &r) { return r.topic == "zt/shop/state"; }, restartedAt);
+    const Received state = watcher->WaitFor([](const Received &r) { return r.topic == "zt/shop/state"; }, restartedAt);
     EXPECT_EQ(Json(state)["host-armed"], "yes");
     EXPECT_EQ(Json(state)["comm-state"], "normal");
     // "back" never went offline.
@@ -56,5 +55,5 @@ TEST_F(Supervision, OfflineAfterFailedPollsOnlineAgainAfterBackoffOthersUnaffect
     EXPECT_EQ(log.find("back: offline"), std::string::npos);
 }
 
-}  // namespace
-}  // namespace zalgate::test
+} // namespace
+} // namespace zalgate::test

@@ -12,7 +12,7 @@ std::vector<StoredAlarm> Alarms(std::uint32_t first, std::uint32_t count) {
     std::vector<StoredAlarm> alarms(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         alarms[i].extra = first + i;
-        alarms[i].id = 99;  // as a failed write may have left it
+        alarms[i].id    = 99; // as a failed write may have left it
     }
     return alarms;
 }
@@ -38,10 +38,10 @@ std::vector<std::int64_t> Rows(std::size_t count, std::int64_t first) {
 TEST(HeldAlarms, WrittenAsSentExactlyWhenTheBrokerHasThemOrIsBeingSentThem) {
     HeldAlarms held;
     held.Hold(Alarms(1, 3));
-    const auto published = held.TakeToPublish(2);  // 1 and 2 go out
+    const auto published = held.TakeToPublish(2); // 1 and 2 go out
     ASSERT_EQ(Numbers(published), (std::vector<std::uint32_t>{1, 2}));
-    EXPECT_EQ(published[0].alarm.id, 0);  // no row yet
-    held.Acknowledged(published[0].key);  // the broker has 1
+    EXPECT_EQ(published[0].alarm.id, 0); // no row yet
+    held.Acknowledged(published[0].key); // the broker has 1
     const auto writing = held.TakeForWrite();
     EXPECT_EQ(Numbers(writing), (std::vector<std::uint32_t>{1, 2, 3}));
     EXPECT_EQ(Sent(writing), (std::vector<bool>{true, true, false}));
@@ -64,7 +64,7 @@ TEST(HeldAlarms, OneInFlightWhenWrittenGoesAgainWithItsRowAfterTheConnectionBrok
     const auto writing = held.TakeForWrite();
     EXPECT_EQ(Sent(writing), (std::vector<bool>{true}));
     held.Written(writing, Rows(1, 42));
-    held.Unacknowledged();  // the connection broke before the broker acknowledged
+    held.Unacknowledged(); // the connection broke before the broker acknowledged
     const auto again = held.TakeToPublish(10);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0].alarm.id, 42);
@@ -94,5 +94,5 @@ TEST(HeldAlarms, PastTheLimitTheOldestNotInTheLogGoAndAreCounted) {
     EXPECT_EQ(Numbers(first), (std::vector<std::uint32_t>{6}));
 }
 
-}  // namespace
-}  // namespace zalgate
+} // namespace
+} // namespace zalgate

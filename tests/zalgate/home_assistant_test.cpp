@@ -52,22 +52,23 @@ class HomeAssistant : public GatewayRig {};
 
 TEST_F(HomeAssistant, EveryTemplateRendersAsHomeAssistantNeedsIt) {
     AlarmHostStatePara state{};
-    state.hostAlarm[0] = 0x05;  // channels 1 and 3
-    state.hostFault[1] = 0x80;  // channel 16
-    state.moduleArmed = 1;
-    state.programming = 1;
-    state.commState = 2;
+    state.hostAlarm[0] = 0x05; // channels 1 and 3
+    state.hostFault[1] = 0x80; // channel 16
+    state.moduleArmed  = 1;
+    state.programming  = 1;
+    state.commState    = 2;
     sim.SetState(state);
-    Settings settings = MakeSettings();
+    Settings settings   = MakeSettings();
     settings.disarmCode = kTextCode;
-    auto watcher = Watcher();
+    auto watcher        = Watcher();
     watcher->Subscribe("homeassistant/#");
     StartGateway(settings);
-    sim.StartStatusReports(600000);  // the three reports now, no more during the test
+    sim.StartStatusReports(600000); // the three reports now, no more during the test
     watcher->WaitForCount("zt/shop/alarm", 3);
     watcher->WaitFor([](const Received &r) { return r.topic == "zt/shop/state"; });
     watcher->WaitFor([](const Received &r) {
-        return r.topic.find("/panel/config") != std::string::npos && json::parse(r.payload)["device"].contains("sw_version");
+        return r.topic.find("/panel/config") != std::string::npos &&
+               json::parse(r.payload)["device"].contains("sw_version");
     });
 
     // The configs as Home Assistant holds them (the latest per topic), the
@@ -92,14 +93,14 @@ TEST_F(HomeAssistant, EveryTemplateRendersAsHomeAssistantNeedsIt) {
     const json rendered = json::parse(RunPython(inputFile));
 
     std::vector<std::string> commands;
-    std::map<std::string, std::string> lastOutput;  // per config and template
+    std::map<std::string, std::string> lastOutput; // per config and template
     for (const json &r : rendered) {
         const std::string topic = r["config"];
-        const std::string key = r["template"];
+        const std::string key   = r["template"];
         SCOPED_TRACE(topic + " " + key);
         ASSERT_FALSE(r.contains("error")) << r["error"];
-        const std::string output = r["output"];
-        const json config = json::parse(configs[topic]);
+        const std::string output      = r["output"];
+        const json config             = json::parse(configs[topic]);
         lastOutput[topic + " " + key] = output;
         if (key == "command_template") {
             commands.push_back(output);
@@ -164,5 +165,5 @@ TEST_F(HomeAssistant, EveryTemplateRendersAsHomeAssistantNeedsIt) {
     EXPECT_EQ(sim.State().hostArmed, 0);
 }
 
-}  // namespace
-}  // namespace zalgate::test
+} // namespace
+} // namespace zalgate::test

@@ -55,4 +55,4 @@ inline std::size_t Count(const std::string &text, const std::string &part) {
     return n;
 }
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

@@ -11,7 +11,7 @@ namespace {
 
 TEST(LogHealthDiscovery, ASensorOfTheGatewayReadsTheHealthTopic) {
     BrokerSettings broker;
-    broker.clientId = "site-a";
+    broker.clientId        = "site-a";
     broker.discoveryPrefix = "homeassistant";
     const Topics topics("alarms");
     const DiscoveryMessage m = LogHealthDiscovery(broker, topics);
@@ -26,5 +26,5 @@ TEST(LogHealthDiscovery, ASensorOfTheGatewayReadsTheHealthTopic) {
     EXPECT_EQ(config["availability"], nlohmann::json::parse(R"([{"topic": "alarms/availability"}])"));
 }
 
-}  // namespace
-}  // namespace zalgate
+} // namespace
+} // namespace zalgate

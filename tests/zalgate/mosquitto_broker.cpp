@@ -20,9 +20,9 @@ namespace zalgate::test {
 int FreePort(int type) {
     const int fd = socket(AF_INET, type, 0);
     sockaddr_in a{};
-    a.sin_family = AF_INET;
+    a.sin_family      = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
+    socklen_t size    = sizeof a;
     if (bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
         getsockname(fd, reinterpret_cast<sockaddr *>(&a), &size) != 0) {
         close(fd);
@@ -48,7 +48,7 @@ void WriteCommon(std::ofstream &conf, int port, const std::string &dir) {
          << "user " << getpwuid(getuid())->pw_name << "\n";
 }
 
-}  // namespace
+} // namespace
 
 MosquittoBroker::MosquittoBroker(const std::string &dir, const std::string &user, const std::string &password)
     : config_(dir + "/mosquitto.conf"), port_(FreePort(SOCK_STREAM)) {
@@ -77,8 +77,8 @@ MosquittoBroker::~MosquittoBroker() { Stop(); }
 
 void MosquittoBroker::Start() {
     const char *argv[] = {"mosquitto", "-c", config_.c_str(), nullptr};
-    int stderrRead = -1;
-    pid_ = SpawnWithStderrPipe(argv, stderrRead);
+    int stderrRead     = -1;
+    pid_               = SpawnWithStderrPipe(argv, stderrRead);
     if (pid_ < 0) throw std::runtime_error("cannot start mosquitto (is it installed?)");
     FILE *log = fdopen(stderrRead, "r");
     char line[512];
@@ -117,4 +117,4 @@ void MosquittoBroker::Stop() {
     if (drain_.joinable()) drain_.join();
 }
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

@@ -20,26 +20,25 @@ struct BrokerTls {
 class MosquittoBroker {
 public:
     // Files go into `dir`. With a user, anonymous clients are refused.
-    explicit MosquittoBroker(const std::string &dir, const std::string &user = "",
-                             const std::string &password = "");
+    explicit MosquittoBroker(const std::string &dir, const std::string &user = "", const std::string &password = "");
     // Only TLS connections, anonymous ones allowed.
     MosquittoBroker(const std::string &dir, const BrokerTls &tls);
     ~MosquittoBroker();
-    MosquittoBroker(const MosquittoBroker &) = delete;
+    MosquittoBroker(const MosquittoBroker &)            = delete;
     MosquittoBroker &operator=(const MosquittoBroker &) = delete;
 
-    void Start();  // throws when it does not come up
+    void Start(); // throws when it does not come up
     void Stop();
     int Port() const { return port_; }
 
 private:
     std::string config_;
-    int port_ = 0;
+    int port_  = 0;
     pid_t pid_ = -1;
-    std::thread drain_;  // reads the broker's log after start so that it never blocks
+    std::thread drain_; // reads the broker's log after start so that it never blocks
 };
 
 // A loopback port nobody listens on at the moment (TCP or UDP).
 int FreePort(int type);
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

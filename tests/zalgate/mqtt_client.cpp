@@ -7,8 +7,7 @@
 
 namespace zalgate::test {
 
-MqttClient::MqttClient(int port, const std::string &clientId, const std::string &user,
-                       const std::string &password) {
+MqttClient::MqttClient(int port, const std::string &clientId, const std::string &user, const std::string &password) {
     mosquitto_lib_init();
     client_ = mosquitto_new(clientId.c_str(), false, this);
     mosquitto_connect_callback_set(client_, OnConnect);
@@ -51,14 +50,13 @@ void MqttClient::OnMessage(mosquitto *, void *self, const mosquitto_message *m) 
     auto *c = static_cast<MqttClient *>(self);
     std::lock_guard lock(c->mutex_);
     c->byTopic_[m->topic].push_back(c->messages_.size());
-    c->messages_.push_back({m->topic, std::string(static_cast<const char *>(m->payload),
-                                                  static_cast<std::size_t>(m->payloadlen)),
+    c->messages_.push_back({m->topic,
+                            std::string(static_cast<const char *>(m->payload), static_cast<std::size_t>(m->payloadlen)),
                             m->retain});
     c->changed_.notify_all();
 }
 
-template <typename Done>
-void MqttClient::Await(Done done, const char *what, std::chrono::milliseconds timeout) {
+template <typename Done> void MqttClient::Await(Done done, const char *what, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     if (!changed_.wait_for(lock, timeout, done)) throw std::runtime_error(std::string("timed out waiting for ") + what);
 }
@@ -73,8 +71,8 @@ void MqttClient::Subscribe(const std::string &pattern) {
 
 void MqttClient::Publish(const std::string &topic, const std::string &payload, bool retain) {
     int mid = 0;
-    if (mosquitto_publish(client_, &mid, topic.c_str(), static_cast<int>(payload.size()), payload.data(), 1,
-                          retain) != MOSQ_ERR_SUCCESS) {
+    if (mosquitto_publish(client_, &mid, topic.c_str(), static_cast<int>(payload.size()), payload.data(), 1, retain) !=
+        MOSQ_ERR_SUCCESS) {
         throw std::runtime_error("publish failed");
     }
     Await([&] { return std::count(acknowledged_.begin(), acknowledged_.end(), mid) > 0; }, "PUBACK");
@@ -131,4 +129,4 @@ std::vector<Received> MqttClient::Messages() const {
     return messages_;
 }
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

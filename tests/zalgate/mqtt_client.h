@@ -24,10 +24,9 @@ struct Received {
 
 class MqttClient {
 public:
-    MqttClient(int port, const std::string &clientId, const std::string &user = "",
-               const std::string &password = "");
+    MqttClient(int port, const std::string &clientId, const std::string &user = "", const std::string &password = "");
     ~MqttClient();
-    MqttClient(const MqttClient &) = delete;
+    MqttClient(const MqttClient &)            = delete;
     MqttClient &operator=(const MqttClient &) = delete;
 
     // Waits for the broker's acknowledgement.
@@ -57,9 +56,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     bool connected_ = false;
-    std::vector<int> acknowledged_;  // subscribe and publish ids
+    std::vector<int> acknowledged_; // subscribe and publish ids
     std::vector<Received> messages_;
-    std::map<std::string, std::vector<std::size_t>> byTopic_;  // indices into messages_
+    std::map<std::string, std::vector<std::size_t>> byTopic_; // indices into messages_
 };
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

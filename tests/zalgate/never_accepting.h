@@ -27,13 +27,13 @@ public:
     explicit NeverAccepting(bool takeOne = false, int port = 0, std::uint32_t address = INADDR_LOOPBACK)
         : address_(address) {
         sockaddr_in a{};
-        a.sin_family = AF_INET;
+        a.sin_family      = AF_INET;
         a.sin_addr.s_addr = htonl(address);
-        a.sin_port = htons(static_cast<std::uint16_t>(port));
-        socklen_t len = sizeof a;
-        listen_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        pending_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const int on = 1;
+        a.sin_port        = htons(static_cast<std::uint16_t>(port));
+        socklen_t len     = sizeof a;
+        listen_           = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        pending_          = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int on      = 1;
         if (listen_ >= 0) setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         if (listen_ < 0 || pending_ < 0 || bind(listen_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 ||
             listen(listen_, 0) != 0 || getsockname(listen_, reinterpret_cast<sockaddr *>(&a), &len) != 0 ||
@@ -44,7 +44,7 @@ public:
         port_ = ntohs(a.sin_port);
     }
     ~NeverAccepting() { Close(); }
-    NeverAccepting(const NeverAccepting &) = delete;
+    NeverAccepting(const NeverAccepting &)            = delete;
     NeverAccepting &operator=(const NeverAccepting &) = delete;
 
     int Port() const { return port_; }
@@ -58,9 +58,9 @@ private:
     }
 
     std::uint32_t address_;
-    int listen_ = -1;
+    int listen_  = -1;
     int pending_ = -1;
-    int port_ = 0;
+    int port_    = 0;
 };
 
 // This process's connects to address:port (host order) still waiting for
@@ -75,7 +75,7 @@ inline int PendingConnects(int port, std::uint32_t address = INADDR_LOOPBACK) {
     }
     std::ifstream f("/proc/net/tcp");
     std::string line;
-    std::getline(f, line);  // the heading
+    std::getline(f, line); // the heading
     char remote[32];
     // The kernel prints the address as the bytes of network order read as a number.
     std::snprintf(remote, sizeof remote, "%08X:%04X", htonl(address), port);
@@ -102,4 +102,4 @@ inline int ThreadsNow() {
     return -1;
 }
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

@@ -23,8 +23,8 @@ TEST(Backoff, DoublesUpToTheCeilingAndStartsOverAfterReset) {
 
 ModuleSettings Module(const char *id, std::array<std::uint8_t, 4> ip, std::optional<std::int32_t> number = {}) {
     ModuleSettings m;
-    m.id = id;
-    m.ip = ip;
+    m.id           = id;
+    m.ip           = ip;
     m.deviceNumber = number;
     return m;
 }
@@ -37,24 +37,23 @@ AlarmRcvInfo &Record(std::array<std::uint8_t, 4> ip, std::int32_t number) {
 }
 
 TEST(SenderFilter, ByAddressAndDeviceNumber) {
-    const SenderFilter filter({Module("a", {10, 0, 0, 1}), Module("b", {10, 0, 0, 2}, 5),
-                               Module("c", {10, 0, 0, 2}, 6), Module("d", {10, 0, 0, 2})});
+    const SenderFilter filter({Module("a", {10, 0, 0, 1}), Module("b", {10, 0, 0, 2}, 5), Module("c", {10, 0, 0, 2}, 6),
+                               Module("d", {10, 0, 0, 2})});
     struct Case {
         std::array<std::uint8_t, 4> ip;
         std::int32_t number;
         std::optional<std::size_t> module;
     };
     const Case cases[] = {
-        {{10, 0, 0, 1}, 99, 0},  // the only module there takes any number
+        {{10, 0, 0, 1}, 99, 0}, // the only module there takes any number
         {{10, 0, 0, 2}, 5, 1},
         {{10, 0, 0, 2}, 6, 2},
-        {{10, 0, 0, 2}, 7, 3},   // the one without a number takes the rest
+        {{10, 0, 0, 2}, 7, 3}, // the one without a number takes the rest
         {{10, 0, 0, 3}, 5, std::nullopt},
-        {{1, 0, 0, 10}, 1, std::nullopt},  // octets in order, not reversed
+        {{1, 0, 0, 10}, 1, std::nullopt}, // octets in order, not reversed
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(filter.ModuleOf(Record(c.ip, c.number)), c.module)
-            << int(c.ip[3]) << " #" << c.number;
+        EXPECT_EQ(filter.ModuleOf(Record(c.ip, c.number)), c.module) << int(c.ip[3]) << " #" << c.number;
     }
     const SenderFilter numbered({Module("b", {10, 0, 0, 2}, 5)});
     EXPECT_EQ(numbered.ModuleOf(Record({10, 0, 0, 2}, 6)), std::nullopt);
@@ -77,18 +76,18 @@ TEST(Topics, NamesAndTheModuleOfACommandTopic) {
 
 TEST(StateMessage, ZalctlFieldNamesAndTexts) {
     AlarmHostStatePara s{};
-    s.hostArmed = 1;
-    s.hostBypass[1] = 0x80;  // zone 16
-    s.hostAlarm[0] = 0x05;   // channels 1 and 3
-    s.moduleAlarm = 0x80;
-    s.commState = 1;
+    s.hostArmed                   = 1;
+    s.hostBypass[1]               = 0x80; // zone 16
+    s.hostAlarm[0]                = 0x05; // channels 1 and 3
+    s.moduleAlarm                 = 0x80;
+    s.commState                   = 1;
     const nlohmann::json expected = {
-        {"host-armed", "yes"},        {"module-armed", "no"},   {"host-bypass", "16"},
-        {"module-bypass", "none"},    {"host-alarm", "1, 3"},   {"module-alarm", "8"},
-        {"host-fault", "none"},       {"programming", "no"},    {"comm-state", "no communication"},
+        {"host-armed", "yes"},     {"module-armed", "no"}, {"host-bypass", "16"},
+        {"module-bypass", "none"}, {"host-alarm", "1, 3"}, {"module-alarm", "8"},
+        {"host-fault", "none"},    {"programming", "no"},  {"comm-state", "no communication"},
     };
     EXPECT_EQ(StateJson(s), expected);
 }
 
-}  // namespace
-}  // namespace zalgate
+} // namespace
+} // namespace zalgate

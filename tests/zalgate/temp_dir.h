@@ -18,7 +18,7 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
     }
-    TempDir(const TempDir &) = delete;
+    TempDir(const TempDir &)            = delete;
     TempDir &operator=(const TempDir &) = delete;
 
     std::string Path() const { return path_.string(); }
@@ -28,4 +28,4 @@ private:
     std::filesystem::path path_;
 };
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

@@ -18,7 +18,7 @@ public:
         }
     }
     ~WriteLock() { sqlite3_close(db_); }
-    WriteLock(const WriteLock &) = delete;
+    WriteLock(const WriteLock &)            = delete;
     WriteLock &operator=(const WriteLock &) = delete;
     void Release() { sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); }
 
@@ -26,4 +26,4 @@ private:
     sqlite3 *db_ = nullptr;
 };
 
-}  // namespace zalgate::test
+} // namespace zalgate::test

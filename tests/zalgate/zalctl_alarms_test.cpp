@@ -21,15 +21,15 @@ using zal::alarmlog::StoredAlarm;
 StoredAlarm Alarm(const std::string &module, std::int64_t receivedMs, const char *event) {
     StoredAlarm a;
     a.receivedMs = receivedMs;
-    a.module = module;
-    a.kind = 1;
-    a.code = 0x2105;
-    a.deviceIp = {127, 0, 0, 1};
-    a.deviceNo = 1;
-    a.time = static_cast<std::uint32_t>(receivedMs / 1000);
-    a.data = {0xAB};
-    a.dataLen = 1;
-    a.texts = {"2025-12-14 10:00:00", event, "127.0.0.1", "1", "0"};
+    a.module     = module;
+    a.kind       = 1;
+    a.code       = 0x2105;
+    a.deviceIp   = {127, 0, 0, 1};
+    a.deviceNo   = 1;
+    a.time       = static_cast<std::uint32_t>(receivedMs / 1000);
+    a.data       = {0xAB};
+    a.dataLen    = 1;
+    a.texts      = {"2025-12-14 10:00:00", event, "127.0.0.1", "1", "0"};
     return a;
 }
 
@@ -59,10 +59,9 @@ protected:
 
 TEST_F(ZalctlAlarms, LinesLikeListenWithTheModule) {
     EXPECT_EQ(Run({}), 0);
-    EXPECT_EQ(out.str(),
-              "1\t2025-12-14 10:00:00\t布防事件\t127.0.0.1\t1\t0\tshop\n"
-              "2\t2025-12-14 10:00:00\t撤防事件\t127.0.0.1\t1\t0\tback\n"
-              "3\t2025-12-14 10:00:00\t旁路事件\t127.0.0.1\t1\t0\tshop\n");
+    EXPECT_EQ(out.str(), "1\t2025-12-14 10:00:00\t布防事件\t127.0.0.1\t1\t0\tshop\n"
+                         "2\t2025-12-14 10:00:00\t撤防事件\t127.0.0.1\t1\t0\tback\n"
+                         "3\t2025-12-14 10:00:00\t旁路事件\t127.0.0.1\t1\t0\tshop\n");
 }
 
 TEST_F(ZalctlAlarms, Filters) {
@@ -86,7 +85,7 @@ TEST_F(ZalctlAlarms, Filters) {
 
 TEST_F(ZalctlAlarms, JsonOfTheRecordTextsModuleAndReceipt) {
     EXPECT_EQ(Run({"--json", "--limit", "1"}), 0);
-    const auto j = nlohmann::json::parse(out.str());
+    const auto j        = nlohmann::json::parse(out.str());
     const auto expected = nlohmann::json::parse(R"({
         "row": 3, "module": "shop", "received": 1765713600000,
         "record": {"kind": 1, "code": 8453, "channel": 0, "port": 0, "deviceIp": [127, 0, 0, 1], "deviceNo": 1,
@@ -116,11 +115,11 @@ TEST(AlarmTime, FormsInLocalTimeAndSeconds) {
         {"1765708215", 1765708215000},
     };
     for (const auto &[text, ms] : good) EXPECT_EQ(zalctl::ParseAlarmTime("--since", text), ms) << text;
-    for (const char *bad : {"", "2025-13-01", "2025-12-14 25:00", "2025-12-14x10:30", "2025-12-14 10:30 UTC",
-                            "14.12.2025"}) {
+    for (const char *bad :
+         {"", "2025-13-01", "2025-12-14 25:00", "2025-12-14x10:30", "2025-12-14 10:30 UTC", "14.12.2025"}) {
         EXPECT_THROW(zalctl::ParseAlarmTime("--since", bad), zal::tools::ArgumentError) << bad;
     }
 }
 
-}  // namespace
-}  // namespace zalgate
+} // namespace
+} // namespace zalgate

@@ -31,17 +31,17 @@ CREATE INDEX IF NOT EXISTS alarms_unsent ON alarms(id) WHERE sent = 0;
 CREATE INDEX IF NOT EXISTS alarms_received ON alarms(received_ms);
 )sql";
 
-#define ZALGATE_ALARM_COLUMNS                                                                    \
-    "id, received_ms, module, kind, code, channel, port, device_ip, device_no, time, data_len, " \
-    "flags, grp, extra, data, time_text, event_text, device_ip_text, device_no_text, channel_text"
+#define ZALGATE_ALARM_COLUMNS                                                                                          \
+  "id, received_ms, module, kind, code, channel, port, device_ip, device_no, time, data_len, "                         \
+  "flags, grp, extra, data, time_text, event_text, device_ip_text, device_no_text, channel_text"
 
 std::int64_t PackIp(const std::array<std::uint8_t, 4> &ip) {
     return static_cast<std::int64_t>(ip[0]) << 24 | ip[1] << 16 | ip[2] << 8 | ip[3];
 }
 
 std::array<std::uint8_t, 4> UnpackIp(std::int64_t v) {
-    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
-            static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v)};
 }
 
 // BEGIN ... COMMIT that rolls back when left by an exception.
@@ -51,7 +51,7 @@ public:
     ~Transaction() {
         if (!done_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    Transaction(const Transaction &) = delete;
+    Transaction(const Transaction &)            = delete;
     Transaction &operator=(const Transaction &) = delete;
     void Commit() {
         Execute(db_, "COMMIT");
@@ -63,11 +63,10 @@ private:
     bool done_ = false;
 };
 
-}  // namespace
+} // namespace
 
 AlarmLog::AlarmLog(const std::string &path, Access access) {
-    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY
-                                                 : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -147,8 +146,8 @@ void AlarmLog::Append(std::span<StoredAlarm> alarms, std::span<const std::uint8_
 }
 
 std::vector<StoredAlarm> AlarmLog::Unsent(std::int64_t afterId, int limit) {
-    Statement select(db_, "SELECT " ZALGATE_ALARM_COLUMNS
-                          " FROM alarms WHERE sent = 0 AND id > ?1 ORDER BY id LIMIT ?2");
+    Statement select(db_,
+                     "SELECT " ZALGATE_ALARM_COLUMNS " FROM alarms WHERE sent = 0 AND id > ?1 ORDER BY id LIMIT ?2");
     select.Bind(1, afterId).Bind(2, std::int64_t{limit});
     return ReadRows(select);
 }
@@ -177,10 +176,10 @@ void AlarmLog::Mark(std::span<const std::int64_t> ids) {
 std::vector<StoredAlarm> AlarmLog::Query(const AlarmQuery &query) {
     // Absent filters are bound as NULL and switch their condition off; the
     // newest rows are picked first and then put oldest first.
-    Statement select(db_, "SELECT * FROM (SELECT " ZALGATE_ALARM_COLUMNS
-                          " FROM alarms WHERE (?1 IS NULL OR module = ?1)"
-                          " AND (?2 IS NULL OR received_ms >= ?2) AND (?3 IS NULL OR received_ms < ?3)"
-                          " ORDER BY id DESC LIMIT ?4) ORDER BY id");
+    Statement select(db_,
+                     "SELECT * FROM (SELECT " ZALGATE_ALARM_COLUMNS " FROM alarms WHERE (?1 IS NULL OR module = ?1)"
+                     " AND (?2 IS NULL OR received_ms >= ?2) AND (?3 IS NULL OR received_ms < ?3)"
+                     " ORDER BY id DESC LIMIT ?4) ORDER BY id");
     if (query.module) select.Bind(1, *query.module);
     if (query.sinceMs) select.Bind(2, *query.sinceMs);
     if (query.untilMs) select.Bind(3, *query.untilMs);
@@ -192,26 +191,25 @@ std::vector<StoredAlarm> AlarmLog::ReadRows(Statement &statement) {
     std::vector<StoredAlarm> rows;
     while (statement.Step()) {
         StoredAlarm a;
-        a.id = statement.Integer(0);
+        a.id         = statement.Integer(0);
         a.receivedMs = statement.Integer(1);
-        a.module = statement.Text(2);
-        a.kind = static_cast<std::uint8_t>(statement.Integer(3));
-        a.code = static_cast<std::uint32_t>(statement.Integer(4));
-        a.channel = static_cast<std::int32_t>(statement.Integer(5));
-        a.port = static_cast<std::int32_t>(statement.Integer(6));
-        a.deviceIp = UnpackIp(statement.Integer(7));
-        a.deviceNo = static_cast<std::int32_t>(statement.Integer(8));
-        a.time = static_cast<std::uint32_t>(statement.Integer(9));
-        a.dataLen = static_cast<std::uint32_t>(statement.Integer(10));
-        a.flags = static_cast<std::int32_t>(statement.Integer(11));
-        a.group = static_cast<std::int8_t>(statement.Integer(12));
-        a.extra = static_cast<std::uint32_t>(statement.Integer(13));
-        a.data = statement.Blob(14);
-        a.texts = {statement.Text(15), statement.Text(16), statement.Text(17), statement.Text(18),
-                   statement.Text(19)};
+        a.module     = statement.Text(2);
+        a.kind       = static_cast<std::uint8_t>(statement.Integer(3));
+        a.code       = static_cast<std::uint32_t>(statement.Integer(4));
+        a.channel    = static_cast<std::int32_t>(statement.Integer(5));
+        a.port       = static_cast<std::int32_t>(statement.Integer(6));
+        a.deviceIp   = UnpackIp(statement.Integer(7));
+        a.deviceNo   = static_cast<std::int32_t>(statement.Integer(8));
+        a.time       = static_cast<std::uint32_t>(statement.Integer(9));
+        a.dataLen    = static_cast<std::uint32_t>(statement.Integer(10));
+        a.flags      = static_cast<std::int32_t>(statement.Integer(11));
+        a.group      = static_cast<std::int8_t>(statement.Integer(12));
+        a.extra      = static_cast<std::uint32_t>(statement.Integer(13));
+        a.data       = statement.Blob(14);
+        a.texts = {statement.Text(15), statement.Text(16), statement.Text(17), statement.Text(18), statement.Text(19)};
         rows.push_back(std::move(a));
     }
     return rows;
 }
 
-}  // namespace zal::alarmlog
+} // namespace zal::alarmlog

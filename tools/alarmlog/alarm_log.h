@@ -17,9 +17,9 @@ namespace zal::alarmlog {
 
 struct AlarmQuery {
     std::optional<std::string> module;
-    std::optional<std::int64_t> sinceMs;  // received at or after
-    std::optional<std::int64_t> untilMs;  // received before
-    int limit = 0;                        // the newest `limit` only; 0 = all
+    std::optional<std::int64_t> sinceMs; // received at or after
+    std::optional<std::int64_t> untilMs; // received before
+    int limit = 0;                       // the newest `limit` only; 0 = all
 };
 
 class AlarmLog {
@@ -29,7 +29,7 @@ public:
     // Creates the file and its table when writing; throws AlarmLogError.
     explicit AlarmLog(const std::string &path, Access access = Access::ReadWrite);
     ~AlarmLog();
-    AlarmLog(const AlarmLog &) = delete;
+    AlarmLog(const AlarmLog &)            = delete;
     AlarmLog &operator=(const AlarmLog &) = delete;
 
     // Writes the alarms in one transaction and sets their ids, in order.
@@ -53,4 +53,4 @@ private:
     std::unique_ptr<Statement> mark_;
 };
 
-}  // namespace zal::alarmlog
+} // namespace zal::alarmlog

@@ -4,11 +4,9 @@ namespace zal::alarmlog {
 
 namespace {
 
-[[noreturn]] void Fail(sqlite3 *db, const std::string &what) {
-    throw AlarmLogError(what + ": " + sqlite3_errmsg(db));
-}
+[[noreturn]] void Fail(sqlite3 *db, const std::string &what) { throw AlarmLogError(what + ": " + sqlite3_errmsg(db)); }
 
-}  // namespace
+} // namespace
 
 Statement::Statement(sqlite3 *db, const char *sql) : db_(db) {
     if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) Fail(db, "alarm log query");
@@ -22,8 +20,8 @@ Statement &Statement::Bind(int index, std::int64_t value) {
 }
 
 Statement &Statement::Bind(int index, const std::string &value) {
-    if (sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()),
-                          SQLITE_TRANSIENT) != SQLITE_OK) {
+    if (sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) !=
+        SQLITE_OK) {
         Fail(db_, "alarm log value");
     }
     return *this;
@@ -61,7 +59,7 @@ std::string Statement::Text(int column) const {
 
 std::vector<std::uint8_t> Statement::Blob(int column) const {
     const auto *bytes = static_cast<const std::uint8_t *>(sqlite3_column_blob(statement_, column));
-    const int n = sqlite3_column_bytes(statement_, column);
+    const int n       = sqlite3_column_bytes(statement_, column);
     return bytes == nullptr ? std::vector<std::uint8_t>() : std::vector<std::uint8_t>(bytes, bytes + n);
 }
 
@@ -74,4 +72,4 @@ void Execute(sqlite3 *db, const char *sql) {
     }
 }
 
-}  // namespace zal::alarmlog
+} // namespace zal::alarmlog

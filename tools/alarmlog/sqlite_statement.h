@@ -20,7 +20,7 @@ class Statement {
 public:
     Statement(sqlite3 *db, const char *sql);
     ~Statement();
-    Statement(const Statement &) = delete;
+    Statement(const Statement &)            = delete;
     Statement &operator=(const Statement &) = delete;
 
     // Parameters are numbered from 1, as SQLite numbers them.
@@ -45,4 +45,4 @@ private:
 // Runs SQL without values (schema, pragmas, transactions).
 void Execute(sqlite3 *db, const char *sql);
 
-}  // namespace zal::alarmlog
+} // namespace zal::alarmlog

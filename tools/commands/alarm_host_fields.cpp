@@ -60,13 +60,11 @@ Edit<AlarmHostPara> SwitchEdit(const std::string &argument, const std::string &t
     return [value](AlarmHostPara &r) { r.*Field = value; };
 }
 
-template <std::uint8_t AlarmHostPara::*Field>
-std::string SwitchText(const AlarmHostPara &r) {
+template <std::uint8_t AlarmHostPara::*Field> std::string SwitchText(const AlarmHostPara &r) {
     return NameOf(r.*Field, kOnOff);
 }
 
-template <std::uint8_t AlarmHostPara::*Field>
-std::string NumberText(const AlarmHostPara &r) {
+template <std::uint8_t AlarmHostPara::*Field> std::string NumberText(const AlarmHostPara &r) {
     return std::to_string(r.*Field);
 }
 
@@ -81,10 +79,8 @@ constexpr RecordField<AlarmHostPara> kAlarmHostFields[] = {
          ParseDigits(argument, text, 0, kOperationCodeDigits);
          return [text](AlarmHostPara &r) { zal::records::StoreOperationCode(r, text); };
      }},
-    {"alarm-link", "on|off", SwitchText<&AlarmHostPara::alarmLink>,
-     SwitchEdit<&AlarmHostPara::alarmLink>},
-    {"host-address", "0-15", NumberText<&AlarmHostPara::hostAddress>,
-     ByteEdit<&AlarmHostPara::hostAddress, 0, 15>},
+    {"alarm-link", "on|off", SwitchText<&AlarmHostPara::alarmLink>, SwitchEdit<&AlarmHostPara::alarmLink>},
+    {"host-address", "0-15", NumberText<&AlarmHostPara::hostAddress>, ByteEdit<&AlarmHostPara::hostAddress, 0, 15>},
     {"module-address", "0-255", NumberText<&AlarmHostPara::moduleAddress>,
      ByteEdit<&AlarmHostPara::moduleAddress, 0, 255>},
     {"nc-inputs", "input terminals 1-8 that are normally closed, e.g. 1,3 or none",
@@ -99,10 +95,9 @@ constexpr RecordField<AlarmHostPara> kAlarmHostFields[] = {
          const auto type = static_cast<std::uint8_t>(ParseNamed(argument, text, kHostTypes, true));
          return [type](AlarmHostPara &r) { r.hostType = type; };
      }},
-    {"upload-interval", "0-255 seconds, 0 = upload once",
-     NumberText<&AlarmHostPara::uploadInterval>, ByteEdit<&AlarmHostPara::uploadInterval, 0, 255>},
-    {"zone-type", "N=none|instant|24h|delayed for input terminal N 1-8, comma-separated",
-     ZoneTypes,
+    {"upload-interval", "0-255 seconds, 0 = upload once", NumberText<&AlarmHostPara::uploadInterval>,
+     ByteEdit<&AlarmHostPara::uploadInterval, 0, 255>},
+    {"zone-type", "N=none|instant|24h|delayed for input terminal N 1-8, comma-separated", ZoneTypes,
      [](const std::string &argument, const std::string &text) -> Edit<AlarmHostPara> {
          std::vector<std::pair<int, std::uint8_t>> types;
          for (const Assignment &a : ParseAssignments(argument, text, kInputTerminals)) {
@@ -112,21 +107,18 @@ constexpr RecordField<AlarmHostPara> kAlarmHostFields[] = {
              for (const auto &[terminal, type] : types) r.zoneType[terminal - 1] = type;
          };
      }},
-    {"delay-time", "1-300 seconds",
-     [](const AlarmHostPara &r) { return std::to_string(r.delayTime); },
+    {"delay-time", "1-300 seconds", [](const AlarmHostPara &r) { return std::to_string(r.delayTime); },
      [](const std::string &argument, const std::string &text) -> Edit<AlarmHostPara> {
          const auto seconds = static_cast<std::uint16_t>(ParseNumber(argument, text, 1, 300));
          return [seconds](AlarmHostPara &r) { r.delayTime = seconds; };
      }},
-    {"buzzer", "on|off", SwitchText<&AlarmHostPara::buzzerEnable>,
-     SwitchEdit<&AlarmHostPara::buzzerEnable>},
+    {"buzzer", "on|off", SwitchText<&AlarmHostPara::buzzerEnable>, SwitchEdit<&AlarmHostPara::buzzerEnable>},
     {"mode", "A-E", [](const AlarmHostPara &r) { return NameOf(r.mode, kModes); },
      [](const std::string &argument, const std::string &text) -> Edit<AlarmHostPara> {
          const auto mode = static_cast<std::uint8_t>(ParseNamed(argument, text, kModes));
          return [mode](AlarmHostPara &r) { r.mode = mode; };
      }},
-    {"fault-upload", "on|off", SwitchText<&AlarmHostPara::faultUpload>,
-     SwitchEdit<&AlarmHostPara::faultUpload>},
+    {"fault-upload", "on|off", SwitchText<&AlarmHostPara::faultUpload>, SwitchEdit<&AlarmHostPara::faultUpload>},
     {"output-delay", "N=0-3600 seconds for output terminal N 1-16, comma-separated", OutputDelays,
      [](const std::string &argument, const std::string &text) -> Edit<AlarmHostPara> {
          std::vector<std::pair<int, std::uint16_t>> delays;
@@ -139,8 +131,8 @@ constexpr RecordField<AlarmHostPara> kAlarmHostFields[] = {
      }},
 };
 
-}  // namespace
+} // namespace
 
 std::span<const RecordField<AlarmHostPara>> AlarmHostFields() { return kAlarmHostFields; }
 
-}  // namespace zal::tools
+} // namespace zal::tools

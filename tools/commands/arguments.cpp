@@ -27,17 +27,14 @@ std::vector<std::string> SplitCommas(const std::string &text) {
 }
 
 bool AllDigits(const std::string &text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return std::isdigit(c) != 0;
-    });
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 bool SameIgnoringAsciiCase(const std::string &a, const char *b) {
     const std::string other(b);
     return a.size() == other.size() &&
-           std::equal(a.begin(), a.end(), other.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+           std::equal(a.begin(), a.end(), other.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // A decimal number without sign; nullopt-like -1 when not one or too long.
@@ -50,22 +47,21 @@ long long Decimal(const std::string &text) {
 
 std::string Range(int low, int high) { return std::to_string(low) + "-" + std::to_string(high); }
 
-}  // namespace
+} // namespace
 
 std::array<std::uint8_t, 4> ParseIpv4(const std::string &argument, const std::string &text) {
-    const std::string problem =
-        "'" + text + "' is not a dotted IPv4 address (four numbers 0-255 separated by dots)";
+    const std::string problem = "'" + text + "' is not a dotted IPv4 address (four numbers 0-255 separated by dots)";
     std::array<std::uint8_t, 4> octets{};
     std::size_t start = 0;
     for (std::size_t i = 0; i < octets.size(); ++i) {
-        const auto dot = text.find('.', start);
+        const auto dot  = text.find('.', start);
         const bool last = i + 1 == octets.size();
         if (last != (dot == std::string::npos)) throw ArgumentError(argument, problem);
         const std::string part = text.substr(start, last ? std::string::npos : dot - start);
-        const long long value = part.size() <= 3 ? Decimal(part) : -1;
+        const long long value  = part.size() <= 3 ? Decimal(part) : -1;
         if (value < 0 || value > 255) throw ArgumentError(argument, problem);
         octets[i] = static_cast<std::uint8_t>(value);
-        start = dot + 1;
+        start     = dot + 1;
     }
     return octets;
 }
@@ -83,8 +79,7 @@ bool ParseOnOff(const std::string &argument, const std::string &text) {
     return ParseNamed(argument, text, kOnOff, true) != 0;
 }
 
-int ParseNamed(const std::string &argument, const std::string &text,
-               std::span<const NamedValue> names, bool orValue) {
+int ParseNamed(const std::string &argument, const std::string &text, std::span<const NamedValue> names, bool orValue) {
     for (const NamedValue &n : names) {
         if (SameIgnoringAsciiCase(text, n.name)) return n.value;
         if (orValue && AllDigits(text) && Decimal(text) == n.value) return n.value;
@@ -98,8 +93,8 @@ int ParseNamed(const std::string &argument, const std::string &text,
     throw ArgumentError(argument, "'" + text + "' is not one of " + choices);
 }
 
-std::vector<std::uint8_t> ParseDigits(const std::string &argument, const std::string &text,
-                                      std::size_t minDigits, std::size_t maxDigits) {
+std::vector<std::uint8_t> ParseDigits(const std::string &argument, const std::string &text, std::size_t minDigits,
+                                      std::size_t maxDigits) {
     const bool sized = text.size() >= minDigits && text.size() <= maxDigits;
     if (!sized || (!text.empty() && !AllDigits(text))) {
         const std::string count = minDigits == maxDigits
@@ -122,17 +117,14 @@ std::uint32_t ParseNumberList(const std::string &argument, const std::string &te
     return mask;
 }
 
-std::vector<Assignment> ParseAssignments(const std::string &argument, const std::string &text,
-                                         int highest) {
+std::vector<Assignment> ParseAssignments(const std::string &argument, const std::string &text, int highest) {
     std::vector<Assignment> out;
     for (const std::string &part : SplitCommas(text)) {
         const auto eq = part.find('=');
         if (eq == std::string::npos) {
-            throw ArgumentError(argument, "'" + part + "' is not of the form N=value with N in " +
-                                              Range(1, highest));
+            throw ArgumentError(argument, "'" + part + "' is not of the form N=value with N in " + Range(1, highest));
         }
-        out.push_back({ParseNumber(argument, Trim(part.substr(0, eq)), 1, highest),
-                       Trim(part.substr(eq + 1))});
+        out.push_back({ParseNumber(argument, Trim(part.substr(0, eq)), 1, highest), Trim(part.substr(eq + 1))});
     }
     return out;
 }
@@ -159,4 +151,4 @@ std::string NumberListText(std::uint32_t mask, int count) {
     return out.empty() ? "none" : out;
 }
 
-}  // namespace zal::tools
+} // namespace zal::tools

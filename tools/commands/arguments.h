@@ -34,12 +34,12 @@ bool ParseOnOff(const std::string &argument, const std::string &text);
 
 // One of `names` (ASCII case ignored); with `orValue`, the value itself in
 // decimal is accepted too (for codes whose names are words).
-int ParseNamed(const std::string &argument, const std::string &text,
-               std::span<const NamedValue> names, bool orValue = false);
+int ParseNamed(const std::string &argument, const std::string &text, std::span<const NamedValue> names,
+               bool orValue = false);
 
 // Digits only, between minDigits and maxDigits of them; one value 0-9 each.
-std::vector<std::uint8_t> ParseDigits(const std::string &argument, const std::string &text,
-                                      std::size_t minDigits, std::size_t maxDigits);
+std::vector<std::uint8_t> ParseDigits(const std::string &argument, const std::string &text, std::size_t minDigits,
+                                      std::size_t maxDigits);
 
 // A comma-separated list of numbers in [1, highest] as a bit mask (bit 0 =
 // number 1); "none" or "" is the empty mask.
@@ -51,8 +51,7 @@ struct Assignment {
     std::string value;
 };
 // Comma-separated "N=value" items.
-std::vector<Assignment> ParseAssignments(const std::string &argument, const std::string &text,
-                                         int highest);
+std::vector<Assignment> ParseAssignments(const std::string &argument, const std::string &text, int highest);
 
 // The names of `names` joined by "|", for messages and help.
 std::string NameChoices(std::span<const NamedValue> names);
@@ -63,4 +62,4 @@ std::string NameOf(int value, std::span<const NamedValue> names);
 // "1, 3, 16" for the set bits of `mask` among numbers 1..count, or "none".
 std::string NumberListText(std::uint32_t mask, int count);
 
-}  // namespace zal::tools
+} // namespace zal::tools

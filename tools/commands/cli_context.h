@@ -7,10 +7,10 @@
 namespace zal::tools {
 
 struct CliContext {
-    std::string address;        // --address, checked when a command connects
-    std::string port = "3721";  // --port
+    std::string address;       // --address, checked when a command connects
+    std::string port = "3721"; // --port
     std::ostream &out;
     std::ostream &err;
 };
 
-}  // namespace zal::tools
+} // namespace zal::tools

@@ -15,16 +15,16 @@ namespace zal::tools {
 
 struct Argument {
     enum class Takes {
-        One,      // one word
-        Many,     // an option given any number of times, or a positional taking the rest
-        Nothing,  // a flag
+        One,     // one word
+        Many,    // an option given any number of times, or a positional taking the rest
+        Nothing, // a flag
     };
-    std::string name;       // "--count" (an option) or "zone" (a positional); the key in Values
-    std::string shortName;  // "-n", or empty
+    std::string name;      // "--count" (an option) or "zone" (a positional); the key in Values
+    std::string shortName; // "-n", or empty
     std::string help;
-    std::string defaultText = {};  // taken when not given, and shown in the help
-    Takes takes = Takes::One;
-    bool required = false;
+    std::string defaultText = {}; // taken when not given, and shown in the help
+    Takes takes             = Takes::One;
+    bool required           = false;
 };
 
 // The words given for one command's arguments.
@@ -64,11 +64,11 @@ using BuildRequest = std::function<ModuleRequest(const Values &)>;
 struct Command {
     std::string name;
     std::string help;
-    std::string footer = {};
-    std::vector<Argument> arguments = {};
-    std::vector<Command> subcommands = {};  // when not empty, exactly one of them must follow
-    Run run = {};                           // for a command without subcommands
-    BuildRequest request = {};              // module commands: what `run` sends
+    std::string footer               = {};
+    std::vector<Argument> arguments  = {};
+    std::vector<Command> subcommands = {}; // when not empty, exactly one of them must follow
+    Run run                          = {}; // for a command without subcommands
+    BuildRequest request             = {}; // module commands: what `run` sends
 };
 
 // The commands that make the module or the alarm host do something, each
@@ -76,4 +76,4 @@ struct Command {
 // request is sent.
 std::vector<Command> ModuleCommands();
 
-}  // namespace zal::tools
+} // namespace zal::tools

@@ -6,15 +6,15 @@ namespace zal::tools {
 
 namespace {
 
-constexpr int kHostZones = 16;
-constexpr int kModuleZones = 8;
-constexpr int kOutputChannels = 16;
+constexpr int kHostZones            = 16;
+constexpr int kModuleZones          = 8;
+constexpr int kOutputChannels       = 16;
 constexpr std::size_t kProgramBytes = 8;
 // The module reads resetMode 0 as "the network settings too".
 constexpr int32_t kResetWithNetwork = 0;
 constexpr int32_t kResetKeepNetwork = 1;
 
-}  // namespace
+} // namespace
 
 int ParseTarget(const std::string &text) {
     static constexpr NamedValue kTargets[] = {{"host", TARGET_ALARM_HOST}, {"module", TARGET_M360}};
@@ -24,17 +24,16 @@ int ParseTarget(const std::string &text) {
 TargetPara TargetRecord(const std::string &target) { return TargetPara{ParseTarget(target)}; }
 
 BypassPara BypassRecord(const std::string &target, const std::string &zoneText) {
-    const int t = ParseTarget(target);
+    const int t     = ParseTarget(target);
     const bool host = t == TARGET_ALARM_HOST;
-    const int zone = ParseNumber(host ? "zone on the alarm host" : "zone on the module", zoneText, 1,
+    const int zone  = ParseNumber(host ? "zone on the alarm host" : "zone on the module", zoneText, 1,
                                  host ? kHostZones : kModuleZones);
     return BypassPara{static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(zone)};
 }
 
 ProgramDataPara ProgramDataRecord(const std::vector<std::string> &bytes) {
     if (bytes.size() != kProgramBytes) {
-        throw ArgumentError("data", "exactly 8 bytes (0-255 each) are needed, got " +
-                                        std::to_string(bytes.size()));
+        throw ArgumentError("data", "exactly 8 bytes (0-255 each) are needed, got " + std::to_string(bytes.size()));
     }
     ProgramDataPara record{};
     for (std::size_t i = 0; i < kProgramBytes; ++i) {
@@ -52,4 +51,4 @@ AlarmOutputPara AlarmOutputRecord(const std::string &channel, const std::string 
                            static_cast<std::uint8_t>(ParseOnOff("action", action) ? 1 : 0)};
 }
 
-}  // namespace zal::tools
+} // namespace zal::tools

@@ -22,4 +22,4 @@ FactoryResetPara FactoryResetRecord(bool network);
 // Output channel 1-16, on or off.
 AlarmOutputPara AlarmOutputRecord(const std::string &channel, const std::string &action);
 
-}  // namespace zal::tools
+} // namespace zal::tools

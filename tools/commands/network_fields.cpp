@@ -8,8 +8,7 @@ namespace zal::tools {
 namespace {
 
 std::string Dotted(const std::uint8_t (&a)[4]) {
-    return std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." +
-           std::to_string(a[3]);
+    return std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." + std::to_string(a[3]);
 }
 
 std::string Mac(const NetworkPara &r) {
@@ -37,14 +36,12 @@ Edit<NetworkPara> PortEdit(const std::string &argument, const std::string &text)
 }
 
 constexpr RecordField<NetworkPara> kNetworkFields[] = {
-    {"ip", "dotted IPv4 address", [](const NetworkPara &r) { return Dotted(r.ip); },
-     AddressEdit<&NetworkPara::ip>},
+    {"ip", "dotted IPv4 address", [](const NetworkPara &r) { return Dotted(r.ip); }, AddressEdit<&NetworkPara::ip>},
     {"mask", "dotted IPv4 address", [](const NetworkPara &r) { return Dotted(r.mask); },
      AddressEdit<&NetworkPara::mask>},
     {"gateway", "dotted IPv4 address", [](const NetworkPara &r) { return Dotted(r.gateway); },
      AddressEdit<&NetworkPara::gateway>},
-    {"port", "1-65535", [](const NetworkPara &r) { return std::to_string(r.port); },
-     PortEdit<&NetworkPara::port>},
+    {"port", "1-65535", [](const NetworkPara &r) { return std::to_string(r.port); }, PortEdit<&NetworkPara::port>},
     {"mac", "read only", Mac, nullptr},
     {"remote-ip", "dotted IPv4 address", [](const NetworkPara &r) { return Dotted(r.remoteIp); },
      AddressEdit<&NetworkPara::remoteIp>},
@@ -52,8 +49,8 @@ constexpr RecordField<NetworkPara> kNetworkFields[] = {
      PortEdit<&NetworkPara::remotePort>},
 };
 
-}  // namespace
+} // namespace
 
 std::span<const RecordField<NetworkPara>> NetworkFields() { return kNetworkFields; }
 
-}  // namespace zal::tools
+} // namespace zal::tools

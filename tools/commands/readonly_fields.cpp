@@ -8,22 +8,19 @@ namespace zal::tools {
 
 namespace {
 
-constexpr NamedValue kYesNo[] = {{"no", 0}, {"yes", 1}};
+constexpr NamedValue kYesNo[]      = {{"no", 0}, {"yes", 1}};
 constexpr NamedValue kCommStates[] = {
     {"normal", 0}, {"no communication", 1}, {"the alarm host does not recognise the M360", 2}};
 
-template <std::uint8_t AlarmHostStatePara::*Field>
-std::string YesNo(const AlarmHostStatePara &r) {
+template <std::uint8_t AlarmHostStatePara::*Field> std::string YesNo(const AlarmHostStatePara &r) {
     return NameOf(r.*Field, kYesNo);
 }
 
-template <std::uint8_t (AlarmHostStatePara::*Field)[2]>
-std::string HostZoneList(const AlarmHostStatePara &r) {
+template <std::uint8_t (AlarmHostStatePara::*Field)[2]> std::string HostZoneList(const AlarmHostStatePara &r) {
     return NumberListText(zal::records::HostZoneMask(r.*Field), zal::records::kHostZones);
 }
 
-template <std::uint8_t AlarmHostStatePara::*Field>
-std::string ModuleZoneList(const AlarmHostStatePara &r) {
+template <std::uint8_t AlarmHostStatePara::*Field> std::string ModuleZoneList(const AlarmHostStatePara &r) {
     return NumberListText(r.*Field, zal::records::kModuleZones);
 }
 
@@ -36,8 +33,7 @@ constexpr RecordField<AlarmHostStatePara> kStateFields[] = {
     {"module-alarm", "", ModuleZoneList<&AlarmHostStatePara::moduleAlarm>, nullptr},
     {"host-fault", "", HostZoneList<&AlarmHostStatePara::hostFault>, nullptr},
     {"programming", "", YesNo<&AlarmHostStatePara::programming>, nullptr},
-    {"comm-state", "", [](const AlarmHostStatePara &r) { return NameOf(r.commState, kCommStates); },
-     nullptr},
+    {"comm-state", "", [](const AlarmHostStatePara &r) { return NameOf(r.commState, kCommStates); }, nullptr},
 };
 
 // Single-byte text up to the first zero or the end of the field; bytes that
@@ -60,14 +56,15 @@ std::string VersionText(const VersionPara &r) {
 constexpr RecordField<VersionPara> kVersionFields[] = {{"version", "", VersionText, nullptr}};
 
 constexpr RecordField<RelayStatePara> kRelayFields[] = {
-    {"relays-on", "", [](const RelayStatePara &r) { return NumberListText(zal::records::RelayMask(r), zal::records::kRelays); },
+    {"relays-on", "",
+     [](const RelayStatePara &r) { return NumberListText(zal::records::RelayMask(r), zal::records::kRelays); },
      nullptr},
 };
 
-}  // namespace
+} // namespace
 
 std::span<const RecordField<AlarmHostStatePara>> StateFields() { return kStateFields; }
 std::span<const RecordField<VersionPara>> VersionFields() { return kVersionFields; }
 std::span<const RecordField<RelayStatePara>> RelayFields() { return kRelayFields; }
 
-}  // namespace zal::tools
+} // namespace zal::tools

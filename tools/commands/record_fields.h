@@ -11,13 +11,11 @@
 
 namespace zal::tools {
 
-template <typename Record>
-using Edit = std::function<void(Record &)>;
+template <typename Record> using Edit = std::function<void(Record &)>;
 
-template <typename Record>
-struct RecordField {
-    const char *name;    // printed by `get`; `set` takes it as --name
-    const char *values;  // what `set` accepts, for the help
+template <typename Record> struct RecordField {
+    const char *name;   // printed by `get`; `set` takes it as --name
+    const char *values; // what `set` accepts, for the help
     std::string (*print)(const Record &);
     // Checks the text and returns the change it means; throws ArgumentError
     // naming `argument`. nullptr for fields the module reports but does not take.
@@ -32,11 +30,10 @@ std::span<const RecordField<VersionPara>> VersionFields();
 std::span<const RecordField<RelayStatePara>> RelayFields();
 
 // "name: value" lines, one per field.
-template <typename Record>
-std::string FieldLines(const Record &r, std::span<const RecordField<Record>> fields) {
+template <typename Record> std::string FieldLines(const Record &r, std::span<const RecordField<Record>> fields) {
     std::string out;
     for (const auto &f : fields) out += std::string(f.name) + ": " + f.print(r) + "\n";
     return out;
 }
 
-}  // namespace zal::tools
+} // namespace zal::tools

@@ -16,4 +16,4 @@ std::string ExchangeResultText(std::int32_t result);
 // A qmrCreate result other than 0.
 std::string ConnectResultText(std::int32_t result, const std::string &address, int port);
 
-}  // namespace zal::tools
+} // namespace zal::tools

@@ -13,8 +13,7 @@ using zal::records::kPortTypes;
 using zal::records::kStopBits;
 
 // A byte field holding the code of one of `Names`.
-template <std::uint8_t SerialPara::*Field, const auto &Names>
-std::string CodeText(const SerialPara &r) {
+template <std::uint8_t SerialPara::*Field, const auto &Names> std::string CodeText(const SerialPara &r) {
     return NameOf(r.*Field, Names);
 }
 
@@ -29,16 +28,13 @@ constexpr RecordField<SerialPara> kSerialFields[] = {
      CodeEdit<&SerialPara::portType, kPortTypes>},
     {"baud", "1200|2400|4800|9600|19200|38400|57600", CodeText<&SerialPara::baudIndex, kBaudRates>,
      CodeEdit<&SerialPara::baudIndex, kBaudRates>},
-    {"data-bits", "6|7|8", CodeText<&SerialPara::dataBits, kDataBits>,
-     CodeEdit<&SerialPara::dataBits, kDataBits>},
-    {"parity", "none|odd|even", CodeText<&SerialPara::parity, kParities>,
-     CodeEdit<&SerialPara::parity, kParities>},
-    {"stop-bits", "1|2", CodeText<&SerialPara::stopBits, kStopBits>,
-     CodeEdit<&SerialPara::stopBits, kStopBits>},
+    {"data-bits", "6|7|8", CodeText<&SerialPara::dataBits, kDataBits>, CodeEdit<&SerialPara::dataBits, kDataBits>},
+    {"parity", "none|odd|even", CodeText<&SerialPara::parity, kParities>, CodeEdit<&SerialPara::parity, kParities>},
+    {"stop-bits", "1|2", CodeText<&SerialPara::stopBits, kStopBits>, CodeEdit<&SerialPara::stopBits, kStopBits>},
 };
 
-}  // namespace
+} // namespace
 
 std::span<const RecordField<SerialPara>> SerialFields() { return kSerialFields; }
 
-}  // namespace zal::tools
+} // namespace zal::tools

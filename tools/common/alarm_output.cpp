@@ -10,8 +10,8 @@ namespace {
 
 std::string DataHex(const AlarmRcvInfo &r) {
     static constexpr char kHex[] = "0123456789abcdef";
-    const std::uint32_t dataLen = r.dataLen;  // a copy: the record is packed
-    const std::uint32_t n = std::min<std::uint32_t>(dataLen, ALARM_CARRIED_DATA_SIZE);
+    const std::uint32_t dataLen  = r.dataLen; // a copy: the record is packed
+    const std::uint32_t n        = std::min<std::uint32_t>(dataLen, ALARM_CARRIED_DATA_SIZE);
     std::string out;
     out.reserve(2 * n);
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -21,17 +21,15 @@ std::string DataHex(const AlarmRcvInfo &r) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
-std::string AlarmTextLine(int row, const AlarmRcvInfo &r, std::time_t now,
-                          zal::alarmtext::PortDisplayMode mode) {
+std::string AlarmTextLine(int row, const AlarmRcvInfo &r, std::time_t now, zal::alarmtext::PortDisplayMode mode) {
     const auto t = zal::alarmtext::MakeAlarmRow(r, now, mode);
-    return std::to_string(row) + "\t" + t.time + "\t" + t.event + "\t" + t.deviceIp + "\t" +
-           t.deviceNo + "\t" + t.channel;
+    return std::to_string(row) + "\t" + t.time + "\t" + t.event + "\t" + t.deviceIp + "\t" + t.deviceNo + "\t" +
+           t.channel;
 }
 
-nlohmann::json AlarmJson(int row, const AlarmRcvInfo &r, std::time_t now,
-                         zal::alarmtext::PortDisplayMode mode) {
+nlohmann::json AlarmJson(int row, const AlarmRcvInfo &r, std::time_t now, zal::alarmtext::PortDisplayMode mode) {
     const auto t = zal::alarmtext::MakeAlarmRow(r, now, mode);
     // Copies: the record is packed, and json takes its values by reference.
     const std::uint32_t code = r.code, time = r.time, dataLen = r.dataLen, extra = r.extra;
@@ -61,4 +59,4 @@ nlohmann::json AlarmJson(int row, const AlarmRcvInfo &r, std::time_t now,
     };
 }
 
-}  // namespace zal::tools
+} // namespace zal::tools

@@ -13,11 +13,9 @@
 namespace zal::tools {
 
 // "row<TAB>time<TAB>event<TAB>device IP<TAB>device number<TAB>channel".
-std::string AlarmTextLine(int row, const AlarmRcvInfo &r, std::time_t now,
-                          zal::alarmtext::PortDisplayMode mode);
+std::string AlarmTextLine(int row, const AlarmRcvInfo &r, std::time_t now, zal::alarmtext::PortDisplayMode mode);
 
 // {"row", "record": {raw fields, data as hex}, "texts": {the columns}}.
-nlohmann::json AlarmJson(int row, const AlarmRcvInfo &r, std::time_t now,
-                         zal::alarmtext::PortDisplayMode mode);
+nlohmann::json AlarmJson(int row, const AlarmRcvInfo &r, std::time_t now, zal::alarmtext::PortDisplayMode mode);
 
-}  // namespace zal::tools
+} // namespace zal::tools

@@ -15,11 +15,11 @@ void OnStopSignal(int) {
     if (fd >= 0) Poke(fd);
 }
 
-}  // namespace
+} // namespace
 
 StopSignals::StopSignals(int wakeFd) {
     g_wakeFd = wakeFd;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &oldInt_);
@@ -32,4 +32,4 @@ StopSignals::~StopSignals() {
     g_wakeFd = -1;
 }
 
-}  // namespace zal::tools
+} // namespace zal::tools

@@ -11,12 +11,12 @@ class StopSignals {
 public:
     explicit StopSignals(int wakeFd);
     ~StopSignals();
-    StopSignals(const StopSignals &) = delete;
+    StopSignals(const StopSignals &)            = delete;
     StopSignals &operator=(const StopSignals &) = delete;
 
 private:
-    struct sigaction oldInt_{};
-    struct sigaction oldTerm_{};
+    struct sigaction oldInt_ {};
+    struct sigaction oldTerm_ {};
 };
 
-}  // namespace zal::tools
+} // namespace zal::tools

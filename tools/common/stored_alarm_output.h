@@ -17,4 +17,4 @@ std::string StoredAlarmLine(const zal::alarmlog::StoredAlarm &a);
 // `listen`'s JSON with "module" and "received" (milliseconds since 1970 UTC).
 nlohmann::json StoredAlarmJson(const zal::alarmlog::StoredAlarm &a);
 
-}  // namespace zal::tools
+} // namespace zal::tools

@@ -11,7 +11,7 @@
 namespace zal::tools {
 
 inline void Poke(int fd) {
-    const char byte = 1;
+    const char byte                  = 1;
     [[maybe_unused]] const ssize_t n = write(fd, &byte, 1);
 }
 
@@ -24,7 +24,7 @@ public:
         close(fds_[0]);
         close(fds_[1]);
     }
-    WakePipe(const WakePipe &) = delete;
+    WakePipe(const WakePipe &)            = delete;
     WakePipe &operator=(const WakePipe &) = delete;
 
     int ReadFd() const { return fds_[0]; }
@@ -40,4 +40,4 @@ private:
     int fds_[2] = {-1, -1};
 };
 
-}  // namespace zal::tools
+} // namespace zal::tools

@@ -4,11 +4,9 @@
 
 namespace shots {
 
-bool CauseAlarms(std::uint16_t modulePort)
-{
+bool CauseAlarms(std::uint16_t modulePort) {
     DeviceHandle handle = 0;
-    if (qmrCreate("127.0.0.1", static_cast<std::int32_t>(modulePort), &handle) != 0)
-        return false;
+    if (qmrCreate("127.0.0.1", static_cast<std::int32_t>(modulePort), &handle) != 0) return false;
     TargetPara host{0};
     BypassPara zone{0, 3};
     AlarmOutputPara output{2, 1};

@@ -7,9 +7,9 @@
 namespace shots {
 
 // The pictures of the configuration pages, in the tree's order.
-inline constexpr const char* kPageFiles[] = {"config_serial", "config_alarmhost", "config_network",
-                                             "config_command", "config_state"};
-inline constexpr int kCommandPage = 3;
+inline constexpr const char *kPageFiles[] = {"config_serial", "config_alarmhost", "config_network", "config_command",
+                                             "config_state"};
+inline constexpr int kCommandPage         = 3;
 
 // Rows the viewer shows before its picture is taken.
 inline constexpr int kAlarmsWanted = 8;

@@ -12,6 +12,6 @@
 namespace shots {
 
 // False when a window cannot be read or the file not written.
-bool SaveWindows(HWND dialog, const std::vector<HWND>& floating, const std::wstring& path);
+bool SaveWindows(HWND dialog, const std::vector<HWND> &floating, const std::wstring &path);
 
 } // namespace shots

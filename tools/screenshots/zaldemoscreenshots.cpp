@@ -43,65 +43,53 @@ using res::demo_main::IDC_LOGIN;
 QDir g_out;
 bool g_failed = false;
 
-void Fail(const char* what)
-{
+void Fail(const char *what) {
     std::fprintf(stderr, "zalDemoScreenshots: %s\n", what);
     g_failed = true;
 }
 
 // Lets queued work (page loads, repaints, alarm notifications) happen.
-void Settle(int ms = 100)
-{
+void Settle(int ms = 100) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms)
-{
+bool WaitFor(const std::function<bool()> &done, int ms) {
     for (int waited = 0; waited < ms; waited += 50) {
-        if (done())
-            return true;
+        if (done()) return true;
         Settle(50);
     }
     return done();
 }
 
-template <class T>
-T* Control(QWidget* dialog, int id)
-{
-    for (T* control : dialog->findChildren<T*>()) {
-        if (control->property("zalControlId").toInt() == id)
-            return control;
+template <class T> T *Control(QWidget *dialog, int id) {
+    for (T *control : dialog->findChildren<T *>()) {
+        if (control->property("zalControlId").toInt() == id) return control;
     }
     return nullptr;
 }
 
 // The window as shown, with the windows that float over it (an open list, a
 // tooltip) drawn where they are.
-void Save(QWidget* window, const char* name, const std::vector<QWidget*>& floating = {})
-{
+void Save(QWidget *window, const char *name, const std::vector<QWidget *> &floating = {}) {
     Settle();
     const QPoint origin = window->mapToGlobal(QPoint(0, 0));
     QRect canvas(QPoint(0, 0), window->size());
-    for (QWidget* w : floating)
-        canvas |= QRect(w->mapToGlobal(QPoint(0, 0)) - origin, w->size());
+    for (QWidget *w : floating) canvas |= QRect(w->mapToGlobal(QPoint(0, 0)) - origin, w->size());
     QImage image(canvas.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.drawPixmap(-canvas.topLeft(), window->grab());
-    for (QWidget* w : floating)
-        painter.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - origin - canvas.topLeft(), w->grab());
+    for (QWidget *w : floating) painter.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - origin - canvas.topLeft(), w->grab());
     painter.end();
     const QString path = g_out.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-    if (!image.save(path))
-        Fail("cannot write a picture");
+    if (!image.save(path)) Fail("cannot write a picture");
     std::printf("%s\n", qPrintable(path));
 }
 
-void Click(QWidget* dialog, int id)
-{
-    auto* button = Control<QAbstractButton>(dialog, id);
+void Click(QWidget *dialog, int id) {
+    auto *button = Control<QAbstractButton>(dialog, id);
     if (button == nullptr || !button->isEnabled()) {
         Fail("a button is missing or disabled");
         return;
@@ -109,9 +97,8 @@ void Click(QWidget* dialog, int id)
     button->click();
 }
 
-void ShowEveryPage(QWidget* config)
-{
-    auto* tree = Control<QTreeWidget>(config, IDC_PAGE_TREE);
+void ShowEveryPage(QWidget *config) {
+    auto *tree = Control<QTreeWidget>(config, IDC_PAGE_TREE);
     if (tree == nullptr || tree->topLevelItemCount() != 5) {
         Fail("the configuration dialog has no page tree");
         config->close();
@@ -123,7 +110,7 @@ void ShowEveryPage(QWidget* config)
     }
     // The command page's alarm-output list, dropped down.
     tree->setCurrentItem(tree->topLevelItem(shots::kCommandPage));
-    if (auto* outputs = Control<QComboBox>(config, IDC_OUTPUT_CHANNEL); outputs != nullptr) {
+    if (auto *outputs = Control<QComboBox>(config, IDC_OUTPUT_CHANNEL); outputs != nullptr) {
         outputs->showPopup();
         Save(config, "config_command_list", {outputs->view()->window()});
         outputs->hidePopup();
@@ -131,38 +118,32 @@ void ShowEveryPage(QWidget* config)
     config->close();
 }
 
-QWidget* ShownToolTip()
-{
+QWidget *ShownToolTip() {
     Settle();
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->inherits("QTipLabel"))
-            return w;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->inherits("QTipLabel")) return w;
     }
     return nullptr;
 }
 
 // The row with the longest event text: a status report.
-QTreeWidgetItem* LongestReport(QTreeWidget& list)
-{
-    QTreeWidgetItem* longest = nullptr;
+QTreeWidgetItem *LongestReport(QTreeWidget &list) {
+    QTreeWidgetItem *longest = nullptr;
     for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = list.topLevelItem(i);
-        if (longest == nullptr || item->text(2).size() > longest->text(2).size())
-            longest = item;
+        QTreeWidgetItem *item = list.topLevelItem(i);
+        if (longest == nullptr || item->text(2).size() > longest->text(2).size()) longest = item;
     }
     return longest;
 }
 
-void WatchAlarms(QWidget* viewer, std::uint16_t modulePort)
-{
-    auto* list = Control<QTreeWidget>(viewer, IDC_ALARM_LIST);
+void WatchAlarms(QWidget *viewer, std::uint16_t modulePort) {
+    auto *list = Control<QTreeWidget>(viewer, IDC_ALARM_LIST);
     if (list == nullptr) {
         Fail("the viewer has no list");
         viewer->close();
         return;
     }
-    if (!shots::CauseAlarms(modulePort))
-        Fail("cannot reach the module simulator");
+    if (!shots::CauseAlarms(modulePort)) Fail("cannot reach the module simulator");
     if (!WaitFor([list] { return list->topLevelItemCount() >= shots::kAlarmsWanted; }, 20000))
         Fail("too few alarms arrived");
     list->setCurrentItem(list->topLevelItem(0));
@@ -172,38 +153,37 @@ void WatchAlarms(QWidget* viewer, std::uint16_t modulePort)
     const QRect cell = list->visualRect(list->model()->index(0, 2));
     QHelpEvent hover(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
     QApplication::sendEvent(list->viewport(), &hover);
-    if (QWidget* tip = ShownToolTip(); tip != nullptr)
+    if (QWidget *tip = ShownToolTip(); tip != nullptr)
         Save(viewer, "viewer_tooltip", {tip});
     else
         Fail("no tooltip over a cut cell");
     QToolTip::hideText();
 
-    if (QTreeWidgetItem* report = LongestReport(*list); report != nullptr) {
-        WhenModalOpensOver(viewer, [](QWidget* detail) {
+    if (QTreeWidgetItem *report = LongestReport(*list); report != nullptr) {
+        WhenModalOpensOver(viewer, [](QWidget *detail) {
             Save(detail, "viewer_detail");
             detail->close();
         });
-        emit static_cast<ui::qt::ListView*>(list)->RowDoubleClicked(list->indexOfTopLevelItem(report));
+        emit static_cast<ui::qt::ListView *>(list)->RowDoubleClicked(list->indexOfTopLevelItem(report));
     }
     viewer->close();
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     QApplication app(argc, argv);
     if (argc != 4) {
         std::fprintf(stderr, "usage: zalDemoScreenshots OUTPUT_DIR MODULE_PORT ALARM_PORT\n");
         return 2;
     }
-    g_out = QDir(QString::fromLocal8Bit(argv[1]));
+    g_out                 = QDir(QString::fromLocal8Bit(argv[1]));
     const auto modulePort = static_cast<std::uint16_t>(std::atoi(argv[2]));
-    const auto alarmPort = static_cast<std::uint32_t>(std::atoi(argv[3]));
+    const auto alarmPort  = static_cast<std::uint32_t>(std::atoi(argv[3]));
 
     // A message box means the session went wrong: say so instead of
     // waiting for someone to press OK. Nothing here may hang a script.
-    ui::SetMessageBoxHandler([](const ui::MessageBoxRequest& request) {
+    ui::SetMessageBoxHandler([](const ui::MessageBoxRequest &request) {
         Fail(("message box: " + request.text).c_str());
         return ui::kIdOk;
     });
@@ -214,13 +194,13 @@ int main(int argc, char** argv)
 
     CzalAlarmHostDemoDlg demo(nullptr, modulePort, alarmPort);
     demo.SetStartAddress({127, 0, 0, 1});
-    QWidget* window = ui::qt::Widget(demo);
-    WhenModalOpensOver(nullptr, [&](QWidget*) {
+    QWidget *window = ui::qt::Widget(demo);
+    WhenModalOpensOver(nullptr, [&](QWidget *) {
         Click(window, IDC_LOGIN);
         Save(window, "demo_logged_in");
         WhenModalOpensOver(window, ShowEveryPage);
         Click(window, IDC_CONFIG);
-        WhenModalOpensOver(window, [modulePort](QWidget* viewer) { WatchAlarms(viewer, modulePort); });
+        WhenModalOpensOver(window, [modulePort](QWidget *viewer) { WatchAlarms(viewer, modulePort); });
         Click(window, IDC_ALARM_VIEW);
         window->close();
     });

@@ -38,24 +38,22 @@ using res::demo_main::IDC_MODULE_ADDRESS;
 
 constexpr int kEventColumn = 2;
 
-constexpr char kDemoCaption[] = "zalAlarmHostDemo";
+constexpr char kDemoCaption[]       = "zalAlarmHostDemo";
 constexpr char kModuleAddressText[] = "127.0.0.1"; // the configuration dialog's caption too
-constexpr char kViewerCaption[] = "报警信息查看";
-constexpr char kDetailCaption[] = "报警详情";
+constexpr char kViewerCaption[]     = "报警信息查看";
+constexpr char kDetailCaption[]     = "报警详情";
 
 std::wstring g_out;
 bool g_failed = false;
 
-void Fail(const std::string& what)
-{
+void Fail(const std::string &what) {
     std::fprintf(stderr, "zalDemoScreenshots: %s\n", what.c_str());
     g_failed = true;
 }
 
 // The dialog without its frame, with the windows that float over it (an
 // open list) where they are.
-void Save(HWND window, const char* name, const std::vector<HWND>& floating = {})
-{
+void Save(HWND window, const char *name, const std::vector<HWND> &floating = {}) {
     const std::wstring path = g_out + L"\\" + ui::win32::Utf16(name) + L".bmp";
     if (!shots::SaveWindows(window, floating, path)) {
         Fail(std::string("cannot save ") + name);
@@ -65,8 +63,7 @@ void Save(HWND window, const char* name, const std::vector<HWND>& floating = {})
 }
 
 // The user picks page `page` in the tree.
-bool OpenPage(HWND config, int page)
-{
+bool OpenPage(HWND config, int page) {
     const std::vector<HTREEITEM> pages = wintest::TreeRoots(config, IDC_PAGE_TREE);
     if (pages.size() != std::size(shots::kPageFiles)) {
         Fail("the configuration dialog does not list five pages");
@@ -79,8 +76,7 @@ bool OpenPage(HWND config, int page)
 // Each page in turn as the user picks it in the tree, then the command
 // page's alarm-output list dropped down. Every picture is its own step, so
 // that the dialog has painted what the step before changed.
-void ShowEveryPage(HWND demo)
-{
+void ShowEveryPage(HWND demo) {
     wintest::ModalScript script;
     for (int page = 0; page < static_cast<int>(std::size(shots::kPageFiles)); ++page) {
         script.OnDialog(kModuleAddressText, [page](HWND config) { OpenPage(config, page); });
@@ -106,16 +102,15 @@ void ShowEveryPage(HWND demo)
 }
 
 // The row with the longest event text: a status report.
-int LongestReport(HWND viewer)
-{
-    int longest = -1;
+int LongestReport(HWND viewer) {
+    int longest        = -1;
     std::size_t length = 0;
     for (int row = 0; row < wintest::RowCount(viewer, IDC_ALARM_LIST); ++row) {
         // Measured in UTF-16 units, as the Qt program measures it.
         const std::size_t here = ui::win32::Utf16(wintest::CellText(viewer, IDC_ALARM_LIST, row, kEventColumn)).size();
         if (longest < 0 || here > length) {
             longest = row;
-            length = here;
+            length  = here;
         }
     }
     return longest;
@@ -123,14 +118,12 @@ int LongestReport(HWND viewer)
 
 // The viewer filling with alarms, the newest selected, then the detail view
 // that a double click on the longest report opens.
-void WatchAlarms(HWND demo, std::uint16_t modulePort)
-{
+void WatchAlarms(HWND demo, std::uint16_t modulePort) {
     wintest::ModalScript script;
     script
         .OnDialog(kViewerCaption,
                   [modulePort](HWND) {
-                      if (!shots::CauseAlarms(modulePort))
-                          Fail("cannot reach the module simulator");
+                      if (!shots::CauseAlarms(modulePort)) Fail("cannot reach the module simulator");
                   })
         .When(
             [] {
@@ -142,7 +135,8 @@ void WatchAlarms(HWND demo, std::uint16_t modulePort)
         .OnDialog(kViewerCaption, [](HWND viewer) {
             const int report = LongestReport(viewer);
             wintest::ModalScript detail;
-            detail.OnDialog(kDetailCaption, [](HWND) {}) // painted by the next step
+            detail
+                .OnDialog(kDetailCaption, [](HWND) {}) // painted by the next step
                 .OnDialog(kDetailCaption, [](HWND window) {
                     Save(window, "viewer_detail");
                     wintest::Click(window, IDOK);
@@ -159,50 +153,48 @@ void WatchAlarms(HWND demo, std::uint16_t modulePort)
 
 namespace wintest {
 
-void ReportScriptFailure(const std::string& what) { Fail(what); }
+void ReportScriptFailure(const std::string &what) { Fail(what); }
 
 } // namespace wintest
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     ui::ApplicationScope application(argc, argv);
     if (argc != 4) {
         std::fprintf(stderr, "usage: zalDemoScreenshots OUTPUT_FOLDER MODULE_PORT ALARM_PORT\n");
         return 2;
     }
-    g_out = ui::win32::Utf16(argv[1]);
+    g_out                 = ui::win32::Utf16(argv[1]);
     const auto modulePort = static_cast<std::uint16_t>(std::atoi(argv[2]));
-    const auto alarmPort = static_cast<std::uint32_t>(std::atoi(argv[3]));
+    const auto alarmPort  = static_cast<std::uint32_t>(std::atoi(argv[3]));
 
     // A message box of the demo means the session went wrong: say so
     // instead of waiting for someone to press OK.
-    ui::SetMessageBoxHandler([](const ui::MessageBoxRequest& request) {
+    ui::SetMessageBoxHandler([](const ui::MessageBoxRequest &request) {
         Fail("message box: " + request.text);
         return ui::kIdOk;
     });
 
     CzalAlarmHostDemoDlg demo(nullptr, modulePort, alarmPort);
     demo.SetStartAddress({127, 0, 0, 1});
-    const bool done =
-        wintest::ModalScript()
-            .OnDialog(kDemoCaption,
-                      [](HWND window) {
-                          // Typed over whatever the demo starts with: only this host is reached.
-                          wintest::TypeAddress(window, IDC_MODULE_ADDRESS, {127, 0, 0, 1});
-                          wintest::Click(window, IDC_LOGIN);
-                      })
-            .OnDialog(kDemoCaption,
-                      [modulePort](HWND window) {
-                          if (!IsWindowEnabled(GetDlgItem(window, IDC_CONFIG))) {
-                              Fail("the log-in failed");
-                              PostMessageW(window, WM_CLOSE, 0, 0);
-                              return;
-                          }
-                          Save(window, "demo_logged_in");
-                          ShowEveryPage(window);
-                          WatchAlarms(window, modulePort);
-                          PostMessageW(window, WM_CLOSE, 0, 0);
-                      })
-            .Run([&] { demo.DoModal(); }, 120000);
+    const bool done = wintest::ModalScript()
+                          .OnDialog(kDemoCaption,
+                                    [](HWND window) {
+                                        // Typed over whatever the demo starts with: only this host is reached.
+                                        wintest::TypeAddress(window, IDC_MODULE_ADDRESS, {127, 0, 0, 1});
+                                        wintest::Click(window, IDC_LOGIN);
+                                    })
+                          .OnDialog(kDemoCaption,
+                                    [modulePort](HWND window) {
+                                        if (!IsWindowEnabled(GetDlgItem(window, IDC_CONFIG))) {
+                                            Fail("the log-in failed");
+                                            PostMessageW(window, WM_CLOSE, 0, 0);
+                                            return;
+                                        }
+                                        Save(window, "demo_logged_in");
+                                        ShowEveryPage(window);
+                                        WatchAlarms(window, modulePort);
+                                        PostMessageW(window, WM_CLOSE, 0, 0);
+                                    })
+                          .Run([&] { demo.DoModal(); }, 120000);
     return done && !g_failed ? 0 : 1;
 }

@@ -23,7 +23,7 @@ inline INT_PTR CALLBACK InitOnly(HWND, UINT message, WPARAM, LPARAM) { return me
 // The enabled, visible dialog window of this thread on top of the others
 // (a modal dialog or message box disables its owner); with a caption, only
 // one with that caption. Null when there is none.
-HWND ActiveDialog(const std::string& caption = {});
+HWND ActiveDialog(const std::string &caption = {});
 // A child dialog (a page) of `dialog` that is shown, or null.
 HWND ShownPage(HWND dialog);
 
@@ -35,18 +35,18 @@ struct MessageBoxSeen {
     std::string buttons; // "ok", "okcancel", "yesno"
 };
 // False when `window` is not a message box.
-bool ReadMessageBox(HWND window, MessageBoxSeen& seen);
+bool ReadMessageBox(HWND window, MessageBoxSeen &seen);
 // The name MessageBoxSeen::icon gives `icon`.
 std::string IconName(ui::MessageIcon icon);
 
 std::string WindowText(HWND window);
 std::string ItemText(HWND dialog, int id);
 // The user types `text` over the control's text (EN_CHANGE follows).
-void Type(HWND dialog, int id, const std::string& text);
+void Type(HWND dialog, int id, const std::string &text);
 // The user presses the keys of `text` one by one in an edit box, after what
 // it holds: each key is a character message, which its limits and its
 // change handlers see (EN_CHANGE follows each).
-void TypeKeys(HWND dialog, int id, const std::string& text);
+void TypeKeys(HWND dialog, int id, const std::string &text);
 // The selected characters of an edit box.
 std::string SelectedText(HWND dialog, int id);
 // A click on a button or check box.
@@ -70,14 +70,14 @@ std::string CellText(HWND dialog, int id, int row, int column);
 // The four fields of an IPv4 address control, first octet first.
 std::array<int, 4> Address(HWND dialog, int id);
 // The user types an address into the control (EN_CHANGE follows).
-void TypeAddress(HWND dialog, int id, const std::array<int, 4>& octets);
+void TypeAddress(HWND dialog, int id, const std::array<int, 4> &octets);
 // The user clicks a list view's row, or double-clicks it.
 void ClickRow(HWND dialog, int id, int row);
 void DoubleClickRow(HWND dialog, int id, int row);
 
 // How a script whose steps did not all run in time is told: each program
 // that links the driver defines it (the tests fail the running test).
-void ReportScriptFailure(const std::string& what);
+void ReportScriptFailure(const std::string &what);
 
 // Steps run one after another from a timer of this thread while Run's call
 // blocks in a modal loop: each waits until `find` gives a window, then acts
@@ -86,13 +86,13 @@ void ReportScriptFailure(const std::string& what);
 // the call returns.
 class ModalScript {
 public:
-    ModalScript& When(std::function<HWND()> find, std::function<void(HWND)> act);
+    ModalScript &When(std::function<HWND()> find, std::function<void(HWND)> act);
     // Waits for the active dialog with `caption` (any, if empty).
-    ModalScript& OnDialog(const std::string& caption, std::function<void(HWND)> act);
+    ModalScript &OnDialog(const std::string &caption, std::function<void(HWND)> act);
     // Waits for a message box, records what it shows and presses `button`.
-    ModalScript& OnMessageBox(MessageBoxSeen& seen, int button = IDOK);
+    ModalScript &OnMessageBox(MessageBoxSeen &seen, int button = IDOK);
     // True when every step ran in time.
-    bool Run(const std::function<void()>& call, int timeoutMs = 30000);
+    bool Run(const std::function<void()> &call, int timeoutMs = 30000);
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
@@ -102,7 +102,7 @@ private:
     };
     std::deque<Step> m_steps;
     DWORD m_deadline = 0;
-    bool m_timedOut = false;
+    bool m_timedOut  = false;
 };
 
 } // namespace wintest

@@ -10,15 +10,15 @@ namespace ui {
 
 // The whole text of the cell at `index` when the cell cuts it short, else
 // an empty text.
-QString CutCellText(const QAbstractItemView& view, const QModelIndex& index);
+QString CutCellText(const QAbstractItemView &view, const QModelIndex &index);
 
 class CellToolTipDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 };
 
 } // namespace ui

@@ -8,8 +8,7 @@
 
 namespace ui {
 
-QStyle* ClassicStyle()
-{
+QStyle *ClassicStyle() {
     // A program may run one QApplication after another (qmrConfig called
     // from a C program makes one per call); the style dies with each.
     static QPointer<QStyle> style;
@@ -22,12 +21,10 @@ QStyle* ClassicStyle()
     return style;
 }
 
-void UseClassicStyle(QWidget* widget)
-{
-    QStyle* style = ClassicStyle();
+void UseClassicStyle(QWidget *widget) {
+    QStyle *style = ClassicStyle();
     widget->setStyle(style);
-    for (QWidget* inner : widget->findChildren<QWidget*>())
-        inner->setStyle(style);
+    for (QWidget *inner : widget->findChildren<QWidget *>()) inner->setStyle(style);
 }
 
 } // namespace ui

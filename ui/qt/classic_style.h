@@ -11,9 +11,9 @@ class QWidget;
 namespace ui {
 
 // One instance per QApplication, deleted with it.
-QStyle* ClassicStyle();
+QStyle *ClassicStyle();
 
 // Gives `widget` and every widget inside it the classic style.
-void UseClassicStyle(QWidget* widget);
+void UseClassicStyle(QWidget *widget);
 
 } // namespace ui

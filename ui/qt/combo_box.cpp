@@ -7,10 +7,9 @@
 
 namespace ui {
 
-ComboBox::ComboBox(int droppedHeight, QWidget* parent) : QComboBox(parent), m_droppedHeight(droppedHeight) {}
+ComboBox::ComboBox(int droppedHeight, QWidget *parent) : QComboBox(parent), m_droppedHeight(droppedHeight) {}
 
-void ComboBox::showPopup()
-{
+void ComboBox::showPopup() {
     // The items' height is known only once the list holds items in this
     // style and font; at least one item shows, as on Windows.
     const int itemHeight = count() > 0 ? view()->sizeHintForRow(0) : 0;
@@ -21,11 +20,9 @@ void ComboBox::showPopup()
     QComboBox::showPopup();
 }
 
-void ComboBox::keyPressEvent(QKeyEvent* event)
-{
+void ComboBox::keyPressEvent(QKeyEvent *event) {
     QComboBox::keyPressEvent(event);
-    if (isEditable() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
-        event->accept();
+    if (isEditable() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) event->accept();
 }
 
 } // namespace ui

@@ -14,14 +14,14 @@ class ComboBox : public QComboBox {
 public:
     // droppedHeight: pixels from the top of the closed box to the bottom of
     // the open list.
-    ComboBox(int droppedHeight, QWidget* parent);
+    ComboBox(int droppedHeight, QWidget *parent);
 
     int DroppedHeight() const { return m_droppedHeight; }
 
     void showPopup() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int m_droppedHeight;

@@ -11,18 +11,18 @@ class QWidget;
 
 namespace ui {
 
-void SetControlIdentity(QWidget* control, int id, ControlKind kind);
+void SetControlIdentity(QWidget *control, int id, ControlKind kind);
 
 // The control's identifier; 0 for a widget that is no template control,
 // which is what Windows reports for a top-level dialog.
-int ControlId(const QWidget* control);
+int ControlId(const QWidget *control);
 
 // "Static", "Edit", "Button", "ComboBox", "SysTreeView32", "SysListView32"
 // or "SysIPAddress32"; empty for other widgets.
-QString WindowClassName(const QWidget* control);
+QString WindowClassName(const QWidget *control);
 
 // Caption of a window, text of a label, button, group box or edit box.
-QString WindowText(const QWidget* control);
-void SetWindowText(QWidget* control, const QString& text);
+QString WindowText(const QWidget *control);
+void SetWindowText(QWidget *control, const QString &text);
 
 } // namespace ui

@@ -13,7 +13,7 @@ namespace ui {
 // One widget per template row, in template order (the order in which the
 // window system lists a dialog's children). Each carries its identifier and
 // kind (control_identity.h).
-std::vector<QWidget*> BuildControls(QWidget* parent, const std::vector<ControlTemplate>& controls,
-                                    const DialogUnits& units);
+std::vector<QWidget *> BuildControls(QWidget *parent, const std::vector<ControlTemplate> &controls,
+                                     const DialogUnits &units);
 
 } // namespace ui

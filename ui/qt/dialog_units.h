@@ -14,7 +14,7 @@ public:
     // baseX is the average width of the Latin letters (as Windows measures a
     // dialog font), baseY the height of a character cell of the face the
     // font names (see dialog_units.cpp).
-    static DialogUnits FromFont(const QFont& font);
+    static DialogUnits FromFont(const QFont &font);
 
     int BaseX() const { return m_baseX; }
     int BaseY() const { return m_baseY; }
@@ -28,6 +28,6 @@ private:
 };
 
 // The font a template names, mapped to one this platform has.
-QFont DialogFont(const std::string& face, int pointSize);
+QFont DialogFont(const std::string &face, int pointSize);
 
 } // namespace ui

@@ -12,8 +12,7 @@
 namespace ui::qt {
 namespace {
 
-Qt::WindowFlags PopupFlags()
-{
+Qt::WindowFlags PopupFlags() {
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
            Qt::WindowCloseButtonHint;
 }
@@ -22,8 +21,7 @@ class PostedMessage : public QEvent {
 public:
     explicit PostedMessage(std::uint32_t message) : QEvent(Type()), m_message(message) {}
 
-    static QEvent::Type Type()
-    {
+    static QEvent::Type Type() {
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }
@@ -35,9 +33,7 @@ private:
 
 } // namespace
 
-DialogWidget::DialogWidget(DialogWindow& window, QWidget* parent) : QDialog(parent, PopupFlags()), m_window(window)
-{
-}
+DialogWidget::DialogWidget(DialogWindow &window, QWidget *parent) : QDialog(parent, PopupFlags()), m_window(window) {}
 
 // Enter without a default button, Escape and the close box: the commands
 // OK and Cancel, as the Windows dialog manager sends them.
@@ -45,20 +41,16 @@ void DialogWidget::accept() { m_window.Command(kIdOk); }
 
 void DialogWidget::reject() { m_window.Command(kIdCancel); }
 
-void DialogWidget::PostFromAnyThread(std::uint32_t message)
-{
+void DialogWidget::PostFromAnyThread(std::uint32_t message) {
     // postEvent is safe from any thread and returns at once.
     QCoreApplication::postEvent(this, new PostedMessage(message));
 }
 
-void DialogWidget::customEvent(QEvent* event)
-{
-    if (event->type() == PostedMessage::Type())
-        m_window.Deliver(static_cast<PostedMessage*>(event)->Message());
+void DialogWidget::customEvent(QEvent *event) {
+    if (event->type() == PostedMessage::Type()) m_window.Deliver(static_cast<PostedMessage *>(event)->Message());
 }
 
-void DialogWidget::keyPressEvent(QKeyEvent* event)
-{
+void DialogWidget::keyPressEvent(QKeyEvent *event) {
     // A child dialog leaves Enter and Escape to the dialog it sits in.
     if (m_window.Owner().Template().style == DialogStyle::Child) {
         QWidget::keyPressEvent(event);
@@ -73,9 +65,8 @@ void DialogWidget::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void DialogWidget::contextMenuEvent(QContextMenuEvent* event)
-{
-    const std::vector<std::string>& texts = m_window.CommandTexts();
+void DialogWidget::contextMenuEvent(QContextMenuEvent *event) {
+    const std::vector<std::string> &texts = m_window.CommandTexts();
     if (texts.empty()) {
         QDialog::contextMenuEvent(event);
         return;
@@ -86,12 +77,10 @@ void DialogWidget::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-void DialogWidget::paintEvent(QPaintEvent* event)
-{
+void DialogWidget::paintEvent(QPaintEvent *event) {
     QDialog::paintEvent(event);
-    const auto& stripRow = m_window.GradientStrip();
-    if (!stripRow)
-        return;
+    const auto &stripRow = m_window.GradientStrip();
+    if (!stripRow) return;
     const QRect strip(stripRow->rect.x, stripRow->rect.y, stripRow->rect.width, stripRow->rect.height);
     QPainter painter(this);
     QLinearGradient gradient(strip.topLeft(), strip.topRight());
@@ -100,8 +89,7 @@ void DialogWidget::paintEvent(QPaintEvent* event)
     painter.fillRect(strip, gradient);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(strip.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     stripRow->text);
+    painter.drawText(strip.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, stripRow->text);
 }
 
 } // namespace ui::qt

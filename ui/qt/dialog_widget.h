@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-
 namespace ui::qt {
 
 class DialogWindow;
@@ -14,9 +13,9 @@ class DialogWindow;
 class DialogWidget : public QDialog {
     Q_OBJECT
 public:
-    DialogWidget(DialogWindow& window, QWidget* parent);
+    DialogWidget(DialogWindow &window, QWidget *parent);
 
-    DialogWindow& Window() const { return m_window; }
+    DialogWindow &Window() const { return m_window; }
 
     void accept() override;
     void reject() override;
@@ -25,13 +24,13 @@ public:
     void PostFromAnyThread(std::uint32_t message);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void customEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void customEvent(QEvent *event) override;
 
 private:
-    DialogWindow& m_window;
+    DialogWindow &m_window;
 };
 
 } // namespace ui::qt

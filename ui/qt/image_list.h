@@ -13,11 +13,11 @@ namespace ui {
 class ImageList {
 public:
     // Cuts `strip` into images `size` pixels wide and high, left to right.
-    ImageList(const QImage& strip, int size, QRgb keyColour);
+    ImageList(const QImage &strip, int size, QRgb keyColour);
 
     int Count() const { return static_cast<int>(m_images.size()); }
     // With the key colour turned transparent.
-    const QImage& Image(int index) const { return m_images.at(static_cast<std::size_t>(index)); }
+    const QImage &Image(int index) const { return m_images.at(static_cast<std::size_t>(index)); }
     QIcon Icon(int index) const;
 
 private:

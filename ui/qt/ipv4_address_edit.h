@@ -19,11 +19,11 @@ class Ipv4AddressEdit : public QFrame {
 public:
     using Octets = Ipv4Octets;
 
-    explicit Ipv4AddressEdit(QWidget* parent = nullptr);
+    explicit Ipv4AddressEdit(QWidget *parent = nullptr);
 
     // Blank fields read as 0.
     Octets Address() const;
-    void SetAddress(const Octets& octets);
+    void SetAddress(const Octets &octets);
     void Clear();
     bool IsBlank() const;
 
@@ -32,14 +32,14 @@ signals:
     void Changed();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     void OnFieldEdited(int index);
     void FocusField(int index, bool cursorAtEnd);
 
-    std::array<QLineEdit*, 4> m_fields{};
+    std::array<QLineEdit *, 4> m_fields{};
 };
 
 } // namespace ui

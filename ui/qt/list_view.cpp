@@ -7,8 +7,7 @@
 
 namespace ui::qt {
 
-ListView::ListView(QWidget* parent) : QTreeWidget(parent)
-{
+ListView::ListView(QWidget *parent) : QTreeWidget(parent) {
     setItemDelegate(new CellToolTipDelegate(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -19,18 +18,17 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent)
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void ListView::mousePressEvent(QMouseEvent* event)
-{
+void ListView::mousePressEvent(QMouseEvent *event) {
     m_earlierPress = m_lastPress;
-    m_lastPress = QPersistentModelIndex(indexAt(event->position().toPoint()));
+    m_lastPress    = QPersistentModelIndex(indexAt(event->position().toPoint()));
     QTreeWidget::mousePressEvent(event);
 }
 
-void ListView::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void ListView::mouseDoubleClickEvent(QMouseEvent *event) {
     // The window system delivers press, release, press, double click: the
     // double click began with the earlier of the two presses.
-    const QModelIndex began = m_earlierPress.isValid() ? QModelIndex(m_earlierPress) : indexAt(event->position().toPoint());
+    const QModelIndex began =
+        m_earlierPress.isValid() ? QModelIndex(m_earlierPress) : indexAt(event->position().toPoint());
     if (event->button() != Qt::LeftButton || !began.isValid()) {
         QTreeWidget::mouseDoubleClickEvent(event);
         return;

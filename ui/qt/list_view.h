@@ -13,15 +13,15 @@ namespace ui::qt {
 class ListView : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit ListView(QWidget* parent);
+    explicit ListView(QWidget *parent);
 
 signals:
     // `row`: where the row under the first click of the double click is now.
     void RowDoubleClicked(int row);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     // Rows under the last two presses; they follow their rows as rows are

@@ -9,6 +9,6 @@ class QStyle;
 namespace ui {
 
 // Width a message box needs to show `caption` whole in its title bar.
-int MessageBoxCaptionWidth(const QString& caption, const QFont& font, const QStyle& style);
+int MessageBoxCaptionWidth(const QString &caption, const QFont &font, const QStyle &style);
 
 } // namespace ui

@@ -8,6 +8,6 @@ namespace ui {
 
 // Moves the top-level `window` (not shown yet) to the centre of the window
 // that holds `owner`, or of the screen when there is no owner.
-void PlaceCentred(QWidget* window, const QWidget* owner);
+void PlaceCentred(QWidget *window, const QWidget *owner);
 
 } // namespace ui

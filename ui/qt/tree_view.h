@@ -9,7 +9,7 @@ namespace ui {
 class TreeView : public QTreeWidget {
     Q_OBJECT
 public:
-    explicit TreeView(QWidget* parent = nullptr);
+    explicit TreeView(QWidget *parent = nullptr);
 
     // Height of every row in pixels.
     int ItemHeight() const;

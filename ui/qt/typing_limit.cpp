@@ -12,12 +12,9 @@ namespace {
 // page put there, so that the box's own checks can put an earlier text back.
 class TypingLimit : public QValidator {
 public:
-    TypingLimit(int limit, QObject* parent) : QValidator(parent), m_limit(limit), m_ceiling(limit) {}
+    TypingLimit(int limit, QObject *parent) : QValidator(parent), m_limit(limit), m_ceiling(limit) {}
 
-    State validate(QString& input, int&) const override
-    {
-        return input.size() <= m_ceiling ? Acceptable : Invalid;
-    }
+    State validate(QString &input, int &) const override { return input.size() <= m_ceiling ? Acceptable : Invalid; }
 
     void Allow(qsizetype length) { m_ceiling = std::max<qsizetype>(m_limit, length); }
 
@@ -28,19 +25,14 @@ private:
 
 } // namespace
 
-void LimitTyping(QLineEdit* edit, int limit)
-{
-    if (edit != nullptr)
-        edit->setValidator(new TypingLimit(limit, edit));
+void LimitTyping(QLineEdit *edit, int limit) {
+    if (edit != nullptr) edit->setValidator(new TypingLimit(limit, edit));
 }
 
-void SetTextWhole(QLineEdit* edit, const QString& text)
-{
-    if (edit == nullptr)
-        return;
-    auto* validator = edit->findChild<QValidator*>(QString(), Qt::FindDirectChildrenOnly);
-    if (auto* limit = dynamic_cast<TypingLimit*>(validator))
-        limit->Allow(text.size());
+void SetTextWhole(QLineEdit *edit, const QString &text) {
+    if (edit == nullptr) return;
+    auto *validator = edit->findChild<QValidator *>(QString(), Qt::FindDirectChildrenOnly);
+    if (auto *limit = dynamic_cast<TypingLimit *>(validator)) limit->Allow(text.size());
     edit->setText(text);
 }
 

@@ -9,9 +9,9 @@ class QString;
 
 namespace ui {
 
-void LimitTyping(QLineEdit* edit, int limit);
+void LimitTyping(QLineEdit *edit, int limit);
 
 // Puts `text` into an edit box limited by LimitTyping, whole.
-void SetTextWhole(QLineEdit* edit, const QString& text);
+void SetTextWhole(QLineEdit *edit, const QString &text);
 
 } // namespace ui

@@ -11,32 +11,32 @@
 namespace ui::testing {
 
 // The window and its controls exist.
-bool IsCreated(const Dialog& dialog);
-bool IsVisible(const Dialog& dialog);
+bool IsCreated(const Dialog &dialog);
+bool IsVisible(const Dialog &dialog);
 // A child dialog: its rectangle in its parent's client area; a popup: its
 // client area on the screen.
-Rect WindowRect(const Dialog& dialog);
+Rect WindowRect(const Dialog &dialog);
 // Dialog units of the dialog's font in pixels (MapDialogRect).
-Rect MapDialogRect(const Dialog& dialog, const Rect& dialogUnits);
+Rect MapDialogRect(const Dialog &dialog, const Rect &dialogUnits);
 
-bool IsItemEnabled(const Dialog& dialog, int id);
-bool IsItemVisible(const Dialog& dialog, int id);
+bool IsItemEnabled(const Dialog &dialog, int id);
+bool IsItemVisible(const Dialog &dialog, int id);
 // In the dialog's client area, in pixels.
-Rect ItemRect(const Dialog& dialog, int id);
+Rect ItemRect(const Dialog &dialog, int id);
 
-std::intptr_t ListItemData(const Dialog& dialog, int id, int position);
+std::intptr_t ListItemData(const Dialog &dialog, int id, int position);
 
-std::string TreeItemText(const Dialog& dialog, int id, TreeItem item);
-int TreeItemImage(const Dialog& dialog, int id, TreeItem item);
-TreeItem TreeParent(const Dialog& dialog, int id, TreeItem item);
-TreeItem TreeNextSibling(const Dialog& dialog, int id, TreeItem item);
+std::string TreeItemText(const Dialog &dialog, int id, TreeItem item);
+int TreeItemImage(const Dialog &dialog, int id, TreeItem item);
+TreeItem TreeParent(const Dialog &dialog, int id, TreeItem item);
+TreeItem TreeNextSibling(const Dialog &dialog, int id, TreeItem item);
 
-std::string ColumnTitle(const Dialog& dialog, int id, int column);
-int ColumnWidth(const Dialog& dialog, int id, int column);
-int RowCount(const Dialog& dialog, int id);
+std::string ColumnTitle(const Dialog &dialog, int id, int column);
+int ColumnWidth(const Dialog &dialog, int id, int column);
+int RowCount(const Dialog &dialog, int id);
 // -1: no selection.
-int SelectedRow(const Dialog& dialog, int id);
+int SelectedRow(const Dialog &dialog, int id);
 
-bool IsAddressBlank(const Dialog& dialog, int id);
+bool IsAddressBlank(const Dialog &dialog, int id);
 
 } // namespace ui::testing

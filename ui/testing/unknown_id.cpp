@@ -8,24 +8,21 @@
 namespace ui {
 namespace {
 
-UnknownIdHandler& UnknownIdHandlerSlot()
-{
+UnknownIdHandler &UnknownIdHandlerSlot() {
     static UnknownIdHandler handler;
     return handler;
 }
 
 } // namespace
 
-UnknownIdHandler SetUnknownIdHandler(UnknownIdHandler handler)
-{
+UnknownIdHandler SetUnknownIdHandler(UnknownIdHandler handler) {
     UnknownIdHandler previous = std::move(UnknownIdHandlerSlot());
-    UnknownIdHandlerSlot() = std::move(handler);
+    UnknownIdHandlerSlot()    = std::move(handler);
     return previous;
 }
 
-void ReportUnknownId(const Dialog& dialog, int id)
-{
-    if (const UnknownIdHandler& handler = UnknownIdHandlerSlot()) {
+void ReportUnknownId(const Dialog &dialog, int id) {
+    if (const UnknownIdHandler &handler = UnknownIdHandlerSlot()) {
         handler(dialog, id);
         return;
     }

@@ -10,11 +10,11 @@ namespace ui {
 
 class Dialog;
 
-using UnknownIdHandler = std::function<void(const Dialog& dialog, int id)>;
+using UnknownIdHandler = std::function<void(const Dialog &dialog, int id)>;
 
 // Installs `handler` (empty: none) and returns the one it replaces.
 UnknownIdHandler SetUnknownIdHandler(UnknownIdHandler handler);
 
-void ReportUnknownId(const Dialog& dialog, int id);
+void ReportUnknownId(const Dialog &dialog, int id);
 
 } // namespace ui

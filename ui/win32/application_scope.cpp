@@ -12,7 +12,7 @@ struct ApplicationScope::Native {
 
 ApplicationScope::ApplicationScope() : m_native(std::make_unique<Native>()) {}
 
-ApplicationScope::ApplicationScope(int&, char**) : m_native(std::make_unique<Native>()) {}
+ApplicationScope::ApplicationScope(int &, char **) : m_native(std::make_unique<Native>()) {}
 
 ApplicationScope::~ApplicationScope() = default;
 

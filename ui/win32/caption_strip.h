@@ -8,7 +8,7 @@
 
 namespace ui::win32 {
 
-void PaintCaptionStripBackground(HDC dc, const RECT& strip);
-void PaintCaptionStripText(HDC dc, const RECT& strip, std::wstring_view text);
+void PaintCaptionStripBackground(HDC dc, const RECT &strip);
+void PaintCaptionStripText(HDC dc, const RECT &strip, std::wstring_view text);
 
 } // namespace ui::win32

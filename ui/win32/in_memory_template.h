@@ -14,17 +14,17 @@ namespace ui::win32 {
 
 // The window class and styles a control of this kind gets.
 struct ControlClass {
-    const wchar_t* name; // a predefined or common control class
+    const wchar_t *name; // a predefined or common control class
     DWORD style;
     DWORD exStyle;
 };
-ControlClass ClassOf(const ControlTemplate& control);
+ControlClass ClassOf(const ControlTemplate &control);
 
 class InMemoryTemplate {
 public:
-    explicit InMemoryTemplate(const DialogTemplate& dialog);
+    explicit InMemoryTemplate(const DialogTemplate &dialog);
 
-    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(m_words.data()); }
+    const DLGTEMPLATE *Get() const { return reinterpret_cast<const DLGTEMPLATE *>(m_words.data()); }
 
 private:
     std::vector<WORD> m_words; // DWORD-aligned by construction

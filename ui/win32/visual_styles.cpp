@@ -7,33 +7,28 @@ namespace {
 
 // The manifest resource of a DLL (ISOLATIONAWARE_MANIFEST_RESOURCE_ID).
 constexpr WORD kLibraryManifest = 2;
-constexpr WORD kManifestType = 24; // RT_MANIFEST
+constexpr WORD kManifestType    = 24; // RT_MANIFEST
 
 // The activation context of this module's manifest, made once and kept
 // until the module unloads.
 class ModuleContext {
 public:
-    ModuleContext()
-    {
+    ModuleContext() {
         HINSTANCE module = ThisModule();
-        if (!FindResourceW(module, MAKEINTRESOURCEW(kLibraryManifest), MAKEINTRESOURCEW(kManifestType)))
-            return;
+        if (!FindResourceW(module, MAKEINTRESOURCEW(kLibraryManifest), MAKEINTRESOURCEW(kManifestType))) return;
         ACTCTXW request{};
-        request.cbSize = sizeof request;
-        request.dwFlags = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
-        request.hModule = module;
+        request.cbSize         = sizeof request;
+        request.dwFlags        = ACTCTX_FLAG_HMODULE_VALID | ACTCTX_FLAG_RESOURCE_NAME_VALID;
+        request.hModule        = module;
         request.lpResourceName = MAKEINTRESOURCEW(kLibraryManifest);
-        HANDLE context = CreateActCtxW(&request);
-        if (context != INVALID_HANDLE_VALUE)
-            m_context = context;
+        HANDLE context         = CreateActCtxW(&request);
+        if (context != INVALID_HANDLE_VALUE) m_context = context;
     }
-    ~ModuleContext()
-    {
-        if (m_context)
-            ReleaseActCtx(m_context);
+    ~ModuleContext() {
+        if (m_context) ReleaseActCtx(m_context);
     }
-    ModuleContext(const ModuleContext&) = delete;
-    ModuleContext& operator=(const ModuleContext&) = delete;
+    ModuleContext(const ModuleContext &)            = delete;
+    ModuleContext &operator=(const ModuleContext &) = delete;
 
     HANDLE Get() const { return m_context; }
 
@@ -41,12 +36,10 @@ private:
     HANDLE m_context = nullptr;
 };
 
-void RegisterClassesOnce()
-{
+void RegisterClassesOnce() {
     static const bool registered = [] {
         INITCOMMONCONTROLSEX classes{sizeof classes, ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES |
-                                                         ICC_LISTVIEW_CLASSES | ICC_INTERNET_CLASSES |
-                                                         ICC_TAB_CLASSES};
+                                                         ICC_LISTVIEW_CLASSES | ICC_INTERNET_CLASSES | ICC_TAB_CLASSES};
         return InitCommonControlsEx(&classes) != FALSE;
     }();
     (void)registered;
@@ -54,26 +47,21 @@ void RegisterClassesOnce()
 
 } // namespace
 
-HINSTANCE ThisModule()
-{
+HINSTANCE ThisModule() {
     HMODULE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCWSTR>(&ThisModule), &module);
     return module;
 }
 
-VisualStylesScope::VisualStylesScope()
-{
+VisualStylesScope::VisualStylesScope() {
     static ModuleContext context;
-    if (context.Get())
-        m_active = ActivateActCtx(context.Get(), &m_cookie) != FALSE;
+    if (context.Get()) m_active = ActivateActCtx(context.Get(), &m_cookie) != FALSE;
     RegisterClassesOnce();
 }
 
-VisualStylesScope::~VisualStylesScope()
-{
-    if (m_active)
-        DeactivateActCtx(0, m_cookie);
+VisualStylesScope::~VisualStylesScope() {
+    if (m_active) DeactivateActCtx(0, m_cookie);
 }
 
 } // namespace ui::win32

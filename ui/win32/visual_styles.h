@@ -16,12 +16,12 @@ class VisualStylesScope {
 public:
     VisualStylesScope();
     ~VisualStylesScope();
-    VisualStylesScope(const VisualStylesScope&) = delete;
-    VisualStylesScope& operator=(const VisualStylesScope&) = delete;
+    VisualStylesScope(const VisualStylesScope &)            = delete;
+    VisualStylesScope &operator=(const VisualStylesScope &) = delete;
 
 private:
     ULONG_PTR m_cookie = 0;
-    bool m_active = false;
+    bool m_active      = false;
 };
 
 } // namespace ui::win32

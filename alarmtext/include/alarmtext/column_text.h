@@ -24,4 +24,4 @@ std::string ChannelText(const AlarmRcvInfo &r);
 // True for records the list never shows (hidden flag with data byte 162 set to 1).
 bool IsHiddenRecord(const AlarmRcvInfo &r);
 
-}  // namespace zal::alarmtext
+} // namespace zal::alarmtext

@@ -8,7 +8,7 @@ namespace zal::alarmtext {
 
 struct EventEntry {
     std::uint32_t code;
-    const char *text;  // UTF-8
+    const char *text; // UTF-8
 };
 
 // The table in search order.
@@ -17,4 +17,4 @@ std::span<const EventEntry> EventTable();
 // Text of the first table row with this code, or nullptr.
 const char *EventTableText(std::uint32_t code);
 
-}  // namespace zal::alarmtext
+} // namespace zal::alarmtext

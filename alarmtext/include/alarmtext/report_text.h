@@ -22,4 +22,4 @@ std::string RecStatusText(const AlarmRcvInfo &r);
 // ALARM_CARD_NUMBER: "卡号报警" followed by the card number when there is one.
 std::string CardNumberText(const AlarmRcvInfo &r);
 
-}  // namespace zal::alarmtext
+} // namespace zal::alarmtext

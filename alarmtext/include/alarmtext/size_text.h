@@ -10,4 +10,4 @@ namespace zal::alarmtext {
 // with one decimal of the single-precision quotient.
 std::string SizeText(std::uint64_t kilobytes);
 
-}  // namespace zal::alarmtext
+} // namespace zal::alarmtext

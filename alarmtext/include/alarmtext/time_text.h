@@ -21,4 +21,4 @@ std::string ReportTimeText(std::uint32_t t);
 // has no local-time form. `now` is passed in so callers decide the clock.
 std::string AlarmTimeText(std::uint32_t t, std::time_t now);
 
-}  // namespace zal::alarmtext
+} // namespace zal::alarmtext

@@ -10,13 +10,13 @@
 
 namespace zal::records {
 
-inline constexpr int kInputTerminals = 8;
-inline constexpr int kOutputTerminals = 16;
-inline constexpr int kHostCodeDigits = 6;
+inline constexpr int kInputTerminals      = 8;
+inline constexpr int kOutputTerminals     = 16;
+inline constexpr int kHostCodeDigits      = 6;
 inline constexpr int kOperationCodeDigits = 8;
 
-inline constexpr NamedValue kHostTypes[] = {{"CK", HOST_CK},       {"dsc", HOST_DSC},   {"bosch", HOST_BOSCH},
-                                            {"OMNI", HOST_OMNI},   {"枫叶", HOST_MAPLE}, {"IT100", HOST_IT100}};
+inline constexpr NamedValue kHostTypes[] = {{"CK", HOST_CK},     {"dsc", HOST_DSC},    {"bosch", HOST_BOSCH},
+                                            {"OMNI", HOST_OMNI}, {"枫叶", HOST_MAPLE}, {"IT100", HOST_IT100}};
 
 // The six host-code bytes as decimal texts joined: a byte 12 shows as "12".
 std::string HostCodeText(const AlarmHostPara &record);
@@ -30,4 +30,4 @@ std::string OperationCodeText(const AlarmHostPara &record);
 // first byte on; at most eight are taken.
 void StoreOperationCode(AlarmHostPara &record, std::string_view digits);
 
-}  // namespace zal::records
+} // namespace zal::records

@@ -6,8 +6,8 @@
 namespace zal::records {
 
 struct NamedValue {
-    const char *name;  // UTF-8
+    const char *name; // UTF-8
     std::uint8_t value;
 };
 
-}  // namespace zal::records
+} // namespace zal::records

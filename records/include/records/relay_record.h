@@ -14,4 +14,4 @@ inline std::uint16_t RelayMask(const RelayStatePara &relays) {
     return static_cast<std::uint16_t>(relays.mask[0] << 8 | relays.mask[1]);
 }
 
-}  // namespace zal::records
+} // namespace zal::records

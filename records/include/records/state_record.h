@@ -5,7 +5,7 @@
 
 namespace zal::records {
 
-inline constexpr int kHostZones = 16;
+inline constexpr int kHostZones   = 16;
 inline constexpr int kModuleZones = 8;
 
 // The state record's two-byte masks are low byte first: bit k-1 is zone k.
@@ -13,4 +13,4 @@ inline std::uint16_t HostZoneMask(const std::uint8_t (&bytes)[2]) {
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
-}  // namespace zal::records
+} // namespace zal::records

@@ -10,16 +10,14 @@
 namespace {
 
 CloserAction g_action = CLOSE_WITH_OK;
-int g_applications = 0;
-int g_closed = 0;
+int g_applications    = 0;
+int g_closed          = 0;
 
-void Close(QWidget* dialog)
-{
+void Close(QWidget *dialog) {
     switch (g_action) {
     case CLOSE_WITH_OK:
-        for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (ui::ControlId(child) == 1)
-                qobject_cast<QAbstractButton*>(child)->click();
+        for (QWidget *child : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (ui::ControlId(child) == 1) qobject_cast<QAbstractButton *>(child)->click();
         }
         break;
     case CLOSE_WITH_CANCEL: {
@@ -35,13 +33,12 @@ void Close(QWidget* dialog)
 }
 
 // Runs whenever a QCoreApplication is constructed, here inside qmrConfig.
-void OnApplicationStarted()
-{
+void OnApplicationStarted() {
     ++g_applications;
-    auto* timer = new QTimer(QCoreApplication::instance());
+    auto *timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
             timer->stop();
             Close(dialog);
         }

@@ -22,7 +22,7 @@ using res::sel_channel::IDC_FIRST_CHANNEL;
 
 // The box of relay channel `n` (from 1).
 constexpr int Relay(int n) { return IDC_FIRST_CHANNEL + n - 1; }
-inline constexpr char kRelayCaption[] = "通道";
+inline constexpr char kRelayCaption[]   = "通道";
 inline constexpr char kProgramCaption[] = "Dialog";
 
 // The module's two relay bytes, big-endian, and the boxes ticked.
@@ -36,14 +36,16 @@ inline const RelayCase kRelayCases[] = {
     {0x01, 0x00, {Relay(9)}},
     {0x01, 0x02, {Relay(2), Relay(9)}},
     {0x80, 0x80, {Relay(8), Relay(16)}},
-    {0xFF, 0xFF, {Relay(1), Relay(2), Relay(3), Relay(4), Relay(5), Relay(6), Relay(7), Relay(8), Relay(9), Relay(10),
-                  Relay(11), Relay(12), Relay(13), Relay(14), Relay(15), Relay(16)}},
+    {0xFF,
+     0xFF,
+     {Relay(1), Relay(2), Relay(3), Relay(4), Relay(5), Relay(6), Relay(7), Relay(8), Relay(9), Relay(10), Relay(11),
+      Relay(12), Relay(13), Relay(14), Relay(15), Relay(16)}},
 };
 
 // The eight boxes' texts at one "发送数据" and the record it sends; the
 // blocks are sent one after another from the same dialog.
 struct ProgramBlock {
-    const char* texts[8];
+    const char *texts[8];
     std::vector<std::uint8_t> sent;
 };
 inline const ProgramBlock kProgramBlocks[] = {
@@ -54,8 +56,8 @@ inline const ProgramBlock kProgramBlocks[] = {
 // Keys typed into empty boxes, box n for case n, and what each box then
 // shows; a refused input leaves the whole text selected.
 struct TypingCase {
-    const char* typed;
-    const char* shown;
+    const char *typed;
+    const char *shown;
     bool selected;
 };
 inline const TypingCase kByteTyping[] = {

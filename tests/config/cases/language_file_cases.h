@@ -20,7 +20,7 @@ inline constexpr char kGbkChannelFile[] =
 // The dialogs the English file translates: it must give each its caption
 // and the text of every control of its template with an identifier and a text.
 struct TranslatedDialog {
-    const char* section; // the dialog's class name
+    const char *section; // the dialog's class name
     int templateId;
 };
 inline constexpr TranslatedDialog kTranslatedDialogs[] = {{"DlgConfigMain", res::IDD_CONFIG_MAIN},
@@ -28,19 +28,17 @@ inline constexpr TranslatedDialog kTranslatedDialogs[] = {{"DlgConfigMain", res:
 
 // "section key: text" for each text the table lacks or gives with a
 // character outside ASCII; empty when every text is there in English.
-inline std::vector<std::string> TextsNotInEnglish(const CMutiLanguage& language)
-{
-    const auto english = [](const std::string& text) {
+inline std::vector<std::string> TextsNotInEnglish(const CMutiLanguage &language) {
+    const auto english = [](const std::string &text) {
         return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
     };
     std::vector<std::string> wrong;
-    for (const TranslatedDialog& dialog : kTranslatedDialogs) {
+    for (const TranslatedDialog &dialog : kTranslatedDialogs) {
         std::vector<std::string> keys{"0"}; // the caption
-        for (const ui::ControlTemplate& row : res::DialogTemplate(dialog.templateId).controls) {
-            if (row.id >= 1 && !row.text.empty())
-                keys.push_back(std::to_string(row.id));
+        for (const ui::ControlTemplate &row : res::DialogTemplate(dialog.templateId).controls) {
+            if (row.id >= 1 && !row.text.empty()) keys.push_back(std::to_string(row.id));
         }
-        for (const std::string& key : keys) {
+        for (const std::string &key : keys) {
             std::string text;
             if (!language.LookupText(dialog.section, key, text) || !english(text))
                 wrong.push_back(std::string(dialog.section) + " " + key + ": " + text);

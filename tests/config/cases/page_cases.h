@@ -8,13 +8,13 @@
 namespace pagecases {
 
 struct Box {
-    const char* text;
-    const char* caption;
+    const char *text;
+    const char *caption;
     ui::MessageIcon icon;
 };
 
 enum Page { kSerialPage, kAlarmPage, kNetworkPage, kCommandPage, kStatePage };
-inline const char* const kPageNames[] = {"串口", "报警", "网络", "命令", "报警主机状态"};
+inline const char *const kPageNames[] = {"串口", "报警", "网络", "命令", "报警主机状态"};
 
 inline constexpr Box kSerialLoadFailure{"获取串口数据失败", "串口", ui::MessageIcon::Error};
 inline constexpr Box kAlarmLoadFailure{"获取报警数据失败", "串口", ui::MessageIcon::Error};

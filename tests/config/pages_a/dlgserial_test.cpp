@@ -22,22 +22,18 @@ class SerialPage : public pagetest::PageTest<DlgSerial> {
 protected:
     using enum res::serial::Id;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         PageTest::SetUp();
         m_sim.SetSerial(RecordOf<SerialPara>({2, 3, 3, 0, 1}));
     }
 
-    QStringList ShownTexts() const
-    {
+    QStringList ShownTexts() const {
         QStringList texts;
-        for (int id : kLists)
-            texts << List(id)->currentText();
+        for (int id : kLists) texts << List(id)->currentText();
         return texts;
     }
 
-    Bytes Saved()
-    {
+    Bytes Saved() {
         m_sim.ClearRequests();
         Click(IDC_SAVE);
         const std::vector<Bytes> sent = Sent(kSetSerial);
@@ -45,8 +41,7 @@ protected:
     }
 };
 
-TEST_F(SerialPage, ShowsTheRecordAndSavesItUnchanged)
-{
+TEST_F(SerialPage, ShowsTheRecordAndSavesItUnchanged) {
     Open();
     EXPECT_EQ(Sent(kGetSerial), std::vector<Bytes>{Bytes{}});
     EXPECT_EQ(ShownTexts(), QStringList({"RS485", "9600", "8", "无", "1"}));
@@ -57,8 +52,7 @@ TEST_F(SerialPage, ShowsTheRecordAndSavesItUnchanged)
                                  {"1", "2"}};
     for (int i = 0; i < 5; ++i) {
         QStringList texts;
-        for (int row = 0; row < List(kLists[i])->count(); ++row)
-            texts << List(kLists[i])->itemText(row);
+        for (int row = 0; row < List(kLists[i])->count(); ++row) texts << List(kLists[i])->itemText(row);
         EXPECT_EQ(texts, items[i]) << kLists[i];
         EXPECT_EQ(List(kLists[i])->isEnabled(), kLists[i] == kBaudRateList) << "only the baud rate is chosen";
     }
@@ -66,22 +60,20 @@ TEST_F(SerialPage, ShowsTheRecordAndSavesItUnchanged)
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(SerialPage, ChosenBaudRateIsSavedWithTheOtherBytesAsShown)
-{
+TEST_F(SerialPage, ChosenBaudRateIsSavedWithTheOtherBytesAsShown) {
     Open();
     const struct {
         int position;
         std::uint8_t baudIndex;
     } cases[] = {{6, 6}, {0, 0}, {4, 4}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Pick(kBaudRateList, c.position);
         EXPECT_EQ(Saved(), Bytes({2, c.baudIndex, 3, 0, 1})) << c.position;
         EXPECT_EQ(BytesOf(m_sim.Serial()), Bytes({2, c.baudIndex, 3, 0, 1}));
     }
 }
 
-TEST_F(SerialPage, EveryListMapsItsValues)
-{
+TEST_F(SerialPage, EveryListMapsItsValues) {
     const struct {
         Bytes record;
         QStringList shown;
@@ -89,7 +81,7 @@ TEST_F(SerialPage, EveryListMapsItsValues)
         {{1, 0, 1, 1, 2}, {"RS232", "1200", "6", "奇", "2"}},
         {{3, 6, 2, 2, 1}, {"RS422", "57600", "7", "偶", "1"}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         m_sim.SetSerial(RecordOf<SerialPara>(c.record));
         Open();
         EXPECT_EQ(ShownTexts(), c.shown);
@@ -99,8 +91,7 @@ TEST_F(SerialPage, EveryListMapsItsValues)
 
 // A value outside a list shows no selection; the page then sends back the
 // value it read, so an unknown setting is not overwritten.
-TEST_F(SerialPage, ValuesOutsideTheListsShowNothingAndGoBackAsRead)
-{
+TEST_F(SerialPage, ValuesOutsideTheListsShowNothingAndGoBackAsRead) {
     const struct {
         Bytes record;
         QStringList shown;
@@ -110,7 +101,7 @@ TEST_F(SerialPage, ValuesOutsideTheListsShowNothingAndGoBackAsRead)
         {{2, 7, 0, 3, 3}, {"RS485", "", "", "", ""}},
         {{0xFF, 0xFF, 0xFF, 0xFF, 0}, {"", "", "", "", ""}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         m_sim.SetSerial(RecordOf<SerialPara>(c.record));
         Open();
         EXPECT_EQ(ShownTexts(), c.shown);
@@ -118,8 +109,7 @@ TEST_F(SerialPage, ValuesOutsideTheListsShowNothingAndGoBackAsRead)
     }
 }
 
-TEST_F(SerialPage, ReadAndWriteFailuresAreReported)
-{
+TEST_F(SerialPage, ReadAndWriteFailuresAreReported) {
     m_sim.FailNext({m360sim::FaultKind::Status, 5});
     Open();
     EXPECT_EQ(Boxes(), std::vector<Shown>{ShownOf(pagecases::kSerialLoadFailure)});

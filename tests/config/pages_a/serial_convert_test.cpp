@@ -8,24 +8,21 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using Bytes     = std::vector<std::uint8_t>;
 using Positions = std::array<int, kSerialLists>;
 
-SerialPara Record(const Bytes& bytes)
-{
+SerialPara Record(const Bytes &bytes) {
     SerialPara record;
     std::memcpy(&record, bytes.data(), sizeof record);
     return record;
 }
 
-Bytes BytesOf(const SerialPara& record)
-{
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&record);
+Bytes BytesOf(const SerialPara &record) {
+    const auto *p = reinterpret_cast<const std::uint8_t *>(&record);
     return {p, p + sizeof record};
 }
 
-TEST(SerialConvert, ListsInRecordOrder)
-{
+TEST(SerialConvert, ListsInRecordOrder) {
     const std::vector<std::vector<std::string_view>> texts = {
         {"RS232", "RS485", "RS422"},
         {"1200", "2400", "4800", "9600", "19200", "38400", "57600"},
@@ -34,14 +31,12 @@ TEST(SerialConvert, ListsInRecordOrder)
         {"1", "2"}};
     for (std::size_t i = 0; i < texts.size(); ++i) {
         std::vector<std::string_view> listed;
-        for (const ListEntry& entry : SerialLists()[i])
-            listed.push_back(entry.text);
+        for (const ListEntry &entry : SerialLists()[i]) listed.push_back(entry.text);
         EXPECT_EQ(listed, texts[i]) << i;
     }
 }
 
-TEST(SerialConvert, RecordAndPositionsBothWays)
-{
+TEST(SerialConvert, RecordAndPositionsBothWays) {
     const struct {
         Bytes record;
         Positions positions;
@@ -50,14 +45,13 @@ TEST(SerialConvert, RecordAndPositionsBothWays)
         {{1, 0, 1, 1, 2}, {0, 0, 0, 1, 1}},
         {{3, 6, 2, 2, 1}, {2, 6, 1, 2, 0}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         EXPECT_EQ(SerialPositions(Record(c.record)), c.positions);
         EXPECT_EQ(BytesOf(SerialRecord(c.positions, Record({9, 9, 9, 9, 9}))), c.record);
     }
 }
 
-TEST(SerialConvert, ValueOutsideAListShowsNoSelectionAndIsKept)
-{
+TEST(SerialConvert, ValueOutsideAListShowsNoSelectionAndIsKept) {
     const struct {
         Bytes record;
         Positions positions;
@@ -66,7 +60,7 @@ TEST(SerialConvert, ValueOutsideAListShowsNoSelectionAndIsKept)
         {{4, 7, 0, 3, 0}, {-1, -1, -1, -1, -1}},
         {{2, 3, 4, 0, 3}, {1, 3, -1, 0, -1}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         EXPECT_EQ(SerialPositions(Record(c.record)), c.positions);
         EXPECT_EQ(BytesOf(SerialRecord(c.positions, Record(c.record))), c.record);
     }

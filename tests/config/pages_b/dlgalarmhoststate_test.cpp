@@ -18,12 +18,10 @@ using namespace statecases;
 
 class DlgAlarmHostStateTest : public PageTest<DlgAlarmHostState> {
 protected:
-    std::set<int> TickedBoxes() const
-    {
+    std::set<int> TickedBoxes() const {
         std::set<int> ticked;
         for (int id : StateBoxes()) {
-            if (Ticked(*m_page, id))
-                ticked.insert(id);
+            if (Ticked(*m_page, id)) ticked.insert(id);
         }
         return ticked;
     }
@@ -31,15 +29,13 @@ protected:
     std::size_t Count(std::uint32_t command) const { return PayloadsOf(command).size(); }
 };
 
-AlarmHostStatePara StateOf(const Bytes& bytes)
-{
+AlarmHostStatePara StateOf(const Bytes &bytes) {
     AlarmHostStatePara state{};
-    std::copy(bytes.begin(), bytes.end(), reinterpret_cast<std::uint8_t*>(&state));
+    std::copy(bytes.begin(), bytes.end(), reinterpret_cast<std::uint8_t *>(&state));
     return state;
 }
 
-TEST_F(DlgAlarmHostStateTest, OpeningShowsTheModulesStateAndVersion)
-{
+TEST_F(DlgAlarmHostStateTest, OpeningShowsTheModulesStateAndVersion) {
     m_sim.SetState(StateOf({1, 1, 0x01, 0x80, 0x04, 0x02, 0x40, 0x80, 0x01, 0x01, 1, 2}));
     Open();
     EXPECT_EQ(TickedBoxes(), (std::set<int>{IDC_HOST_ARMED, IDC_MODULE_ARMED, IDC_PROGRAMMING, HostBypass(1),
@@ -52,28 +48,24 @@ TEST_F(DlgAlarmHostStateTest, OpeningShowsTheModulesStateAndVersion)
     EXPECT_TRUE(m_messages.Requests().empty());
 
     QStringList entries;
-    for (const char* entry : kLinkEntries)
-        entries << QString::fromUtf8(entry);
+    for (const char *entry : kLinkEntries) entries << QString::fromUtf8(entry);
     EXPECT_EQ(Entries(List(*m_page, IDC_COMM_STATE)), entries);
-    for (int id : StateBoxes())
-        EXPECT_FALSE(ui::qt::Item<QCheckBox>(*m_page, id)->isEnabled()) << id;
+    for (int id : StateBoxes()) EXPECT_FALSE(ui::qt::Item<QCheckBox>(*m_page, id)->isEnabled()) << id;
     EXPECT_FALSE(List(*m_page, IDC_COMM_STATE)->isEnabled());
 }
 
-TEST_F(DlgAlarmHostStateTest, EachMaskBitTicksItsOwnBox)
-{
+TEST_F(DlgAlarmHostStateTest, EachMaskBitTicksItsOwnBox) {
     Open();
-    for (const MaskCase& c : kMaskCases) {
+    for (const MaskCase &c : kMaskCases) {
         m_sim.SetState(StateOf(c.bytes));
         Click(*m_page, IDC_REFRESH);
         EXPECT_EQ(TickedBoxes(), std::set<int>(c.ticked.begin(), c.ticked.end())) << c.name;
     }
 }
 
-TEST_F(DlgAlarmHostStateTest, LinkStateSelectsItsEntryOrNone)
-{
+TEST_F(DlgAlarmHostStateTest, LinkStateSelectsItsEntryOrNone) {
     Open();
-    for (const LinkCase& c : kLinkCases) {
+    for (const LinkCase &c : kLinkCases) {
         AlarmHostStatePara state{};
         state.commState = c.commState;
         m_sim.SetState(state);
@@ -83,8 +75,7 @@ TEST_F(DlgAlarmHostStateTest, LinkStateSelectsItsEntryOrNone)
     }
 }
 
-TEST_F(DlgAlarmHostStateTest, RefreshReadsTheStateAgainButNotTheVersion)
-{
+TEST_F(DlgAlarmHostStateTest, RefreshReadsTheStateAgainButNotTheVersion) {
     Open();
     m_sim.SetVersionPayload({'V', '2'});
     for (int n = 0; n < 3; ++n) {
@@ -97,8 +88,7 @@ TEST_F(DlgAlarmHostStateTest, RefreshReadsTheStateAgainButNotTheVersion)
     EXPECT_EQ(VersionLine(), QStringLiteral("版本信息:M360N V1.0.0"));
 }
 
-TEST_F(DlgAlarmHostStateTest, AFailedStateReadIsReportedOnceAndShowsAllClear)
-{
+TEST_F(DlgAlarmHostStateTest, AFailedStateReadIsReportedOnceAndShowsAllClear) {
     m_sim.SetState(StateOf({1, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 1}));
     Open();
     ASSERT_FALSE(TickedBoxes().empty());
@@ -106,7 +96,7 @@ TEST_F(DlgAlarmHostStateTest, AFailedStateReadIsReportedOnceAndShowsAllClear)
     RefuseCommand(kGetState);
     Click(*m_page, IDC_REFRESH);
     ASSERT_EQ(m_messages.Requests().size(), 1u);
-    const ui::MessageBoxRequest& shown = m_messages.Requests()[0];
+    const ui::MessageBoxRequest &shown = m_messages.Requests()[0];
     EXPECT_EQ(shown.text, pagecases::kStateLoadFailure.text);
     EXPECT_EQ(shown.caption, pagecases::kStateLoadFailure.caption);
     EXPECT_EQ(shown.icon, pagecases::kStateLoadFailure.icon);
@@ -115,29 +105,28 @@ TEST_F(DlgAlarmHostStateTest, AFailedStateReadIsReportedOnceAndShowsAllClear)
     EXPECT_TRUE(ui::testing::IsVisible(*m_page));
 }
 
-TEST_F(DlgAlarmHostStateTest, AFailedReadWhenOpeningStillShowsTheVersion)
-{
+TEST_F(DlgAlarmHostStateTest, AFailedReadWhenOpeningStillShowsTheVersion) {
     RefuseCommand(kGetState);
     Open();
     EXPECT_EQ(m_messages.Requests().size(), 1u);
     EXPECT_EQ(VersionLine(), QStringLiteral("版本信息:M360N V1.0.0"));
 }
 
-TEST_F(DlgAlarmHostStateTest, VersionLineShowsAtMostTheThirtyTwoBytesOfTheField)
-{
+TEST_F(DlgAlarmHostStateTest, VersionLineShowsAtMostTheThirtyTwoBytesOfTheField) {
     struct Case {
-        const char* name;
+        const char *name;
         std::string payload;
         QString line;
     };
     const Case cases[] = {
-        {"32 characters, no zero", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", QStringLiteral("版本信息:ABCDEFGHIJKLMNOPQRSTUVWXYZ012345")},
+        {"32 characters, no zero", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345",
+         QStringLiteral("版本信息:ABCDEFGHIJKLMNOPQRSTUVWXYZ012345")},
         {"a longer reply is cut at the field", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345-EXTRA",
          QStringLiteral("版本信息:ABCDEFGHIJKLMNOPQRSTUVWXYZ012345")},
         {"ended by a zero", std::string("V3\0rest", 7), QStringLiteral("版本信息:V3")},
         {"empty", "", QStringLiteral("版本信息:")},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         m_sim.SetVersionPayload(Bytes(c.payload.begin(), c.payload.end()));
         Open();
         EXPECT_EQ(VersionLine(), c.line) << c.name;
@@ -145,8 +134,7 @@ TEST_F(DlgAlarmHostStateTest, VersionLineShowsAtMostTheThirtyTwoBytesOfTheField)
     EXPECT_TRUE(m_messages.Requests().empty());
 }
 
-TEST_F(DlgAlarmHostStateTest, AFailedVersionReadIsNotReported)
-{
+TEST_F(DlgAlarmHostStateTest, AFailedVersionReadIsNotReported) {
     RefuseCommand(kGetVersion);
     Open();
     EXPECT_EQ(VersionLine(), QStringLiteral("版本信息:"));

@@ -3,10 +3,9 @@
 
 #include <zalAlarmHost.h>
 
-int main(void)
-{
+int main(void) {
     DeviceHandle handle = 0;
-    AlarmRcvInfo *none = 0;
+    AlarmRcvInfo *none  = 0;
     if (zalSdkInit() != 0) return 1;
     if (qmrCreate("0.0.0.0", 3721, &handle) != -2) return 2;
     if (zalAlarmRcvInfoGet(none) != -1) return 3;

@@ -10,24 +10,21 @@
 
 class HostDialog : public ui::Dialog {
 public:
-    HostDialog(int width, int height) : ui::Dialog(Template(), nullptr)
-    {
+    HostDialog(int width, int height) : ui::Dialog(Template(), nullptr) {
         Create();
         ui::qt::Widget(*this)->setFixedSize(width, height);
     }
 
     // Shows the dialog and waits until it is the active window.
-    bool ShowActive()
-    {
-        QWidget* window = ui::qt::Widget(*this);
+    bool ShowActive() {
+        QWidget *window = ui::qt::Widget(*this);
         window->show();
         window->activateWindow();
         return QTest::qWaitForWindowActive(window);
     }
 
 private:
-    static const ui::DialogTemplate& Template()
-    {
+    static const ui::DialogTemplate &Template() {
         static const ui::DialogTemplate host{990, ui::DialogStyle::Popup, "", "MS Shell Dlg", 8, 100, 100, {}};
         return host;
     }

@@ -8,14 +8,12 @@
 
 #include <functional>
 
-inline void WhenModalOpens(std::function<void(QWidget*)> action)
-{
-    auto* timer = new QTimer;
+inline void WhenModalOpens(std::function<void(QWidget *)> action) {
+    auto *timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, action = std::move(action)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr)
-            return;
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal == nullptr) return;
         timer->stop();
         timer->deleteLater();
         action(modal);

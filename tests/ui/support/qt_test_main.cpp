@@ -10,21 +10,19 @@
 
 namespace {
 
-int g_argc = 1;
-char g_name[] = "zalWidgetTests";
-char* g_argv[] = {g_name, nullptr};
+int g_argc     = 1;
+char g_name[]  = "zalWidgetTests";
+char *g_argv[] = {g_name, nullptr};
 
 class QtApplicationEnvironment : public testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         m_app = std::make_unique<QApplication>(g_argc, g_argv);
-        ui::SetUnknownIdHandler([](const ui::Dialog& dialog, int id) {
+        ui::SetUnknownIdHandler([](const ui::Dialog &dialog, int id) {
             ADD_FAILURE() << "dialog " << dialog.Template().id << " has no control " << id;
         });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ui::SetUnknownIdHandler({});
         m_app.reset();
     }
@@ -35,8 +33,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     testing::InitGoogleTest(&argc, argv);
     testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
     return RUN_ALL_TESTS();

@@ -29,8 +29,7 @@ constexpr char kViewerCaption[] = "报警信息查看";
 constexpr char kDetailCaption[] = "报警详情";
 
 // `text` cut at each `separator`.
-std::vector<std::string> Split(const std::string& text, const std::string& separator)
-{
+std::vector<std::string> Split(const std::string &text, const std::string &separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + separator.size())
@@ -39,25 +38,22 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
     return parts;
 }
 
-std::vector<std::string> Row(HWND viewer, int row)
-{
+std::vector<std::string> Row(HWND viewer, int row) {
     std::vector<std::string> texts;
-    for (int column = 0; column < 6; ++column)
-        texts.push_back(wintest::CellText(viewer, IDC_ALARM_LIST, row, column));
+    for (int column = 0; column < 6; ++column) texts.push_back(wintest::CellText(viewer, IDC_ALARM_LIST, row, column));
     return texts;
 }
 
 // Double-clicks `row` and returns the lines of the detail view it opens.
-std::vector<std::string> DetailOf(HWND viewer, int row)
-{
+std::vector<std::string> DetailOf(HWND viewer, int row) {
     std::string text;
     int lineCount = 0;
     wintest::ModalScript()
         .OnDialog(kDetailCaption,
                   [&](HWND detail) {
                       text = wintest::ItemText(detail, IDC_ALARM_DETAIL_TEXT);
-                      lineCount = static_cast<int>(
-                          SendDlgItemMessageW(detail, IDC_ALARM_DETAIL_TEXT, EM_GETLINECOUNT, 0, 0));
+                      lineCount =
+                          static_cast<int>(SendDlgItemMessageW(detail, IDC_ALARM_DETAIL_TEXT, EM_GETLINECOUNT, 0, 0));
                       wintest::Click(detail, IDOK);
                   })
         .Run([&] { wintest::DoubleClickRow(viewer, IDC_ALARM_LIST, row); });
@@ -69,8 +65,7 @@ std::vector<std::string> DetailOf(HWND viewer, int row)
 
 class AlarmViewer : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         // Alarm times are shown as local times: make them known.
         _putenv("TZ=UTC0");
         _tzset();
@@ -80,23 +75,21 @@ protected:
 
     // Opens the viewer as the main dialog does and runs the steps of `script`
     // inside it, then goes back.
-    void View(wintest::ModalScript& script)
-    {
+    void View(wintest::ModalScript &script) {
         DlgAlarmInfo viewer(nullptr, m_port);
         viewer.SetDisplay(1);
-        script.OnDialog(kViewerCaption, [](HWND window) { wintest::Click(window, IDC_BACK); })
-            .Run([&] { viewer.DoModal(); });
+        script.OnDialog(kViewerCaption, [](HWND window) { wintest::Click(window, IDC_BACK); }).Run([&] {
+            viewer.DoModal();
+        });
     }
     // A step: sends `datagram` once the viewer is open.
-    void Send(wintest::ModalScript& script, const m360sim::StandardDatagram& datagram)
-    {
+    void Send(wintest::ModalScript &script, const m360sim::StandardDatagram &datagram) {
         script.OnDialog(kViewerCaption, [this, bytes = m360sim::BuildDatagram(datagram)](HWND) {
             EXPECT_TRUE(wintest::SendDatagram(m_port, bytes));
         });
     }
     // A step: `act` once the viewer shows `rows` rows.
-    static void WhenRows(wintest::ModalScript& script, int rows, std::function<void(HWND)> act)
-    {
+    static void WhenRows(wintest::ModalScript &script, int rows, std::function<void(HWND)> act) {
         script.When(
             [rows] {
                 HWND viewer = wintest::ActiveDialog(kViewerCaption);
@@ -110,15 +103,14 @@ protected:
     const std::uint16_t m_port = wintest::FreeUdpPort();
 };
 
-TEST_F(AlarmViewer, ADoubleClickShowsACutReportWhole)
-{
+TEST_F(AlarmViewer, ADoubleClickShowsACutReportWhole) {
     const alarmcases::CutReport cut = alarmcases::CutCardReport();
     std::string shown;
     std::vector<std::string> detail;
     wintest::ModalScript script;
     Send(script, cut.datagram);
     WhenRows(script, 1, [&](HWND viewer) {
-        shown = wintest::CellText(viewer, IDC_ALARM_LIST, 0, 2);
+        shown  = wintest::CellText(viewer, IDC_ALARM_LIST, 0, 2);
         detail = DetailOf(viewer, 0);
     });
     View(script);
@@ -126,12 +118,11 @@ TEST_F(AlarmViewer, ADoubleClickShowsACutReportWhole)
     EXPECT_EQ(detail, Split(cut.detail, "\n"));
 }
 
-TEST_F(AlarmViewer, EachRecordShowsItsTextsInItsRowAndItsDetail)
-{
+TEST_F(AlarmViewer, EachRecordShowsItsTextsInItsRowAndItsDetail) {
     const std::vector<alarmcases::RowCase> cases = alarmcases::RowCases();
     wintest::ModalScript script;
     int rows = 0;
-    for (const alarmcases::RowCase& c : cases) {
+    for (const alarmcases::RowCase &c : cases) {
         Send(script, c.datagram);
         ++rows;
         WhenRows(script, rows, [&c, number = std::to_string(rows)](HWND viewer) {

@@ -22,15 +22,13 @@ const LoggedRequest kExit{"CMD_PROGRAM_EXIT", {}};
 
 class CommandDialogs : public ConfigDialog {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ConfigDialog::SetUp();
         ASSERT_TRUE(wintest::SimulatorLog().Readable()) << "ZAL_SIM_LOG names the simulator's log";
     }
 
     // Switches the module's relays to the two bytes, as its alarm outputs.
-    void SwitchRelays(std::uint8_t first, std::uint8_t second)
-    {
+    void SwitchRelays(std::uint8_t first, std::uint8_t second) {
         const unsigned mask = unsigned(first) << 8 | second;
         for (std::uint8_t channel = 1; channel <= 16; ++channel)
             Set(PARA_ALARM_OUTPUT, AlarmOutputPara{channel, std::uint8_t(mask >> (channel - 1) & 1)});
@@ -38,8 +36,7 @@ protected:
 
     // Runs `act` on the programming dialog that "编程" opens; the dialog
     // must have closed when the click returns.
-    static void Program(HWND page, const std::function<void(HWND)>& act)
-    {
+    static void Program(HWND page, const std::function<void(HWND)> &act) {
         wintest::ModalScript().OnDialog(kProgramCaption, act).Run([&] { wintest::Click(page, IDC_PROGRAM); });
         EXPECT_EQ(wintest::ActiveDialog(kProgramCaption), nullptr) << "the programming dialog is still open";
     }
@@ -47,23 +44,20 @@ protected:
     static void Close(HWND dialog) { PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
 };
 
-std::vector<int> TickedRelays(HWND dialog)
-{
+std::vector<int> TickedRelays(HWND dialog) {
     std::vector<int> ticked;
     for (int id = IDC_FIRST_CHANNEL; id < IDC_FIRST_CHANNEL + 16; ++id) {
-        if (wintest::IsChecked(dialog, id))
-            ticked.push_back(id);
+        if (wintest::IsChecked(dialog, id)) ticked.push_back(id);
     }
     return ticked;
 }
 
-TEST_F(CommandDialogs, TheRelayDialogTicksTheRelaysTheModuleHolds)
-{
+TEST_F(CommandDialogs, TheRelayDialogTicksTheRelaysTheModuleHolds) {
     Configure([&](HWND dialog) {
         HWND page = Open(dialog, pagecases::kCommandPage);
         ASSERT_NE(page, nullptr);
         int closings = 0;
-        for (const RelayCase& c : kRelayCases) {
+        for (const RelayCase &c : kRelayCases) {
             SCOPED_TRACE(testing::Message() << int(c.first) << " " << int(c.second));
             SwitchRelays(c.first, c.second);
             const wintest::SimulatorLog log;
@@ -83,8 +77,7 @@ TEST_F(CommandDialogs, TheRelayDialogTicksTheRelaysTheModuleHolds)
     SwitchRelays(0, 0);
 }
 
-TEST_F(CommandDialogs, AFailedRelayReadIsReportedAndTheDialogOpensAllClear)
-{
+TEST_F(CommandDialogs, AFailedRelayReadIsReportedAndTheDialogOpensAllClear) {
     wintest::MessageBoxSeen seen;
     std::vector<int> ticked{-1};
     Configure(
@@ -105,10 +98,9 @@ TEST_F(CommandDialogs, AFailedRelayReadIsReportedAndTheDialogOpensAllClear)
     EXPECT_EQ(ticked, std::vector<int>{});
 }
 
-TEST_F(CommandDialogs, ProgrammingModeIsLeftExactlyOnceHoweverTheDialogCloses)
-{
+TEST_F(CommandDialogs, ProgrammingModeIsLeftExactlyOnceHoweverTheDialogCloses) {
     const struct {
-        const char* how;
+        const char *how;
         std::function<void(HWND)> close;
     } cases[] = {
         {"确定", [](HWND dialog) { wintest::Click(dialog, IDOK); }},
@@ -121,7 +113,7 @@ TEST_F(CommandDialogs, ProgrammingModeIsLeftExactlyOnceHoweverTheDialogCloses)
     Configure([&](HWND dialog) {
         HWND page = Open(dialog, pagecases::kCommandPage);
         ASSERT_NE(page, nullptr);
-        for (const auto& c : cases) {
+        for (const auto &c : cases) {
             SCOPED_TRACE(c.how);
             const wintest::SimulatorLog log;
             Program(page, c.close);
@@ -131,30 +123,26 @@ TEST_F(CommandDialogs, ProgrammingModeIsLeftExactlyOnceHoweverTheDialogCloses)
     });
 }
 
-TEST_F(CommandDialogs, EachSendOfTheProgrammingDialogIsOneBlockOfItsEightBoxes)
-{
+TEST_F(CommandDialogs, EachSendOfTheProgrammingDialogIsOneBlockOfItsEightBoxes) {
     const wintest::SimulatorLog log;
     Configure([&](HWND dialog) {
         HWND page = Open(dialog, pagecases::kCommandPage);
         ASSERT_NE(page, nullptr);
         Program(page, [](HWND program) {
-            for (const ProgramBlock& block : kProgramBlocks) {
-                for (int n = 0; n < 8; ++n)
-                    wintest::Type(program, IDC_FIRST_BYTE + n, block.texts[n]);
+            for (const ProgramBlock &block : kProgramBlocks) {
+                for (int n = 0; n < 8; ++n) wintest::Type(program, IDC_FIRST_BYTE + n, block.texts[n]);
                 wintest::Click(program, IDC_SEND_DATA);
             }
             Close(program);
         });
     });
     Requests expected{kEnter};
-    for (const ProgramBlock& block : kProgramBlocks)
-        expected.push_back({"CMD_PROGRAM_DATA", block.sent});
+    for (const ProgramBlock &block : kProgramBlocks) expected.push_back({"CMD_PROGRAM_DATA", block.sent});
     expected.push_back(kExit);
     EXPECT_EQ(log.Since(), expected);
 }
 
-TEST_F(CommandDialogs, TheProgrammingBoxesTakeDecimalBytesOnly)
-{
+TEST_F(CommandDialogs, TheProgrammingBoxesTakeDecimalBytesOnly) {
     std::vector<std::string> shown, selected;
     const wintest::SimulatorLog log;
     Configure([&](HWND dialog) {
@@ -162,7 +150,7 @@ TEST_F(CommandDialogs, TheProgrammingBoxesTakeDecimalBytesOnly)
         ASSERT_NE(page, nullptr);
         Program(page, [&](HWND program) {
             int box = IDC_FIRST_BYTE;
-            for (const TypingCase& c : kByteTyping) {
+            for (const TypingCase &c : kByteTyping) {
                 wintest::Type(program, box, "");
                 wintest::TypeKeys(program, box, c.typed);
                 shown.push_back(wintest::ItemText(program, box));
@@ -175,15 +163,14 @@ TEST_F(CommandDialogs, TheProgrammingBoxesTakeDecimalBytesOnly)
     });
     ASSERT_EQ(shown.size(), std::size(kByteTyping));
     for (std::size_t n = 0; n < shown.size(); ++n) {
-        const TypingCase& c = kByteTyping[n];
+        const TypingCase &c = kByteTyping[n];
         EXPECT_EQ(shown[n], c.shown) << c.typed;
         EXPECT_EQ(selected[n], c.selected ? c.shown : "") << c.typed;
     }
     EXPECT_EQ(log.Since(), (Requests{kEnter, {"CMD_PROGRAM_DATA", kTypedBlock}, kExit}));
 }
 
-TEST_F(CommandDialogs, AFailedEntryIsReportedAndOpensNoProgrammingDialog)
-{
+TEST_F(CommandDialogs, AFailedEntryIsReportedAndOpensNoProgrammingDialog) {
     wintest::MessageBoxSeen seen;
     Configure(
         [&](HWND dialog) {
@@ -196,8 +183,7 @@ TEST_F(CommandDialogs, AFailedEntryIsReportedAndOpensNoProgrammingDialog)
     ExpectShown(seen, kProgramFailure);
 }
 
-TEST_F(CommandDialogs, ALostSessionMakesBlocksAndLeavingReportProgrammingFailures)
-{
+TEST_F(CommandDialogs, ALostSessionMakesBlocksAndLeavingReportProgrammingFailures) {
     wintest::MessageBoxSeen sending, leaving;
     bool openAfterFailure = false;
     Configure([&](HWND dialog) {

@@ -28,56 +28,48 @@ constexpr DeviceHandle kUnknownDevice = 0x5EED;
 
 class ConfigDialog : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_NE(wintest::SimulatorPort(), 0) << "ZAL_SIM_PORT names the simulator's port";
         ASSERT_EQ(zalSdkInit(), 0);
         ASSERT_EQ(qmrCreate(kAddress, wintest::SimulatorPort(), &m_device), 0);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         qmrDestory(m_device);
         zalSdkDeInit();
     }
 
     // Runs qmrConfig with `steps` acting on its dialog, then closes it.
-    void Configure(const std::function<void(HWND)>& steps, DeviceHandle device = 0)
-    {
+    void Configure(const std::function<void(HWND)> &steps, DeviceHandle device = 0) {
         int result = -1;
         wintest::ModalScript()
-            .OnDialog(kAddress, [&](HWND dialog) {
-                steps(dialog);
-                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            })
+            .OnDialog(kAddress,
+                      [&](HWND dialog) {
+                          steps(dialog);
+                          PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                      })
             .Run([&] { result = qmrConfig(device ? device : m_device, kAddress, 1); });
         EXPECT_EQ(result, 0);
     }
 
     // The page shown after the user picks tree item `page`.
-    static HWND Open(HWND dialog, Page page)
-    {
+    static HWND Open(HWND dialog, Page page) {
         wintest::SelectTreeItem(dialog, IDC_PAGE_TREE, wintest::TreeRoots(dialog, IDC_PAGE_TREE).at(page));
         return wintest::ShownPage(dialog);
     }
 
-    template <class Record>
-    Record Held(int type)
-    {
+    template <class Record> Record Held(int type) {
         Record record{};
         EXPECT_EQ(zalAlarmHostGetPara(m_device, type, nullptr, 0, &record, sizeof record), 0);
         return record;
     }
-    template <class Record>
-    void Set(int type, const Record& record)
-    {
+    template <class Record> void Set(int type, const Record &record) {
         EXPECT_EQ(zalAlarmHostSetPara(m_device, type, &record, sizeof record), 0) << "type " << type;
     }
 
     DeviceHandle m_device = 0;
 };
 
-inline void ExpectShown(const wintest::MessageBoxSeen& seen, const pagecases::Box& box)
-{
+inline void ExpectShown(const wintest::MessageBoxSeen &seen, const pagecases::Box &box) {
     EXPECT_EQ(seen.text, box.text);
     EXPECT_EQ(seen.caption, box.caption) << box.text;
     EXPECT_EQ(seen.icon, wintest::IconName(box.icon)) << box.text;

@@ -22,17 +22,16 @@ using namespace pagecases;
 // The serial page's lists in record order; the second is the baud rate.
 constexpr int kBaudRateList = res::serial::IDC_FIRST_LIST + 1;
 
-TEST_F(ConfigDialog, ReturnsZeroHoweverItIsClosed)
-{
+TEST_F(ConfigDialog, ReturnsZeroHoweverItIsClosed) {
     const struct {
-        const char* how;
+        const char *how;
         std::function<void(HWND)> close;
     } cases[] = {
         {"OK", [](HWND dialog) { wintest::Click(dialog, IDOK); }},
         {"Escape", [](HWND dialog) { PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0); }},
         {"close box", [](HWND dialog) { PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.how);
         int result = -1;
         wintest::ModalScript().OnDialog(kAddress, c.close).Run([&] { result = qmrConfig(m_device, kAddress, 1); });
@@ -40,8 +39,7 @@ TEST_F(ConfigDialog, ReturnsZeroHoweverItIsClosed)
     }
 }
 
-TEST_F(ConfigDialog, ListsItsFivePagesAndShowsNoneUntilOneIsPicked)
-{
+TEST_F(ConfigDialog, ListsItsFivePagesAndShowsNoneUntilOneIsPicked) {
     Configure([](HWND dialog) {
         EXPECT_EQ(wintest::WindowText(dialog), kAddress);
         std::vector<std::string> names;
@@ -59,11 +57,10 @@ TEST_F(ConfigDialog, ListsItsFivePagesAndShowsNoneUntilOneIsPicked)
     });
 }
 
-TEST_F(ConfigDialog, ThePagesShowTheRecordsTheSimulatorHolds)
-{
+TEST_F(ConfigDialog, ThePagesShowTheRecordsTheSimulatorHolds) {
     const NetworkPara network = Held<NetworkPara>(PARA_NETWORK);
-    const SerialPara serial = Held<SerialPara>(PARA_SERIAL);
-    const AlarmHostPara host = Held<AlarmHostPara>(PARA_ALARMHOST);
+    const SerialPara serial   = Held<SerialPara>(PARA_SERIAL);
+    const AlarmHostPara host  = Held<AlarmHostPara>(PARA_ALARMHOST);
     Configure([&](HWND dialog) {
         HWND page = Open(dialog, kNetworkPage);
         ASSERT_NE(page, nullptr);
@@ -83,11 +80,10 @@ TEST_F(ConfigDialog, ThePagesShowTheRecordsTheSimulatorHolds)
     });
 }
 
-TEST_F(ConfigDialog, SavesWriteTheRecordsTheSimulatorThenHolds)
-{
+TEST_F(ConfigDialog, SavesWriteTheRecordsTheSimulatorThenHolds) {
     NetworkPara network = Held<NetworkPara>(PARA_NETWORK);
-    SerialPara serial = Held<SerialPara>(PARA_SERIAL);
-    AlarmHostPara host = Held<AlarmHostPara>(PARA_ALARMHOST);
+    SerialPara serial   = Held<SerialPara>(PARA_SERIAL);
+    AlarmHostPara host  = Held<AlarmHostPara>(PARA_ALARMHOST);
     Configure([](HWND dialog) {
         HWND page = Open(dialog, kNetworkPage);
         ASSERT_NE(page, nullptr);
@@ -105,21 +101,20 @@ TEST_F(ConfigDialog, SavesWriteTheRecordsTheSimulatorThenHolds)
         wintest::Type(page, res::alarmhost_set::IDC_HOST_ADDRESS, "7");
         wintest::Click(page, res::alarmhost_set::IDC_SAVE);
     });
-    network.remotePort = 2134;
+    network.remotePort           = 2134;
     const std::uint8_t remote[4] = {127, 0, 0, 9};
     std::copy(std::begin(remote), std::end(remote), network.remoteIp);
     const NetworkPara heldNetwork = Held<NetworkPara>(PARA_NETWORK);
     EXPECT_EQ(std::memcmp(&heldNetwork, &network, sizeof network), 0);
-    serial.baudIndex = 5;
+    serial.baudIndex            = 5;
     const SerialPara heldSerial = Held<SerialPara>(PARA_SERIAL);
     EXPECT_EQ(std::memcmp(&heldSerial, &serial, sizeof serial), 0);
-    host.hostAddress = 7;
+    host.hostAddress             = 7;
     const AlarmHostPara heldHost = Held<AlarmHostPara>(PARA_ALARMHOST);
     EXPECT_EQ(std::memcmp(&heldHost, &host, sizeof host), 0);
 }
 
-TEST_F(ConfigDialog, ASaveTheUserWasToldIsInvalidSendsNothing)
-{
+TEST_F(ConfigDialog, ASaveTheUserWasToldIsInvalidSendsNothing) {
     const NetworkPara before = Held<NetworkPara>(PARA_NETWORK);
     wintest::MessageBoxSeen seen;
     Configure([&](HWND dialog) {
@@ -135,15 +130,11 @@ TEST_F(ConfigDialog, ASaveTheUserWasToldIsInvalidSendsNothing)
     EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0) << "the simulator's record changed";
 }
 
-TEST_F(ConfigDialog, EveryFailedLoadShowsItsFixedText)
-{
-    for (const LoadFailure& c : kLoadFailures) {
+TEST_F(ConfigDialog, EveryFailedLoadShowsItsFixedText) {
+    for (const LoadFailure &c : kLoadFailures) {
         wintest::MessageBoxSeen seen;
-        Configure(
-            [&](HWND dialog) {
-                wintest::ModalScript().OnMessageBox(seen).Run([&] { Open(dialog, c.page); });
-            },
-            kUnknownDevice);
+        Configure([&](HWND dialog) { wintest::ModalScript().OnMessageBox(seen).Run([&] { Open(dialog, c.page); }); },
+                  kUnknownDevice);
         ExpectShown(seen, c.shown);
     }
 }

@@ -21,11 +21,16 @@ namespace {
 
 enum : int { kEdit = 10, kCheck, kList, kCombo, kTree, kRows, kAddress, kButton, kLabel, kNotes };
 
-const ui::DialogTemplate& EveryKind()
-{
+const ui::DialogTemplate &EveryKind() {
     using enum ui::ControlKind;
     static const ui::DialogTemplate dialog{
-        4000, ui::DialogStyle::Popup, "控件", "MS Shell Dlg", 8, 300, 200,
+        4000,
+        ui::DialogStyle::Popup,
+        "控件",
+        "MS Shell Dlg",
+        8,
+        300,
+        200,
         {
             {kEdit, Edit, "", 5, 5, 80, 12},
             {kCheck, CheckBox, "选中", 90, 5, 60, 10},
@@ -45,20 +50,19 @@ const ui::DialogTemplate& EveryKind()
 // A dialog whose OnInitDialog the test writes.
 class Probe : public ui::Dialog {
 public:
-    explicit Probe(std::function<void(Probe&)> init = {}) : ui::Dialog(EveryKind(), nullptr), m_init(std::move(init)) {}
+    explicit Probe(std::function<void(Probe &)> init = {})
+        : ui::Dialog(EveryKind(), nullptr), m_init(std::move(init)) {}
     bool destroyed = false;
 
 protected:
-    bool OnInitDialog() override
-    {
-        if (m_init)
-            m_init(*this);
+    bool OnInitDialog() override {
+        if (m_init) m_init(*this);
         return true;
     }
     void OnDestroy() override { destroyed = ui::testing::IsItemEnabled(*this, kEdit); }
 
 private:
-    std::function<void(Probe&)> m_init;
+    std::function<void(Probe &)> m_init;
 };
 
 class Win32Dialog : public testing::Test {
@@ -68,46 +72,44 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_dialog.Create()); }
 };
 
-TEST_F(Win32Dialog, TextsCrossAsUtf8)
-{
+TEST_F(Win32Dialog, TextsCrossAsUtf8) {
     m_dialog.SetCaption("报警主机 192.168.1.2");
     EXPECT_EQ(m_dialog.Caption(), "报警主机 192.168.1.2");
     m_dialog.SetItemText(kEdit, "端子1");
     EXPECT_EQ(m_dialog.ItemText(kEdit), "端子1");
     EXPECT_EQ(wintest::ItemText(static_cast<HWND>(m_dialog.NativeWindow()), kButton), "保存");
     std::vector<int> unknown;
-    const auto previous = ui::SetUnknownIdHandler([&unknown](const ui::Dialog&, int id) { unknown.push_back(id); });
+    const auto previous = ui::SetUnknownIdHandler([&unknown](const ui::Dialog &, int id) { unknown.push_back(id); });
     EXPECT_EQ(m_dialog.ItemText(4242), "");
     EXPECT_FALSE(m_dialog.HasControl(4242));
     ui::SetUnknownIdHandler(previous);
     EXPECT_EQ(unknown, std::vector<int>{4242}) << "HasControl asks; ItemText names a control it lacks";
 }
 
-TEST_F(Win32Dialog, AMultiLineEditShowsEachLineOfTheTextOnALineOfItsOwn)
-{
+TEST_F(Win32Dialog, AMultiLineEditShowsEachLineOfTheTextOnALineOfItsOwn) {
     HWND window = static_cast<HWND>(m_dialog.NativeWindow());
     m_dialog.SetItemText(kNotes, "#: 1\n报警事件: 布防事件\r\n\n通道号: 3");
     EXPECT_EQ(SendDlgItemMessageW(window, kNotes, EM_GETLINECOUNT, 0, 0), 4);
     std::vector<std::string> lines;
     for (WPARAM line = 0; line < 4; ++line) {
-        wchar_t text[64] = {};
-        text[0] = 64; // the buffer's size, as EM_GETLINE asks
+        wchar_t text[64]     = {};
+        text[0]              = 64; // the buffer's size, as EM_GETLINE asks
         const LRESULT length = SendDlgItemMessageW(window, kNotes, EM_GETLINE, line, reinterpret_cast<LPARAM>(text));
         lines.push_back(ui::win32::Utf8(std::wstring_view(text, static_cast<std::size_t>(length))));
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"#: 1", "报警事件: 布防事件", "", "通道号: 3"}));
-    EXPECT_EQ(m_dialog.ItemText(kNotes), "#: 1\n报警事件: 布防事件\n\n通道号: 3") << "read back as the dialogs write it";
+    EXPECT_EQ(m_dialog.ItemText(kNotes), "#: 1\n报警事件: 布防事件\n\n通道号: 3")
+        << "read back as the dialogs write it";
     m_dialog.SetItemText(kEdit, "a\nb");
     EXPECT_EQ(m_dialog.ItemText(kEdit), "a\nb") << "a one-line edit box keeps what it is given";
 }
 
-TEST_F(Win32Dialog, WindowCommandsAreSystemMenuEntriesFromSixteenOn)
-{
+TEST_F(Win32Dialog, WindowCommandsAreSystemMenuEntriesFromSixteenOn) {
     HWND window = static_cast<HWND>(m_dialog.NativeWindow());
     std::vector<int> ran;
     m_dialog.AddWindowCommand("关于", [&] { ran.push_back(1); });
     m_dialog.AddWindowCommand("帮助", [&] { ran.push_back(2); });
-    HMENU menu = GetSystemMenu(window, FALSE);
+    HMENU menu      = GetSystemMenu(window, FALSE);
     const int count = GetMenuItemCount(menu);
     ASSERT_GE(count, 3);
     EXPECT_EQ(GetMenuItemID(menu, count - 3), 0u) << "a separator first";
@@ -119,14 +121,14 @@ TEST_F(Win32Dialog, WindowCommandsAreSystemMenuEntriesFromSixteenOn)
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
 }
 
-TEST_F(Win32Dialog, EventsComeFromTheUsersMessagesOnly)
-{
+TEST_F(Win32Dialog, EventsComeFromTheUsersMessagesOnly) {
     HWND window = static_cast<HWND>(m_dialog.NativeWindow());
     std::vector<std::string> seen;
     m_dialog.On(kEdit, ui::Event::Changed, [&] { seen.push_back("changed " + m_dialog.ItemText(kEdit)); });
     m_dialog.On(kButton, ui::Event::Clicked, [&] { seen.push_back("clicked"); });
     m_dialog.On(kCheck, ui::Event::Clicked, [&] { seen.push_back(m_dialog.IsChecked(kCheck) ? "on" : "off"); });
-    m_dialog.On(kList, ui::Event::SelectionChanged, [&](int item) { seen.push_back("picked " + std::to_string(item)); });
+    m_dialog.On(kList, ui::Event::SelectionChanged,
+                [&](int item) { seen.push_back("picked " + std::to_string(item)); });
 
     wintest::Type(window, kEdit, "12");
     wintest::Click(window, kButton);
@@ -137,8 +139,7 @@ TEST_F(Win32Dialog, EventsComeFromTheUsersMessagesOnly)
     EXPECT_EQ(m_dialog.ItemText(kList), "常闭");
 }
 
-TEST_F(Win32Dialog, ComboBoxesHoldTheirEntriesAndData)
-{
+TEST_F(Win32Dialog, ComboBoxesHoldTheirEntriesAndData) {
     EXPECT_EQ(m_dialog.ListItemCount(kList), 2); // from the template
     EXPECT_EQ(m_dialog.CurSel(kList), -1);
     EXPECT_EQ(m_dialog.AddListItem(kCombo, "b"), 0);
@@ -156,14 +157,13 @@ TEST_F(Win32Dialog, ComboBoxesHoldTheirEntriesAndData)
     EXPECT_EQ(m_dialog.ListItemCount(kCombo), 0);
 }
 
-TEST_F(Win32Dialog, TreeItemsCarryTextImageAndData)
-{
+TEST_F(Win32Dialog, TreeItemsCarryTextImageAndData) {
     EXPECT_EQ(m_dialog.SetTreeImages(kTree, res::IDB_TREE_IMAGES, 16, 0xFF00FF), 27);
     int selections = 0;
     m_dialog.On(kTree, ui::Event::SelectionChanged, [&] { ++selections; });
-    ui::TreeItem first = m_dialog.InsertTreeItem(kTree, nullptr, "串口", 16, 1);
+    ui::TreeItem first  = m_dialog.InsertTreeItem(kTree, nullptr, "串口", 16, 1);
     ui::TreeItem second = m_dialog.InsertTreeItem(kTree, nullptr, "报警", 16, 2);
-    ui::TreeItem child = m_dialog.InsertTreeItem(kTree, second, "子", -1, 3);
+    ui::TreeItem child  = m_dialog.InsertTreeItem(kTree, second, "子", -1, 3);
     EXPECT_EQ(m_dialog.TreeChild(kTree, nullptr), first);
     EXPECT_EQ(ui::testing::TreeNextSibling(m_dialog, kTree, first), second);
     EXPECT_EQ(m_dialog.TreeChild(kTree, second), child);
@@ -180,8 +180,7 @@ TEST_F(Win32Dialog, TreeItemsCarryTextImageAndData)
     EXPECT_EQ(m_dialog.TreeItemHeight(kTree), height + 7);
 }
 
-TEST_F(Win32Dialog, ADoubleClickOpensTheRowItBeganOnThoughRowsArrivedBetween)
-{
+TEST_F(Win32Dialog, ADoubleClickOpensTheRowItBeganOnThoughRowsArrivedBetween) {
     HWND list = GetDlgItem(static_cast<HWND>(m_dialog.NativeWindow()), kRows);
     m_dialog.SetListViewLook(kRows, ui::kGridLines | ui::kFullRowSelect);
     m_dialog.InsertColumn(kRows, 0, "时间", 80);
@@ -209,8 +208,7 @@ TEST_F(Win32Dialog, ADoubleClickOpensTheRowItBeganOnThoughRowsArrivedBetween)
     EXPECT_EQ(m_dialog.CellText(kRows, opened, 1), "警报清除");
 }
 
-TEST_F(Win32Dialog, AddressesAndLabels)
-{
+TEST_F(Win32Dialog, AddressesAndLabels) {
     EXPECT_TRUE(ui::testing::IsAddressBlank(m_dialog, kAddress));
     m_dialog.SetAddress(kAddress, {192, 168, 78, 170});
     EXPECT_EQ(m_dialog.Address(kAddress), (ui::Ipv4Octets{192, 168, 78, 170}));
@@ -224,13 +222,13 @@ TEST_F(Win32Dialog, AddressesAndLabels)
     EXPECT_FALSE(ui::testing::IsItemVisible(m_dialog, kLabel));
     m_dialog.SetItemRect(kLabel, {10, 20, 30, 40});
     EXPECT_EQ(ui::testing::ItemRect(m_dialog, kLabel), (ui::Rect{10, 20, 30, 40}));
-    EXPECT_EQ(ui::testing::MapDialogRect(m_dialog, {4, 8, 4, 8}).x, ui::testing::MapDialogRect(m_dialog, {4, 8, 4, 8}).width);
+    EXPECT_EQ(ui::testing::MapDialogRect(m_dialog, {4, 8, 4, 8}).x,
+              ui::testing::MapDialogRect(m_dialog, {4, 8, 4, 8}).width);
 }
 
-TEST(Win32Modal, APostFromAnotherThreadEndsTheLoopWithItsCode)
-{
+TEST(Win32Modal, APostFromAnotherThreadEndsTheLoopWithItsCode) {
     ui::ApplicationScope scope;
-    Probe dialog([](Probe& self) {
+    Probe dialog([](Probe &self) {
         self.OnMessage(1225, [&self] { self.EndDialog(42); });
         std::thread([&self] { self.Post(1225); }).detach();
     });

@@ -15,8 +15,7 @@
 
 namespace {
 
-TEST(Artwork, TheTreeStripHoldsItsTwentySevenImages)
-{
+TEST(Artwork, TheTreeStripHoldsItsTwentySevenImages) {
     HIMAGELIST images = ui::win32::LoadImageStrip(res::IDB_TREE_IMAGES, 16, RGB(255, 0, 255));
     ASSERT_NE(images, nullptr);
     EXPECT_EQ(ImageList_GetImageCount(images), 27);
@@ -28,8 +27,7 @@ TEST(Artwork, TheTreeStripHoldsItsTwentySevenImages)
     EXPECT_EQ(ui::win32::LoadImageStrip(4242, 16, RGB(255, 0, 255)), nullptr);
 }
 
-TEST(Artwork, TheProgramIconLoadsAtBothSizes)
-{
+TEST(Artwork, TheProgramIconLoadsAtBothSizes) {
     for (int size : {16, 32}) {
         HICON icon = ui::win32::LoadIconResource(res::IDR_MAINFRAME, size);
         ASSERT_NE(icon, nullptr) << size;
@@ -44,8 +42,7 @@ TEST(Artwork, TheProgramIconLoadsAtBothSizes)
     }
 }
 
-TEST(CommonControls, TheDialogsGetVersionSix)
-{
+TEST(CommonControls, TheDialogsGetVersionSix) {
     const ui::win32::VisualStylesScope styles;
     const ui::win32::InMemoryTemplate image(res::DialogTemplate(res::IDD_CONFIG_MAIN));
     HWND dialog = CreateDialogIndirectParamW(ui::win32::ThisModule(), image.Get(), nullptr, wintest::InitOnly, 0);

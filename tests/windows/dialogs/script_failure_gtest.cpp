@@ -6,6 +6,6 @@
 
 namespace wintest {
 
-void ReportScriptFailure(const std::string& what) { ADD_FAILURE() << what; }
+void ReportScriptFailure(const std::string &what) { ADD_FAILURE() << what; }
 
 } // namespace wintest

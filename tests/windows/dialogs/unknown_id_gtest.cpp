@@ -9,15 +9,14 @@ namespace {
 
 class UnknownIdsFail : public testing::Environment {
 public:
-    void SetUp() override
-    {
-        ui::SetUnknownIdHandler([](const ui::Dialog& dialog, int id) {
+    void SetUp() override {
+        ui::SetUnknownIdHandler([](const ui::Dialog &dialog, int id) {
             ADD_FAILURE() << "dialog " << dialog.Template().id << " has no control " << id;
         });
     }
     void TearDown() override { ui::SetUnknownIdHandler({}); }
 };
 
-[[maybe_unused]] testing::Environment* const g_unknownIdsFail = testing::AddGlobalTestEnvironment(new UnknownIdsFail);
+[[maybe_unused]] testing::Environment *const g_unknownIdsFail = testing::AddGlobalTestEnvironment(new UnknownIdsFail);
 
 } // namespace

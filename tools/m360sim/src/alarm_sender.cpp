@@ -18,8 +18,8 @@ std::optional<in_addr> ParseLoopbackAddress(const char *text) {
 }
 
 AlarmSender::AlarmSender() : fd_(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-    target_.sin_family = AF_INET;
-    target_.sin_port = htons(kDefaultAlarmPort);
+    target_.sin_family      = AF_INET;
+    target_.sin_port        = htons(kDefaultAlarmPort);
     target_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
 }
 
@@ -43,22 +43,21 @@ bool AlarmSender::Send(std::span<const uint8_t> datagram) {
         std::lock_guard lock(targetMutex_);
         to = target_;
     }
-    const ssize_t sent = sendto(fd_, datagram.data(), datagram.size(), 0,
-                                reinterpret_cast<const sockaddr *>(&to), sizeof to);
+    const ssize_t sent =
+        sendto(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr *>(&to), sizeof to);
     return sent >= 0 && size_t(sent) == datagram.size();
 }
 
 void AlarmSender::StartPeriodic(int periodMs, Batch make) {
     StopPeriodic();
     stopPeriodic_ = false;
-    periodic_ = std::thread([this, periodMs, make = std::move(make)] {
+    periodic_     = std::thread([this, periodMs, make = std::move(make)] {
         std::unique_lock lock(periodicMutex_);
         do {
             lock.unlock();
             for (const auto &d : make()) Send(d);
             lock.lock();
-        } while (!periodicWake_.wait_for(lock, std::chrono::milliseconds(periodMs),
-                                         [this] { return stopPeriodic_; }));
+        } while (!periodicWake_.wait_for(lock, std::chrono::milliseconds(periodMs), [this] { return stopPeriodic_; }));
     });
 }
 

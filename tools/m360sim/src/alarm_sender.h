@@ -22,9 +22,9 @@ class AlarmSender {
 public:
     using Batch = std::function<std::vector<std::vector<uint8_t>>()>;
 
-    AlarmSender();                 // target 127.0.0.1:2134
+    AlarmSender(); // target 127.0.0.1:2134
     ~AlarmSender();
-    AlarmSender(const AlarmSender &) = delete;
+    AlarmSender(const AlarmSender &)            = delete;
     AlarmSender &operator=(const AlarmSender &) = delete;
 
     // Refuses anything but loopback and port 0.
@@ -40,7 +40,7 @@ private:
     std::mutex targetMutex_;
     sockaddr_in target_{};
 
-    std::mutex periodicMutex_;     // guards stopPeriodic_
+    std::mutex periodicMutex_; // guards stopPeriodic_
     std::condition_variable periodicWake_;
     bool stopPeriodic_ = false;
     std::thread periodic_;

@@ -8,7 +8,7 @@
 namespace m360sim {
 
 inline void Put16(std::vector<uint8_t> &b, size_t at, uint16_t v) {
-    b[at] = uint8_t(v);
+    b[at]     = uint8_t(v);
     b[at + 1] = uint8_t(v >> 8);
 }
 

@@ -18,7 +18,7 @@ std::vector<uint8_t> BuildDatagram(const StandardDatagram &d) {
     std::vector<uint8_t> b(kDatagramHeadSize + d.data.size(), 0);
     Put32(b, 0, d.code);
     Put32(b, 4, d.channel);
-    b[9] = d.flags;
+    b[9]  = d.flags;
     b[10] = uint8_t(d.group);
     b[11] = d.kind;
     Put32(b, 16, d.layout);

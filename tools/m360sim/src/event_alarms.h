@@ -8,7 +8,7 @@
 
 namespace m360sim {
 
-constexpr uint8_t kEventKind = 1;  // standard layout, channel as a mask
+constexpr uint8_t kEventKind = 1; // standard layout, channel as a mask
 
 uint32_t EventCode(ModuleEvent::Kind kind);
 StandardDatagram EventDatagram(const ModuleEvent &event, const DeviceIdentity &device, uint32_t now);

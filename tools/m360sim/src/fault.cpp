@@ -3,8 +3,7 @@
 namespace m360sim {
 
 bool FaultLetsModuleAct(FaultKind kind) {
-    return kind == FaultKind::Late || kind == FaultKind::Silent || kind == FaultKind::Drip ||
-           kind == FaultKind::Twice;
+    return kind == FaultKind::Late || kind == FaultKind::Silent || kind == FaultKind::Drip || kind == FaultKind::Twice;
 }
 
 } // namespace m360sim

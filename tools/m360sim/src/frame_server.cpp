@@ -48,21 +48,20 @@ bool FrameServer::Start(uint16_t port, const char *bindAddress) {
     if (acceptThread_.joinable()) return false;
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
+    addr.sin_port   = htons(port);
     if (inet_pton(AF_INET, bindAddress, &addr.sin_addr) != 1) return false;
 
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return false;
-    stopRead_ = pipeFds[0];
+    stopRead_  = pipeFds[0];
     stopWrite_ = pipeFds[1];
     fcntl(stopRead_, F_SETFD, FD_CLOEXEC);
     fcntl(stopWrite_, F_SETFD, FD_CLOEXEC);
 
-    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    listenFd_     = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const int yes = 1;
     socklen_t len = sizeof addr;
-    const bool ok = listenFd_ >= 0 &&
-                    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
+    const bool ok = listenFd_ >= 0 && setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes) == 0 &&
                     bind(listenFd_, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0 &&
                     listen(listenFd_, SOMAXCONN) == 0 && SetNonBlocking(listenFd_) &&
                     getsockname(listenFd_, reinterpret_cast<sockaddr *>(&addr), &len) == 0;
@@ -72,7 +71,7 @@ bool FrameServer::Start(uint16_t port, const char *bindAddress) {
         CloseIfOpen(stopWrite_);
         return false;
     }
-    port_ = ntohs(addr.sin_port);
+    port_         = ntohs(addr.sin_port);
     acceptThread_ = std::thread(&FrameServer::AcceptLoop, this);
     return true;
 }
@@ -101,7 +100,7 @@ void FrameServer::AcceptLoop() {
         }
         if (fds[1].revents) return;
         const int fd = accept(listenFd_, nullptr, nullptr);
-        if (fd < 0) continue;  // the peer gave up before we took it
+        if (fd < 0) continue; // the peer gave up before we took it
         ReapFinished();
         const int yes = 1;
         // Drip replies must leave one byte per segment.
@@ -112,7 +111,7 @@ void FrameServer::AcceptLoop() {
             continue;
         }
         auto c = std::make_unique<Connection>();
-        c->fd = fd;
+        c->fd  = fd;
         CountConnection(+1);
         try {
             c->thread = std::thread(&FrameServer::Serve, this, std::ref(*c));
@@ -148,8 +147,7 @@ size_t FrameServer::AnswersSent() const {
 
 bool FrameServer::WaitForAnswersSent(size_t count, int timeoutMs) const {
     std::unique_lock lock(mutex_);
-    return answered_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                              [&] { return answersSent_ >= count; });
+    return answered_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return answersSent_ >= count; });
 }
 
 void FrameServer::CountAnswer() {
@@ -167,8 +165,7 @@ size_t FrameServer::OpenConnections() const {
 
 bool FrameServer::WaitForOpenConnections(size_t count, int timeoutMs) const {
     std::unique_lock lock(mutex_);
-    return connectionsChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                        [&] { return open_ == count; });
+    return connectionsChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return open_ == count; });
 }
 
 void FrameServer::CountConnection(int change) {
@@ -211,14 +208,17 @@ bool FrameServer::ReadFrame(int fd, std::vector<uint8_t> &out) const {
 
 bool FrameServer::Deliver(int fd, const Answer &a) const {
     switch (a.action) {
-    case Answer::Action::Silent: return true;
-    case Answer::Action::Close: return false;
+    case Answer::Action::Silent:
+        return true;
+    case Answer::Action::Close:
+        return false;
     case Answer::Action::Reset: {
         const linger abort{1, 0};
         setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
         return false;
     }
-    case Answer::Action::Send: break;
+    case Answer::Action::Send:
+        break;
     }
     if (a.delayMs > 0 && !SleepUnlessStopped(a.delayMs)) return false;
     if (a.byteDelayMs <= 0) {
@@ -270,7 +270,7 @@ bool FrameServer::SendAll(int fd, const uint8_t *p, size_t n) const {
 bool FrameServer::WaitFor(int fd, short events) const {
     for (;;) {
         pollfd fds[2] = {{fd, events, 0}, {stopRead_, POLLIN, 0}};
-        const int n = poll(fds, 2, -1);
+        const int n   = poll(fds, 2, -1);
         if (n < 0 && Interrupted()) continue;
         return n > 0 && !fds[1].revents;
     }

@@ -26,7 +26,7 @@ public:
 
     explicit FrameServer(Handler handler);
     ~FrameServer();
-    FrameServer(const FrameServer &) = delete;
+    FrameServer(const FrameServer &)            = delete;
     FrameServer &operator=(const FrameServer &) = delete;
 
     bool Start(uint16_t port, const char *bindAddress);
@@ -58,13 +58,13 @@ private:
     void CountConnection(int change);
 
     Handler handler_;
-    int listenFd_ = -1;
-    int stopRead_ = -1;   // readable once Stop() has begun
+    int listenFd_  = -1;
+    int stopRead_  = -1; // readable once Stop() has begun
     int stopWrite_ = -1;
     std::atomic<uint16_t> port_{0};
     std::thread acceptThread_;
-    std::list<std::unique_ptr<Connection>> connections_;  // accept thread only, then Stop()
-    mutable std::mutex mutex_;                             // guards the four below
+    std::list<std::unique_ptr<Connection>> connections_; // accept thread only, then Stop()
+    mutable std::mutex mutex_;                           // guards the four below
     mutable std::condition_variable answered_;
     size_t answersSent_ = 0;
     mutable std::condition_variable connectionsChanged_;

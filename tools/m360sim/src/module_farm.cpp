@@ -21,17 +21,17 @@ namespace m360sim {
 namespace {
 
 namespace frame = zal::frame;
-using Clock = std::chrono::steady_clock;
+using Clock     = std::chrono::steady_clock;
 
 constexpr int kEvents = 256;
 
-}  // namespace
+} // namespace
 
 struct ModuleFarm::Connection {
     int fd = -1;
     std::vector<std::uint8_t> in;
-    std::vector<std::uint8_t> out;  // not yet sent
-    bool watchingOut = false;
+    std::vector<std::uint8_t> out; // not yet sent
+    bool watchingOut      = false;
     ModuleRecords records = FactoryDefaults();
     // Under the farm's mutex.
     std::uint64_t epoch = 0;
@@ -47,14 +47,14 @@ ModuleFarm::~ModuleFarm() { Stop(); }
 bool ModuleFarm::Start(std::uint16_t port) {
     if (thread_.joinable()) return false;
     sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
+    addr.sin_family      = AF_INET;
+    addr.sin_port        = htons(port);
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    const int yes = 1;
-    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    epollFd_ = epoll_create1(EPOLL_CLOEXEC);
-    stopFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    socklen_t len        = sizeof addr;
+    const int yes        = 1;
+    listenFd_            = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    epollFd_             = epoll_create1(EPOLL_CLOEXEC);
+    stopFd_              = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     epoll_event listen{EPOLLIN, {.fd = listenFd_}};
     epoll_event stop{EPOLLIN, {.fd = stopFd_}};
     const bool ok = listenFd_ >= 0 && epollFd_ >= 0 && stopFd_ >= 0 &&
@@ -71,7 +71,7 @@ bool ModuleFarm::Start(std::uint16_t port) {
         }
         return false;
     }
-    port_ = ntohs(addr.sin_port);
+    port_   = ntohs(addr.sin_port);
     thread_ = std::thread([this] { Run(); });
     return true;
 }
@@ -121,7 +121,7 @@ void ModuleFarm::Run() {
 void ModuleFarm::Accept() {
     for (;;) {
         const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (fd < 0) return;  // none left, or out of descriptors: the peer's connect times out
+        if (fd < 0) return; // none left, or out of descriptors: the peer's connect times out
         const int yes = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         epoll_event e{EPOLLIN, {.fd = fd}};
@@ -130,9 +130,9 @@ void ModuleFarm::Accept() {
             continue;
         }
         auto c = std::make_unique<Connection>();
-        c->fd = fd;
+        c->fd  = fd;
         std::lock_guard lock(mutex_);
-        c->epoch = epoch_;
+        c->epoch         = epoch_;
         connections_[fd] = std::move(c);
     }
 }
@@ -147,7 +147,7 @@ void ModuleFarm::Read(Connection &c) {
         }
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        Close(c.fd);  // the peer closed, or the connection broke
+        Close(c.fd); // the peer closed, or the connection broke
         return;
     }
     // Whole frames, as the single module's server reads them.
@@ -169,7 +169,7 @@ void ModuleFarm::Read(Connection &c) {
 }
 
 void ModuleFarm::Respond(Connection &c, std::vector<std::uint8_t> raw) {
-    const Request request = DecodeRequest(std::move(raw));
+    const Request request   = DecodeRequest(std::move(raw));
     const ModuleReply reply = HandleCommand(c.records, request.command, request.payload);
     if (request.command == frame::CMD_GET_STATE) CountPoll(c);
     const Answer answer = PlanAnswer(request, reply, std::nullopt);
@@ -212,12 +212,12 @@ void ModuleFarm::CountPoll(Connection &c) {
     {
         std::lock_guard lock(mutex_);
         if (c.epoch != epoch_) {
-            c.epoch = epoch_;
-            c.polls = 0;
+            c.epoch      = epoch_;
+            c.polls      = 0;
             c.longestGap = {};
         } else if (c.polls > 0) {
-            c.longestGap = std::max(c.longestGap,
-                                    std::chrono::duration_cast<std::chrono::microseconds>(now - c.lastPoll));
+            c.longestGap =
+                std::max(c.longestGap, std::chrono::duration_cast<std::chrono::microseconds>(now - c.lastPoll));
         }
         ++c.polls;
         c.lastPoll = now;
@@ -229,13 +229,13 @@ FarmPolls ModuleFarm::Polls() const {
     std::lock_guard lock(mutex_);
     FarmPolls p;
     p.connections = connections_.size();
-    bool first = true;
+    bool first    = true;
     for (const auto &[fd, c] : connections_) {
         const std::uint64_t polls = c->epoch == epoch_ ? c->polls : 0;
         p.polls += polls;
         p.polledConnections += polls > 0;
         p.fewestPolls = first ? polls : std::min(p.fewestPolls, polls);
-        first = false;
+        first         = false;
         if (c->epoch == epoch_) p.longestGap = std::max(p.longestGap, c->longestGap);
     }
     return p;

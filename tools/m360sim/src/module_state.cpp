@@ -10,20 +10,18 @@ namespace {
 
 using namespace zal::frame;
 
-constexpr int kHostZones = 16;
+constexpr int kHostZones   = 16;
 constexpr int kModuleZones = 8;
-constexpr int kRelays = 16;
+constexpr int kRelays      = 16;
 
-template <typename Record>
-std::optional<Record> ReadRecord(std::span<const uint8_t> payload) {
+template <typename Record> std::optional<Record> ReadRecord(std::span<const uint8_t> payload) {
     if (payload.size() < sizeof(Record)) return std::nullopt;
     Record r;
     std::memcpy(&r, payload.data(), sizeof r);
     return r;
 }
 
-template <typename Record>
-std::vector<uint8_t> Bytes(const Record &r) {
+template <typename Record> std::vector<uint8_t> Bytes(const Record &r) {
     const auto *p = reinterpret_cast<const uint8_t *>(&r);
     return {p, p + sizeof r};
 }
@@ -31,11 +29,9 @@ std::vector<uint8_t> Bytes(const Record &r) {
 ModuleReply Refused(uint16_t status) { return ModuleReply{true, status, {}, std::nullopt}; }
 ModuleReply Done() { return ModuleReply{}; }
 ModuleReply Done(ModuleEvent event) { return ModuleReply{true, 0, {}, event}; }
-template <typename Record>
-ModuleReply Give(const Record &r) { return ModuleReply{true, 0, Bytes(r), std::nullopt}; }
+template <typename Record> ModuleReply Give(const Record &r) { return ModuleReply{true, 0, Bytes(r), std::nullopt}; }
 
-template <typename Record>
-ModuleReply Store(Record &into, std::span<const uint8_t> payload) {
+template <typename Record> ModuleReply Store(Record &into, std::span<const uint8_t> payload) {
     auto r = ReadRecord<Record>(payload);
     if (!r) return Refused(kStatusBadRecord);
     into = *r;
@@ -100,7 +96,7 @@ ModuleReply FactoryReset(ModuleRecords &m, std::span<const uint8_t> payload) {
     auto f = ReadRecord<FactoryResetPara>(payload);
     if (!f || (f->resetMode != 0 && f->resetMode != 1)) return Refused(kStatusBadRecord);
     ModuleRecords fresh = FactoryDefaults();
-    fresh.version = std::move(m.version);
+    fresh.version       = std::move(m.version);
     if (f->resetMode == 1) fresh.network = m.network;
     m = std::move(fresh);
     return Done();
@@ -110,61 +106,87 @@ ModuleReply FactoryReset(ModuleRecords &m, std::span<const uint8_t> payload) {
 
 ModuleRecords FactoryDefaults() {
     ModuleRecords m{};
-    m.network = NetworkPara{{192, 168, 78, 170}, {255, 255, 255, 0}, {192, 168, 78, 1}, 3721,
-                            {0x02, 0x4D, 0x33, 0x36, 0x30, 0x01}, {192, 168, 78, 100}, 2134};
+    m.network = NetworkPara{{192, 168, 78, 170},
+                            {255, 255, 255, 0},
+                            {192, 168, 78, 1},
+                            3721,
+                            {0x02, 0x4D, 0x33, 0x36, 0x30, 0x01},
+                            {192, 168, 78, 100},
+                            2134};
 
-    AlarmHostPara &a = m.alarmHost;
+    AlarmHostPara &a          = m.alarmHost;
     const uint8_t hostCode[6] = {1, 2, 3, 4, 5, 6};
     std::memcpy(a.hostCode, hostCode, sizeof hostCode);
     std::memset(a.operationCode, OPERATION_CODE_EMPTY, sizeof a.operationCode);
     const uint8_t operationCode[4] = {1, 2, 3, 4};
     std::memcpy(a.operationCode, operationCode, sizeof operationCode);
-    a.alarmLink = 1;
-    a.hostAddress = 0;
-    a.moduleAddress = 1;
-    a.inputNcMask = 0;
-    a.hostType = HOST_CK;
+    a.alarmLink      = 1;
+    a.hostAddress    = 0;
+    a.moduleAddress  = 1;
+    a.inputNcMask    = 0;
+    a.hostType       = HOST_CK;
     a.uploadInterval = 30;
     std::memset(a.zoneType, ZONE_INSTANT, sizeof a.zoneType);
-    a.zoneType[7] = ZONE_24H;
-    a.delayTime = 30;
-    a.buzzerEnable = 1;
-    a.mode = 0;
-    a.faultUpload = 1;
-    a.outputDelay[0] = 180;  // siren on terminal 1
+    a.zoneType[7]    = ZONE_24H;
+    a.delayTime      = 30;
+    a.buzzerEnable   = 1;
+    a.mode           = 0;
+    a.faultUpload    = 1;
+    a.outputDelay[0] = 180; // siren on terminal 1
 
-    m.serial = SerialPara{2, 3, 3, 0, 1};  // RS485, 9600 bit/s, 8N1
+    m.serial = SerialPara{2, 3, 3, 0, 1}; // RS485, 9600 bit/s, 8N1
     m.version.assign(std::begin(kDefaultVersionText), std::end(kDefaultVersionText) - 1);
     return m;
 }
 
 ModuleReply HandleCommand(ModuleRecords &m, uint32_t command, std::span<const uint8_t> payload) {
     switch (command) {
-    case CMD_ARM: return ArmOrDisarm(m, true, payload);
-    case CMD_DISARM: return ArmOrDisarm(m, false, payload);
-    case CMD_BYPASS: return Bypass(m, payload);
-    case CMD_RESET: return Reset(m);
-    case CMD_PROGRAM_ENTER: return SetProgramming(m, true);
+    case CMD_ARM:
+        return ArmOrDisarm(m, true, payload);
+    case CMD_DISARM:
+        return ArmOrDisarm(m, false, payload);
+    case CMD_BYPASS:
+        return Bypass(m, payload);
+    case CMD_RESET:
+        return Reset(m);
+    case CMD_PROGRAM_ENTER:
+        return SetProgramming(m, true);
     case CMD_PROGRAM_DATA:
         return payload.size() < sizeof(ProgramDataPara) ? Refused(kStatusBadRecord) : Done();
-    case CMD_PROGRAM_EXIT: return SetProgramming(m, false);
-    case CMD_ALARM_CLEAR: return AlarmClear(m, payload);
-    case CMD_SET_NETWORK: return Store(m.network, payload);
-    case CMD_SET_ALARMHOST: return Store(m.alarmHost, payload);
-    case CMD_SET_SERIAL: return Store(m.serial, payload);
-    case CMD_GET_NETWORK: return Give(m.network);
-    case CMD_GET_ALARMHOST: return Give(m.alarmHost);
-    case CMD_GET_SERIAL: return Give(m.serial);
-    case CMD_GET_STATE: return Give(m.state);
-    case CMD_GET_RELAY_STATE: return Give(m.relays);
-    case CMD_GET_VERSION: return ModuleReply{true, 0, m.version, std::nullopt};
-    case CMD_FACTORY_RESET: return FactoryReset(m, payload);
-    case CMD_ALARM_OUTPUT: return AlarmOutput(m, payload);
+    case CMD_PROGRAM_EXIT:
+        return SetProgramming(m, false);
+    case CMD_ALARM_CLEAR:
+        return AlarmClear(m, payload);
+    case CMD_SET_NETWORK:
+        return Store(m.network, payload);
+    case CMD_SET_ALARMHOST:
+        return Store(m.alarmHost, payload);
+    case CMD_SET_SERIAL:
+        return Store(m.serial, payload);
+    case CMD_GET_NETWORK:
+        return Give(m.network);
+    case CMD_GET_ALARMHOST:
+        return Give(m.alarmHost);
+    case CMD_GET_SERIAL:
+        return Give(m.serial);
+    case CMD_GET_STATE:
+        return Give(m.state);
+    case CMD_GET_RELAY_STATE:
+        return Give(m.relays);
+    case CMD_GET_VERSION:
+        return ModuleReply{true, 0, m.version, std::nullopt};
+    case CMD_FACTORY_RESET:
+        return FactoryReset(m, payload);
+    case CMD_ALARM_OUTPUT:
+        return AlarmOutput(m, payload);
     case CMD_REBOOT:
     case CMD_KEEPALIVE:
-    case CMD_LOGIN: return Done();
-    case CMD_LOGOUT: return ModuleReply{false, 0, {}, std::nullopt};
-    default: return Refused(kStatusUnknownCommand);
+    case CMD_LOGIN:
+        return Done();
+    case CMD_LOGOUT:
+        return ModuleReply{false, 0, {}, std::nullopt};
+    default:
+        return Refused(kStatusUnknownCommand);
     }
 }
 
@@ -174,8 +196,8 @@ bool RelayOn(const RelayStatePara &relays, int k) {
 }
 
 void SetRelay(RelayStatePara &relays, int k, bool on) {
-    unsigned mask = unsigned(relays.mask[0]) << 8 | relays.mask[1];
-    mask = on ? mask | 1u << (k - 1) : mask & ~(1u << (k - 1));
+    unsigned mask  = unsigned(relays.mask[0]) << 8 | relays.mask[1];
+    mask           = on ? mask | 1u << (k - 1) : mask & ~(1u << (k - 1));
     relays.mask[0] = uint8_t(mask >> 8);
     relays.mask[1] = uint8_t(mask);
 }

@@ -15,9 +15,9 @@ Request DecodeRequest(std::vector<uint8_t> raw) {
     std::vector<uint8_t> body(raw.begin() + frame::kHeaderSize, raw.end());
     frame::DecodeBody(body.data(), body.size(), r.cipherMode);
     const frame::BodyHead head = frame::ReadBodyHead(body.data());
-    r.sequence = head.sequence;
-    r.command = head.command;
-    r.status = head.status;
+    r.sequence                 = head.sequence;
+    r.command                  = head.command;
+    r.status                   = head.status;
     r.payload.assign(body.begin() + frame::kBodyHeadSize, body.end());
     r.raw = std::move(raw);
     return r;

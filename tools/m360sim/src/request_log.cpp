@@ -24,8 +24,7 @@ void RequestLog::Clear() {
 
 bool RequestLog::WaitFor(size_t count, int timeoutMs) const {
     std::unique_lock lock(mutex_);
-    return added_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                           [&] { return requests_.size() >= count; });
+    return added_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return requests_.size() >= count; });
 }
 
 } // namespace m360sim

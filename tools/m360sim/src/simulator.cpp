@@ -21,20 +21,13 @@ uint32_t UnixNow() {
 } // namespace
 
 Simulator::Simulator()
-    : bootTime_(std::chrono::steady_clock::now()),
-      module_(FactoryDefaults()),
-      faults_(std::make_unique<FaultPlan>()),
-      log_(std::make_unique<RequestLog>()),
-      alarms_(std::make_unique<AlarmSender>()),
-      server_(std::make_unique<FrameServer>([this](std::vector<uint8_t> raw) {
-          return OnFrame(std::move(raw));
-      })) {}
+    : bootTime_(std::chrono::steady_clock::now()), module_(FactoryDefaults()), faults_(std::make_unique<FaultPlan>()),
+      log_(std::make_unique<RequestLog>()), alarms_(std::make_unique<AlarmSender>()),
+      server_(std::make_unique<FrameServer>([this](std::vector<uint8_t> raw) { return OnFrame(std::move(raw)); })) {}
 
 Simulator::~Simulator() { Stop(); }
 
-bool Simulator::Start(uint16_t port, const char *bindAddress) {
-    return server_->Start(port, bindAddress);
-}
+bool Simulator::Start(uint16_t port, const char *bindAddress) { return server_->Start(port, bindAddress); }
 
 void Simulator::Stop() {
     server_->Stop();
@@ -104,9 +97,7 @@ std::vector<Request> Simulator::Requests() const { return log_->All(); }
 
 void Simulator::ClearRequests() { log_->Clear(); }
 
-bool Simulator::WaitForRequests(size_t count, int timeoutMs) const {
-    return log_->WaitFor(count, timeoutMs);
-}
+bool Simulator::WaitForRequests(size_t count, int timeoutMs) const { return log_->WaitFor(count, timeoutMs); }
 
 size_t Simulator::OpenConnections() const { return server_->OpenConnections(); }
 
@@ -122,13 +113,9 @@ bool Simulator::WaitForAnswersSent(size_t count, int timeoutMs) const {
     return server_->WaitForAnswersSent(count, timeoutMs);
 }
 
-void Simulator::SetRequestObserver(std::function<void(const Request &)> observer) {
-    observer_ = std::move(observer);
-}
+void Simulator::SetRequestObserver(std::function<void(const Request &)> observer) { observer_ = std::move(observer); }
 
-bool Simulator::SetAlarmTarget(uint16_t udpPort, const char *address) {
-    return alarms_->SetTarget(udpPort, address);
-}
+bool Simulator::SetAlarmTarget(uint16_t udpPort, const char *address) { return alarms_->SetTarget(udpPort, address); }
 
 void Simulator::SetEventAlarms(bool on) { eventAlarms_ = on; }
 
@@ -145,8 +132,8 @@ void Simulator::StartStatusReports(int periodMs) {
     }
     alarms_->StartPeriodic(periodMs, [this] {
         const uint32_t now = UnixNow();
-        const auto uptime = std::chrono::duration_cast<std::chrono::seconds>(
-            std::chrono::steady_clock::now() - bootTime_);
+        const auto uptime =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - bootTime_);
         const DeviceIdentity device = Identity();
         return std::vector<std::vector<uint8_t>>{
             BuildDatagram(SysStatusReport(device, now)),

@@ -44,16 +44,15 @@ class ReceiverScope {
 public:
     ReceiverScope(std::uint16_t port, zalNotifyTarget *target) {
         if (zalAlarmRcvEnable(port, target, kAlarmMessage) != 0) {
-            throw SdkError("cannot receive alarms on UDP port " + std::to_string(port) +
-                           " (is it in use?)");
+            throw SdkError("cannot receive alarms on UDP port " + std::to_string(port) + " (is it in use?)");
         }
     }
     ~ReceiverScope() { zalAlarmRcvDisable(); }
-    ReceiverScope(const ReceiverScope &) = delete;
+    ReceiverScope(const ReceiverScope &)            = delete;
     ReceiverScope &operator=(const ReceiverScope &) = delete;
 };
 
-}  // namespace
+} // namespace
 
 void Listen(const ListenOptions &options, std::ostream &out, std::ostream &err) {
     SdkScope sdk;
@@ -65,9 +64,9 @@ void Listen(const ListenOptions &options, std::ostream &out, std::ostream &err) 
     ReceiverScope receiver(options.udpPort, &target);
     err << "listening for alarms on UDP port " << options.udpPort << std::endl;
 
-    auto record = std::make_unique<AlarmRcvInfo>();
+    auto record      = std::make_unique<AlarmRcvInfo>();
     std::size_t held = 0; // the buffer starts all zero
-    int row = 0;
+    int row          = 0;
     while (options.count == 0 || row < options.count) {
         pollfd fds[2] = {{alarms.ReadFd(), POLLIN, 0}, {interrupt.ReadFd(), POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
@@ -93,4 +92,4 @@ void Listen(const ListenOptions &options, std::ostream &out, std::ostream &err) 
     }
 }
 
-}  // namespace zalctl
+} // namespace zalctl

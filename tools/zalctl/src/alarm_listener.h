@@ -10,9 +10,9 @@
 namespace zalctl {
 
 struct ListenOptions {
-    std::uint16_t udpPort = 2134;
-    int count = 0;  // stop after this many alarms; 0 = until Ctrl-C
-    bool json = false;
+    std::uint16_t udpPort                    = 2134;
+    int count                                = 0; // stop after this many alarms; 0 = until Ctrl-C
+    bool json                                = false;
     zal::alarmtext::PortDisplayMode portMode = zal::alarmtext::PortDisplayMode::Unknown;
 };
 
@@ -20,4 +20,4 @@ struct ListenOptions {
 // SdkError when the receiver cannot start.
 void Listen(const ListenOptions &options, std::ostream &out, std::ostream &err);
 
-}  // namespace zalctl
+} // namespace zalctl

@@ -11,4 +11,4 @@ namespace zalctl {
 // Milliseconds since 1970 UTC; throws ArgumentError naming `argument`.
 std::int64_t ParseAlarmTime(const std::string &argument, const std::string &text);
 
-}  // namespace zalctl
+} // namespace zalctl

@@ -35,8 +35,8 @@ Command AlarmsCommand() {
                     zal::alarmlog::AlarmLog(v.Text("--db"), zal::alarmlog::AlarmLog::Access::ReadOnly).Query(query);
                 for (const auto &a : alarms) {
                     if (v.Flag("--json")) {
-                        context.out << zal::tools::StoredAlarmJson(a).dump(
-                            -1, ' ', false, nlohmann::json::error_handler_t::replace);
+                        context.out << zal::tools::StoredAlarmJson(a).dump(-1, ' ', false,
+                                                                           nlohmann::json::error_handler_t::replace);
                     } else {
                         context.out << zal::tools::StoredAlarmLine(a);
                     }
@@ -45,4 +45,4 @@ Command AlarmsCommand() {
             }};
 }
 
-}  // namespace zalctl
+} // namespace zalctl

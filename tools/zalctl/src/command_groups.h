@@ -13,4 +13,4 @@ std::vector<zal::tools::Command> RecordCommands();
 zal::tools::Command ListenCommand();
 zal::tools::Command AlarmsCommand();
 
-}  // namespace zalctl
+} // namespace zalctl

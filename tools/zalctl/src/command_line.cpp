@@ -15,8 +15,8 @@ namespace {
 struct Level {
     const Command &command;
     CLI::App &app;
-    std::vector<CLI::Option *> options;  // one per argument
-    std::vector<Level> children;         // one per subcommand
+    std::vector<CLI::Option *> options; // one per argument
+    std::vector<Level> children;        // one per subcommand
 };
 
 Level Build(const Command &command, CLI::App &app) {
@@ -24,7 +24,7 @@ Level Build(const Command &command, CLI::App &app) {
     app.footer(command.footer);
     for (const Argument &a : command.arguments) {
         const std::string names = a.shortName.empty() ? a.name : a.shortName + "," + a.name;
-        CLI::Option *o = nullptr;
+        CLI::Option *o          = nullptr;
         if (a.takes == Argument::Takes::Nothing) {
             o = app.add_flag(names, a.help);
         } else {
@@ -52,7 +52,7 @@ Level Build(const Command &command, CLI::App &app) {
 Values ValuesOf(const Level &level) {
     Values values;
     for (std::size_t i = 0; i < level.options.size(); ++i) {
-        const Argument &a = level.command.arguments[i];
+        const Argument &a              = level.command.arguments[i];
         std::vector<std::string> words = level.options[i]->results();
         if (a.takes == Argument::Takes::Nothing) {
             words.assign(level.options[i]->count(), "1");
@@ -76,7 +76,7 @@ void Check(const std::vector<const Level *> &chain, const std::vector<std::strin
     const Level &last = *chain.back();
     std::string path;
     for (std::size_t i = 1; i < chain.size(); ++i) path += (i > 1 ? " " : "") + chain[i]->command.name;
-    const bool group = !last.command.subcommands.empty();
+    const bool group        = !last.command.subcommands.empty();
     const std::string where = path.empty() ? "command" : path;
 
     if (!unused.empty()) {
@@ -96,7 +96,7 @@ void Check(const std::vector<const Level *> &chain, const std::vector<std::strin
     }
 }
 
-}  // namespace
+} // namespace
 
 ChosenCommand ParseCommandLine(const Command &top, int argc, const char *const *argv, std::ostream &out) {
     CLI::App app{top.help, top.name};
@@ -136,4 +136,4 @@ ChosenCommand ParseCommandLine(const Command &top, int argc, const char *const *
     return chosen;
 }
 
-}  // namespace zalctl
+} // namespace zalctl

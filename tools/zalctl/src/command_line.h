@@ -17,11 +17,11 @@ public:
 };
 
 struct ChosenCommand {
-    const zal::tools::Command *command = nullptr;  // nullptr when help was asked for (and printed)
-    std::vector<zal::tools::Values> levels;        // the words of each command on the way, `top` first
+    const zal::tools::Command *command = nullptr; // nullptr when help was asked for (and printed)
+    std::vector<zal::tools::Values> levels;       // the words of each command on the way, `top` first
 };
 
 // Throws CommandLineError.
 ChosenCommand ParseCommandLine(const zal::tools::Command &top, int argc, const char *const *argv, std::ostream &out);
 
-}  // namespace zalctl
+} // namespace zalctl

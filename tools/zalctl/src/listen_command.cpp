@@ -25,9 +25,8 @@ Command ListenCommand() {
             {},
             [](CliContext &context, const Values &v) {
                 ListenOptions options;
-                options.udpPort =
-                    static_cast<std::uint16_t>(ParseNumber("--udp-port", v.Text("--udp-port"), 1, 65535));
-                options.count = ParseNumber("--count", v.Text("--count"), 0, 1000000000);
+                options.udpPort = static_cast<std::uint16_t>(ParseNumber("--udp-port", v.Text("--udp-port"), 1, 65535));
+                options.count   = ParseNumber("--count", v.Text("--count"), 0, 1000000000);
                 options.portMode = static_cast<zal::alarmtext::PortDisplayMode>(
                     ParseNumber("--port-mode", v.Text("--port-mode"), 0, 2));
                 options.json = v.Flag("--json");
@@ -35,4 +34,4 @@ Command ListenCommand() {
             }};
 }
 
-}  // namespace zalctl
+} // namespace zalctl

@@ -17,7 +17,7 @@ std::chrono::milliseconds Since(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
 }
 
-}  // namespace
+} // namespace
 
 SdkScope::SdkScope() {
     if (zalSdkInit() != 0) throw SdkError("the SDK could not start the sockets layer");
@@ -33,15 +33,15 @@ ModuleSession::ModuleSession(const std::string &address, int port) {
 ModuleSession::~ModuleSession() { qmrDestory(handle_); }
 
 void ModuleSession::Set(std::int32_t type, const void *record, std::int32_t size) {
-    const auto start = Clock::now();
+    const auto start          = Clock::now();
     const std::int32_t result = zalAlarmHostSetPara(handle_, type, record, size);
     if (result != 0) throw SdkError(ExchangeResultText(result, Since(start)));
 }
 
 void ModuleSession::GetInto(std::int32_t type, void *record, std::int32_t size) {
-    const auto start = Clock::now();
+    const auto start          = Clock::now();
     const std::int32_t result = zalAlarmHostGetPara(handle_, type, nullptr, 0, record, size);
     if (result != 0) throw SdkError(ExchangeResultText(result, Since(start)));
 }
 
-}  // namespace zalctl
+} // namespace zalctl

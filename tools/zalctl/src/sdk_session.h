@@ -19,26 +19,25 @@ public:
 // zalSdkInit for the lifetime of the object.
 class SdkScope {
 public:
-    SdkScope();   // throws SdkError
-    ~SdkScope();  // zalSdkDeInit
-    SdkScope(const SdkScope &) = delete;
+    SdkScope();  // throws SdkError
+    ~SdkScope(); // zalSdkDeInit
+    SdkScope(const SdkScope &)            = delete;
     SdkScope &operator=(const SdkScope &) = delete;
 };
 
 // One connected module session.
 class ModuleSession {
 public:
-    ModuleSession(const std::string &address, int port);  // throws SdkError
+    ModuleSession(const std::string &address, int port); // throws SdkError
     ~ModuleSession();
-    ModuleSession(const ModuleSession &) = delete;
+    ModuleSession(const ModuleSession &)            = delete;
     ModuleSession &operator=(const ModuleSession &) = delete;
 
     // zalAlarmHostSetPara; throws SdkError on any result but 0.
     void Set(std::int32_t type, const void *record, std::int32_t size);
 
     // zalAlarmHostGetPara into a zeroed record, so a short reply leaves zeros.
-    template <typename Record>
-    Record Get(std::int32_t type) {
+    template <typename Record> Record Get(std::int32_t type) {
         Record record{};
         GetInto(type, &record, static_cast<std::int32_t>(sizeof record));
         return record;
@@ -55,4 +54,4 @@ private:
 // has been checked, so that bad input sends nothing.
 ModuleSession Connect(const zal::tools::CliContext &context);
 
-}  // namespace zalctl
+} // namespace zalctl

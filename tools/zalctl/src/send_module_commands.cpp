@@ -26,7 +26,7 @@ void SendOnRun(Command &command) {
     for (Command &sub : command.subcommands) SendOnRun(sub);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<Command> SendingModuleCommands() {
     std::vector<Command> commands = zal::tools::ModuleCommands();
@@ -34,4 +34,4 @@ std::vector<Command> SendingModuleCommands() {
     return commands;
 }
 
-}  // namespace zalctl
+} // namespace zalctl

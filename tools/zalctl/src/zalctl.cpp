@@ -18,23 +18,25 @@ using zal::tools::Values;
 
 namespace {
 
-constexpr int kFailed = 1;
+constexpr int kFailed         = 1;
 constexpr int kBadCommandLine = 2;
 
 // Every command. A new one is a function returning its Command, added here.
 Command Zalctl() {
-    Command top{"zalctl", "Commands, settings and alarms of an M360N alarm-interface module.",
-                "Exit status: 0 success, 1 the SDK or the module reported a failure, "
-                "2 bad command line (nothing was sent).",
-                {{"--address", "-a", "Module address, dotted IPv4"},
-                 {"--port", "-p", "Module TCP port, 1-65535", "3721"}}};
-    for (auto group : {SendingModuleCommands(), RecordCommands(), std::vector<Command>{ListenCommand(), AlarmsCommand()}}) {
+    Command top{
+        "zalctl",
+        "Commands, settings and alarms of an M360N alarm-interface module.",
+        "Exit status: 0 success, 1 the SDK or the module reported a failure, "
+        "2 bad command line (nothing was sent).",
+        {{"--address", "-a", "Module address, dotted IPv4"}, {"--port", "-p", "Module TCP port, 1-65535", "3721"}}};
+    for (auto group :
+         {SendingModuleCommands(), RecordCommands(), std::vector<Command>{ListenCommand(), AlarmsCommand()}}) {
         top.subcommands.insert(top.subcommands.end(), group.begin(), group.end());
     }
     return top;
 }
 
-}  // namespace
+} // namespace
 
 ModuleSession Connect(const CliContext &context) {
     if (context.address.empty()) {
@@ -47,9 +49,9 @@ ModuleSession Connect(const CliContext &context) {
 
 int RunZalctl(int argc, const char *const *argv, std::ostream &out, std::ostream &err) {
     try {
-        const Command top = Zalctl();
+        const Command top          = Zalctl();
         const ChosenCommand chosen = ParseCommandLine(top, argc, argv, out);
-        if (chosen.command == nullptr) return 0;  // help
+        if (chosen.command == nullptr) return 0; // help
         const Values &options = chosen.levels.front();
         CliContext context{options.Text("--address"), options.Text("--port"), out, err};
         chosen.command->run(context, chosen.levels.back());
@@ -60,10 +62,10 @@ int RunZalctl(int argc, const char *const *argv, std::ostream &out, std::ostream
     } catch (const ArgumentError &e) {
         err << "zalctl: " << e.what() << "\n";
         return kBadCommandLine;
-    } catch (const std::exception &e) {  // SdkError, and anything unforeseen
+    } catch (const std::exception &e) { // SdkError, and anything unforeseen
         err << "zalctl: " << e.what() << "\n";
         return kFailed;
     }
 }
 
-}  // namespace zalctl
+} // namespace zalctl

@@ -9,4 +9,4 @@ namespace zalctl {
 // command line (nothing was sent).
 int RunZalctl(int argc, const char *const *argv, std::ostream &out, std::ostream &err);
 
-}  // namespace zalctl
+} // namespace zalctl

@@ -6,8 +6,8 @@ namespace zalgate {
 
 Milliseconds Backoff::Next() {
     const Milliseconds wait = next_;
-    next_ = std::min(next_ * 2, ceiling_);
+    next_                   = std::min(next_ * 2, ceiling_);
     return wait;
 }
 
-}  // namespace zalgate
+} // namespace zalgate

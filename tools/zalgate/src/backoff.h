@@ -21,4 +21,4 @@ private:
     Milliseconds next_;
 };
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -5,8 +5,7 @@
 namespace zalgate {
 
 Gateway::Gateway(Settings settings, Logger &logger)
-    : settings_(std::move(settings)), logger_(logger), topics_(settings_.broker.topicPrefix),
-      outbox_([this] {
+    : settings_(std::move(settings)), logger_(logger), topics_(settings_.broker.topicPrefix), outbox_([this] {
           if (link_) link_->Wake();
       }),
       committed_([this] {
@@ -19,22 +18,22 @@ void Gateway::Start() {
     if (zalSdkInit() != 0) throw std::runtime_error("the SDK did not start");
     sdk_ = true;
     try {
-        intakeLog_ = std::make_unique<AlarmLog>(settings_.database);
+        intakeLog_    = std::make_unique<AlarmLog>(settings_.database);
         publisherLog_ = std::make_unique<AlarmLog>(settings_.database);
-        session_ = std::make_unique<BrokerSession>(
+        session_      = std::make_unique<BrokerSession>(
             settings_, topics_, *publisherLog_, committed_, held_, outbox_,
             [this](const std::string &module, std::string_view payload) { OnCommand(module, payload); }, logger_);
-        link_ = std::make_unique<MqttLink>(settings_.broker, MqttWill{topics_.Gateway(), "offline"},
-                                           settings_.timings, *session_, logger_);
-        intake_ = std::make_unique<AlarmIntake>(settings_, *intakeLog_, held_, committed_,
-                                                [this] { link_->Wake(); }, outbox_, topics_, logger_);
+        link_ = std::make_unique<MqttLink>(settings_.broker, MqttWill{topics_.Gateway(), "offline"}, settings_.timings,
+                                           *session_, logger_);
+        intake_ = std::make_unique<AlarmIntake>(
+            settings_, *intakeLog_, held_, committed_, [this] { link_->Wake(); }, outbox_, topics_, logger_);
         intake_->Start();
     } catch (...) {
         Stop();
         throw;
     }
-    supervision_ = std::make_unique<SupervisionScheduler>(settings_.modules, settings_.timings, topics_, outbox_,
-                                                          logger_);
+    supervision_ =
+        std::make_unique<SupervisionScheduler>(settings_.modules, settings_.timings, topics_, outbox_, logger_);
     // Supervision before the link: commands come through the link.
     supervision_->Start();
     link_->Start();
@@ -76,4 +75,4 @@ void Gateway::OnCommand(const std::string &module, std::string_view payload) {
     supervision_->Submit(module, {std::move(*parsed.command), std::move(parsed.id)});
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -26,8 +26,8 @@ using zal::alarmlog::AlarmLog;
 class Gateway {
 public:
     Gateway(Settings settings, Logger &logger);
-    ~Gateway();  // stops
-    Gateway(const Gateway &) = delete;
+    ~Gateway(); // stops
+    Gateway(const Gateway &)            = delete;
     Gateway &operator=(const Gateway &) = delete;
 
     // Throws when the log cannot be opened or the alarm port cannot be bound;
@@ -45,7 +45,7 @@ private:
     const Settings settings_;
     Logger &logger_;
     const Topics topics_;
-    std::unique_ptr<MqttLink> link_;  // declared before the outbox that wakes it
+    std::unique_ptr<MqttLink> link_; // declared before the outbox that wakes it
     Outbox outbox_;
     HeldAlarms held_;
     CommittedAlarms committed_;
@@ -57,4 +57,4 @@ private:
     bool sdk_ = false;
 };
 
-}  // namespace zalgate
+} // namespace zalgate

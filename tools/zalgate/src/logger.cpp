@@ -8,15 +8,19 @@ namespace {
 
 const char *LevelWord(LogLevel level) {
     switch (level) {
-        case LogLevel::Error: return "error";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Info: return "info";
-        case LogLevel::Debug: return "debug";
+    case LogLevel::Error:
+        return "error";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Debug:
+        return "debug";
     }
     return "";
 }
 
-}  // namespace
+} // namespace
 
 void Logger::Write(LogLevel level, const std::string &text) {
     if (level > level_) return;
@@ -26,4 +30,4 @@ void Logger::Write(LogLevel level, const std::string &text) {
     out_ << "zalgate: " << LevelWord(level) << ": " << text << std::endl;
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -25,4 +25,4 @@ private:
     const LogLevel level_;
 };
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -17,27 +17,26 @@ namespace zalgate {
 
 namespace {
 
-constexpr int kFailed = 1;
+constexpr int kFailed   = 1;
 constexpr int kBadInput = 2;
 
-constexpr const char *kHelp =
-    "zalgate: the always-on gateway between M360N alarm modules and an MQTT broker.\n"
-    "\n"
-    "Usage: zalgate --config FILE [--check]\n"
-    "\n"
-    "  -c, --config FILE  the configuration (TOML)\n"
-    "      --check        read and check the configuration, then exit\n"
-    "  -h, --help         this text\n"
-    "\n"
-    "Runs until SIGTERM or SIGINT. Exit status: 0 stopped cleanly or the check\n"
-    "passed, 1 the gateway could not run, 2 bad command line or configuration.\n"
-    "\n"
-    "Documentation: " ZALGATE_INSTALLED_DOC "\n";
+constexpr const char *kHelp = "zalgate: the always-on gateway between M360N alarm modules and an MQTT broker.\n"
+                              "\n"
+                              "Usage: zalgate --config FILE [--check]\n"
+                              "\n"
+                              "  -c, --config FILE  the configuration (TOML)\n"
+                              "      --check        read and check the configuration, then exit\n"
+                              "  -h, --help         this text\n"
+                              "\n"
+                              "Runs until SIGTERM or SIGINT. Exit status: 0 stopped cleanly or the check\n"
+                              "passed, 1 the gateway could not run, 2 bad command line or configuration.\n"
+                              "\n"
+                              "Documentation: " ZALGATE_INSTALLED_DOC "\n";
 
 struct Options {
     std::string config;
     bool check = false;
-    bool help = false;
+    bool help  = false;
 };
 
 // The options, or the reason they are wrong.
@@ -69,7 +68,7 @@ std::optional<Options> ParseOptions(int argc, const char *const *argv, std::stri
     return o;
 }
 
-}  // namespace
+} // namespace
 
 int RunZalgate(int argc, const char *const *argv, std::ostream &out, std::ostream &err) {
     std::string problem;
@@ -114,4 +113,4 @@ int RunZalgate(int argc, const char *const *argv, std::ostream &out, std::ostrea
     return 0;
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -9,4 +9,4 @@ namespace zalgate {
 // not run, 2 bad command line or configuration (nothing started).
 int RunZalgate(int argc, const char *const *argv, std::ostream &out, std::ostream &err);
 
-}  // namespace zalgate
+} // namespace zalgate

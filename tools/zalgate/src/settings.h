@@ -16,31 +16,31 @@ using Milliseconds = std::chrono::milliseconds;
 enum class LogLevel { Error, Warning, Info, Debug };
 
 struct ModuleSettings {
-    std::string id;                      // in topics: letters, digits, '-' and '_'
-    std::string name;                    // shown in Home Assistant
-    std::string address;                 // dotted IPv4, as qmrCreate takes it
-    std::array<std::uint8_t, 4> ip{};    // the same, first octet first
+    std::string id;                   // in topics: letters, digits, '-' and '_'
+    std::string name;                 // shown in Home Assistant
+    std::string address;              // dotted IPv4, as qmrCreate takes it
+    std::array<std::uint8_t, 4> ip{}; // the same, first octet first
     int port = 3721;
     // Tells modules apart that report the same address in their alarms.
     std::optional<std::int32_t> deviceNumber;
 };
 
 struct TlsSettings {
-    std::string caFile;    // empty: no TLS
-    std::string certFile;  // client certificate, optional
+    std::string caFile;   // empty: no TLS
+    std::string certFile; // client certificate, optional
     std::string keyFile;
 };
 
 struct BrokerSettings {
-    std::string host = "127.0.0.1";
-    int port = 1883;
+    std::string host     = "127.0.0.1";
+    int port             = 1883;
     std::string clientId = "zalgate";
     std::string username;
-    std::string password;  // never logged
+    std::string password; // never logged
     TlsSettings tls;
-    std::string topicPrefix = "zalgate";
+    std::string topicPrefix     = "zalgate";
     std::string discoveryPrefix = "homeassistant";
-    int keepaliveSeconds = 30;
+    int keepaliveSeconds        = 30;
 };
 
 struct SupervisionTimings {
@@ -55,13 +55,13 @@ struct SupervisionTimings {
 
 struct Settings {
     std::vector<ModuleSettings> modules;
-    int alarmPort = 2134;
+    int alarmPort        = 2134;
     std::string database = "zalgate.db";
     BrokerSettings broker;
     SupervisionTimings timings;
-    std::string disarmCode;  // never logged
+    std::string disarmCode; // never logged
     bool acceptUnknownSenders = false;
-    LogLevel logLevel = LogLevel::Info;
+    LogLevel logLevel         = LogLevel::Info;
 };
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -17,10 +17,10 @@
 namespace m360sim {
 
 struct FarmPolls {
-    std::size_t connections = 0;        // open now
-    std::size_t polledConnections = 0;  // of those, polled at least once
-    std::uint64_t polls = 0;            // all connections, since the last reset
-    std::uint64_t fewestPolls = 0;      // of one open connection
+    std::size_t connections       = 0; // open now
+    std::size_t polledConnections = 0; // of those, polled at least once
+    std::uint64_t polls           = 0; // all connections, since the last reset
+    std::uint64_t fewestPolls     = 0; // of one open connection
     // The longest time between two polls of one connection since the last
     // reset; a gap that began before the reset is not counted.
     std::chrono::microseconds longestGap{0};
@@ -29,8 +29,8 @@ struct FarmPolls {
 class ModuleFarm {
 public:
     ModuleFarm();
-    ~ModuleFarm();  // stops
-    ModuleFarm(const ModuleFarm &) = delete;
+    ~ModuleFarm(); // stops
+    ModuleFarm(const ModuleFarm &)            = delete;
     ModuleFarm &operator=(const ModuleFarm &) = delete;
 
     // Listens on 127.0.0.1:port (0 = an ephemeral port). False when started
@@ -58,16 +58,16 @@ private:
     void Close(int fd);
     void CountPoll(Connection &c);
 
-    int listenFd_ = -1;
-    int epollFd_ = -1;
-    int stopFd_ = -1;  // an eventfd
+    int listenFd_       = -1;
+    int epollFd_        = -1;
+    int stopFd_         = -1; // an eventfd
     std::uint16_t port_ = 0;
     std::thread thread_;
-    std::unordered_map<int, std::unique_ptr<Connection>> connections_;  // the thread's own
+    std::unordered_map<int, std::unique_ptr<Connection>> connections_; // the thread's own
 
-    mutable std::mutex mutex_;  // guards the poll counts of every connection and below
+    mutable std::mutex mutex_; // guards the poll counts of every connection and below
     mutable std::condition_variable polled_;
-    std::uint64_t epoch_ = 0;  // raised by each reset
+    std::uint64_t epoch_ = 0; // raised by each reset
 };
 
 } // namespace m360sim

@@ -32,9 +32,9 @@ struct Answer;
 
 class Simulator {
 public:
-    Simulator();                      // not started; factory defaults
-    ~Simulator();                     // stops
-    Simulator(const Simulator &) = delete;
+    Simulator();  // not started; factory defaults
+    ~Simulator(); // stops
+    Simulator(const Simulator &)            = delete;
     Simulator &operator=(const Simulator &) = delete;
 
     // Listens on bindAddress:port (0 = an ephemeral port). False when already
@@ -43,7 +43,7 @@ public:
     // Closes the listener and every connection, stops the status reports and
     // joins all threads, also with faults pending. Not concurrent with Start.
     void Stop();
-    uint16_t Port() const;            // the bound port; 0 when not started
+    uint16_t Port() const; // the bound port; 0 when not started
 
     // Module state (thread-safe copies).
     NetworkPara Network() const;
@@ -56,7 +56,7 @@ public:
     void SetState(const AlarmHostStatePara &record);
     RelayStatePara Relays() const;
     void SetRelays(const RelayStatePara &record);
-    void SetVersionPayload(std::vector<uint8_t> bytes);  // reply payload of CMD_GET_VERSION
+    void SetVersionPayload(std::vector<uint8_t> bytes); // reply payload of CMD_GET_VERSION
 
     // Faults. FailNext applies to the next request of any command and wins
     // over FailCommand, which applies to every request of `command` until
@@ -92,7 +92,7 @@ public:
     // Off by default: datagrams for arm, disarm, bypass, alarm clear,
     // programming enter and alarm output.
     void SetEventAlarms(bool on);
-    void SetDeviceNumber(int32_t number);  // carried by every datagram; 1 by default
+    void SetDeviceNumber(int32_t number); // carried by every datagram; 1 by default
     bool SendDatagram(const std::vector<uint8_t> &bytes);
     // Sends the three status reports at once and then every periodMs; a
     // period of 0 or less stops them.
@@ -103,19 +103,17 @@ private:
     Answer OnFrame(std::vector<uint8_t> raw);
     DeviceIdentity Identity() const;
     // One record of the module, copied under the lock.
-    template <class T>
-    T Read(T ModuleRecords::*record) const {
+    template <class T> T Read(T ModuleRecords::*record) const {
         std::lock_guard lock(mutex_);
         return module_.*record;
     }
-    template <class T>
-    void Write(T ModuleRecords::*record, const T &value) {
+    template <class T> void Write(T ModuleRecords::*record, const T &value) {
         std::lock_guard lock(mutex_);
         module_.*record = value;
     }
 
     const std::chrono::steady_clock::time_point bootTime_;
-    mutable std::mutex mutex_;             // guards module_ and faults_
+    mutable std::mutex mutex_; // guards module_ and faults_
     ModuleRecords module_;
     std::unique_ptr<FaultPlan> faults_;
     std::unique_ptr<RequestLog> log_;
@@ -123,7 +121,7 @@ private:
     std::atomic<bool> eventAlarms_{false};
     std::atomic<int32_t> deviceNumber_{1};
     std::unique_ptr<AlarmSender> alarms_;
-    std::unique_ptr<FrameServer> server_;  // last: its threads use the members above
+    std::unique_ptr<FrameServer> server_; // last: its threads use the members above
 };
 
 } // namespace m360sim

@@ -8,7 +8,7 @@
 
 namespace m360sim {
 
-constexpr uint8_t kStatusReportKind = 13;
+constexpr uint8_t kStatusReportKind   = 13;
 constexpr uint32_t kRecordingChannels = 4;
 // Every item of the itemised report is present (bits 0 to 18).
 constexpr uint32_t kSysReportItems = 0x7FFFF;

@@ -6,7 +6,7 @@ namespace zalgate {
 
 bool AlarmInbox::TakeFromReceiver() {
     bool wasEmpty = false;
-    bool first = true;
+    bool first    = true;
     for (;;) {
         // Zeroed first: the take writes only the bytes the record has.
         Record record{};
@@ -34,4 +34,4 @@ std::uint64_t AlarmInbox::TakeDropped() {
     return std::exchange(dropped_, 0);
 }
 
-}  // namespace zalgate
+} // namespace zalgate

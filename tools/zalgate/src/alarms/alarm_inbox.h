@@ -20,8 +20,8 @@ public:
     // The head and the most data a datagram can carry: the compact take
     // writes no more, and the rest of the 256 KiB record is never touched.
     static constexpr std::uint32_t kRecordSize = ALARM_HEAD_SIZE + ALARM_CARRIED_DATA_SIZE;
-    static constexpr std::size_t kMaxRecords = 65536;
-    using Record = std::array<std::uint8_t, kRecordSize>;
+    static constexpr std::size_t kMaxRecords   = 65536;
+    using Record                               = std::array<std::uint8_t, kRecordSize>;
 
     // On the receiver's thread: takes every queued record. True when the
     // inbox was empty before, so that the intake needs waking.
@@ -43,4 +43,4 @@ inline const AlarmRcvInfo &RecordOf(const AlarmInbox::Record &r, AlarmRcvInfo &s
     return scratch;
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -24,8 +24,7 @@ constexpr std::uint32_t kAlarmMessage = 1225;
 constexpr std::size_t kBatch = 1000;
 
 std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -41,12 +40,12 @@ constexpr Milliseconds kRetryMax{10000};
 // 1, 2, 4, 8...: a flood of strangers costs a few lines, not one per datagram.
 bool IsPowerOfTwo(std::uint64_t n) { return (n & (n - 1)) == 0; }
 
-}  // namespace
+} // namespace
 
 AlarmIntake::AlarmIntake(const Settings &settings, AlarmLog &log, HeldAlarms &held, CommittedAlarms &committed,
                          std::function<void()> logged, Outbox &outbox, const Topics &topics, Logger &logger)
-    : settings_(settings), log_(log), held_(held), committed_(committed), logged_(std::move(logged)),
-      outbox_(outbox), topics_(topics), logger_(logger), filter_(settings.modules), target_{Announced, this},
+    : settings_(settings), log_(log), held_(held), committed_(committed), logged_(std::move(logged)), outbox_(outbox),
+      topics_(topics), logger_(logger), filter_(settings.modules), target_{Announced, this},
       retry_(kRetryFirst, kRetryMax) {}
 
 AlarmIntake::~AlarmIntake() { Stop(); }
@@ -89,10 +88,10 @@ void AlarmIntake::Run() {
         int timeout = -1;
         if (!failure_.empty()) {
             const auto left = std::chrono::ceil<Milliseconds>(retryAt_ - Clock::now()).count();
-            timeout = static_cast<int>(std::max<std::int64_t>(left, 0));
+            timeout         = static_cast<int>(std::max<std::int64_t>(left, 0));
         }
         pollfd fds[2] = {{alarms_.ReadFd(), POLLIN, 0}, {stop_.ReadFd(), POLLIN, 0}};
-        if (poll(fds, 2, timeout) < 0) continue;  // EINTR
+        if (poll(fds, 2, timeout) < 0) continue; // EINTR
         if (fds[1].revents != 0) break;
         if (fds[0].revents != 0) {
             alarms_.Drain();
@@ -125,12 +124,12 @@ void AlarmIntake::TakeAll(AlarmRcvInfo &scratch) {
         batch.clear();
         for (; i < taken_.size() && batch.size() < kBatch; ++i) {
             const AlarmRcvInfo &record = RecordOf(taken_[i], scratch);
-            const auto module = filter_.ModuleOf(record);
+            const auto module          = filter_.ModuleOf(record);
             if (!module && !settings_.acceptUnknownSenders) {
                 const std::uint64_t n = ++dropped_;
                 if (IsPowerOfTwo(n)) {
-                    logger_.Warning("dropped an alarm from " + Dotted(record.deviceIp) +
-                                    ", not a configured module (" + std::to_string(n) + " so far)");
+                    logger_.Warning("dropped an alarm from " + Dotted(record.deviceIp) + ", not a configured module (" +
+                                    std::to_string(n) + " so far)");
                 }
                 continue;
             }
@@ -164,7 +163,7 @@ void AlarmIntake::Publish(const std::vector<StoredAlarm> &written, const std::ve
     std::vector<CommittedAlarm> alarms;
     alarms.reserve(written.size());
     for (std::size_t i = 0; i < written.size(); ++i) {
-        if (i < sent.size() && sent[i] != 0) continue;  // the broker has it or is being sent it
+        if (i < sent.size() && sent[i] != 0) continue; // the broker has it or is being sent it
         const StoredAlarm &a = written[i];
         alarms.push_back(
             {a.id, a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module), AlarmPayload(a)});
@@ -189,7 +188,7 @@ void AlarmIntake::MarkAcknowledged() {
 
 void AlarmIntake::Hold(std::vector<StoredAlarm> batch) {
     const std::size_t dropped = held_.Hold(std::move(batch));
-    logged_();  // they are published from memory meanwhile
+    logged_(); // they are published from memory meanwhile
     if (dropped == 0) return;
     const std::uint64_t before = heldDropped_;
     heldDropped_ += dropped;
@@ -236,7 +235,7 @@ bool AlarmIntake::WriteHeld() {
 
 void AlarmIntake::Failing(const std::string &error) {
     retryAt_ = std::chrono::steady_clock::now() + retry_.Next();
-    if (failure_ == error) return;  // one line per change, not one per retry
+    if (failure_ == error) return; // one line per change, not one per retry
     failure_ = error;
     logger_.Error(error + ": alarms are held in memory and published, the log is written again later");
     Report();
@@ -248,4 +247,4 @@ void AlarmIntake::Report() {
     outbox_.Retain(topics_.GatewayLog(), health.dump());
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -41,8 +41,8 @@ public:
     // and each hold.
     AlarmIntake(const Settings &settings, AlarmLog &log, HeldAlarms &held, CommittedAlarms &committed,
                 std::function<void()> logged, Outbox &outbox, const Topics &topics, Logger &logger);
-    ~AlarmIntake();  // stops
-    AlarmIntake(const AlarmIntake &) = delete;
+    ~AlarmIntake(); // stops
+    AlarmIntake(const AlarmIntake &)            = delete;
     AlarmIntake &operator=(const AlarmIntake &) = delete;
 
     // Enables the SDK's receiver; throws std::runtime_error when it cannot.
@@ -87,12 +87,12 @@ private:
     std::thread thread_;
     bool enabled_ = false;
     // The intake thread's own.
-    std::string failure_;  // why the log fails; empty while it is written
-    std::uint64_t heldDropped_ = 0;
+    std::string failure_; // why the log fails; empty while it is written
+    std::uint64_t heldDropped_  = 0;
     std::uint64_t inboxDropped_ = 0;
     std::deque<AlarmInbox::Record> taken_;
     Backoff retry_;
     std::chrono::steady_clock::time_point retryAt_;
 };
 
-}  // namespace zalgate
+} // namespace zalgate

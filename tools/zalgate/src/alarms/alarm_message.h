@@ -20,4 +20,4 @@ StoredAlarm MakeStoredAlarm(const AlarmRcvInfo &record, std::string module, std:
 // no row yet (id 0).
 std::string AlarmPayload(const StoredAlarm &alarm);
 
-}  // namespace zalgate
+} // namespace zalgate

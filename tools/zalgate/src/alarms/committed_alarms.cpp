@@ -29,7 +29,7 @@ void CommittedAlarms::Marked(const std::vector<std::int64_t> &rows) {
 
 std::vector<CommittedAlarm> CommittedAlarms::Take(std::size_t limit, bool &dropped) {
     std::lock_guard lock(mutex_);
-    dropped = std::exchange(dropped_, false);
+    dropped             = std::exchange(dropped_, false);
     const std::size_t n = std::min(limit, waiting_.size());
     std::vector<CommittedAlarm> taken(std::make_move_iterator(waiting_.begin()),
                                       std::make_move_iterator(waiting_.begin() + static_cast<std::ptrdiff_t>(n)));
@@ -52,4 +52,4 @@ bool CommittedAlarms::IsAcknowledged(std::int64_t row) const {
     return unmarked_.count(row) != 0;
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -51,7 +51,7 @@ private:
     std::deque<CommittedAlarm> waiting_;
     bool dropped_ = false;
     std::set<std::int64_t> unmarked_;
-    bool told_ = false;  // the intake was told of acknowledgements it has not asked for
+    bool told_ = false; // the intake was told of acknowledgements it has not asked for
 };
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -7,7 +7,7 @@ namespace zalgate {
 std::size_t HeldAlarms::Hold(std::vector<StoredAlarm> alarms) {
     std::lock_guard lock(mutex_);
     for (StoredAlarm &a : alarms) {
-        a.id = 0;  // a failed write may have numbered it
+        a.id = 0; // a failed write may have numbered it
         entries_.push_back({nextKey_++, std::move(a)});
         ++unwritten_;
     }
@@ -42,7 +42,7 @@ void HeldAlarms::Written(const std::vector<Taken> &taken, const std::vector<std:
         const auto it = Find(taken[i].key);
         if (it == entries_.end()) continue;
         --unwritten_;
-        it->writing = false;
+        it->writing  = false;
         it->alarm.id = ids[i];
         // Written unsent: the log publishes it. Written sent and acknowledged:
         // done. Written sent while the broker is being sent it: it stays
@@ -81,7 +81,7 @@ void HeldAlarms::Acknowledged(std::uint64_t key) {
     const auto it = Find(key);
     if (it == entries_.end()) return;
     if (it->alarm.id != 0) {
-        entries_.erase(it);  // its row was written as sent
+        entries_.erase(it); // its row was written as sent
     } else {
         it->broker = Broker::Has;
     }
@@ -106,4 +106,4 @@ std::deque<HeldAlarms::Entry>::iterator HeldAlarms::Find(std::uint64_t key) {
     return it != entries_.end() && it->key == key ? it : entries_.end();
 }
 
-}  // namespace zalgate
+} // namespace zalgate

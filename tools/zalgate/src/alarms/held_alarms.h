@@ -24,8 +24,8 @@ public:
 
     struct Taken {
         std::uint64_t key;
-        StoredAlarm alarm;  // id 0 while not in the log
-        bool sent;          // for a write: the broker has it or is being sent it
+        StoredAlarm alarm; // id 0 while not in the log
+        bool sent;         // for a write: the broker has it or is being sent it
     };
 
     // The intake's side. Returns how many of the oldest were dropped.
@@ -53,14 +53,14 @@ private:
         std::uint64_t key;
         StoredAlarm alarm;
         Broker broker = Broker::Waiting;
-        bool writing = false;
+        bool writing  = false;
     };
     std::deque<Entry>::iterator Find(std::uint64_t key);
 
     mutable std::mutex mutex_;
-    std::deque<Entry> entries_;  // in key order
+    std::deque<Entry> entries_; // in key order
     std::uint64_t nextKey_ = 1;
     std::size_t unwritten_ = 0;
 };
 
-}  // namespace zalgate
+} // namespace zalgate

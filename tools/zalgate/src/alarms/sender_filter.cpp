@@ -8,7 +8,7 @@ std::uint32_t Key(const std::uint8_t ip[4]) {
     return static_cast<std::uint32_t>(ip[0]) << 24 | ip[1] << 16 | ip[2] << 8 | ip[3];
 }
 
-}  // namespace
+} // namespace
 
 SenderFilter::SenderFilter(const std::vector<ModuleSettings> &modules) {
     for (std::size_t i = 0; i < modules.size(); ++i) {
@@ -19,7 +19,7 @@ SenderFilter::SenderFilter(const std::vector<ModuleSettings> &modules) {
 std::optional<std::size_t> SenderFilter::ModuleOf(const AlarmRcvInfo &record) const {
     const auto it = byAddress_.find(Key(record.deviceIp));
     if (it == byAddress_.end()) return std::nullopt;
-    const std::int32_t number = record.deviceNo;  // a copy: the record is packed
+    const std::int32_t number = record.deviceNo; // a copy: the record is packed
     // A module with a device number takes only its own; one without takes
     // whatever the others at its address do not.
     std::optional<std::size_t> any;
@@ -30,4 +30,4 @@ std::optional<std::size_t> SenderFilter::ModuleOf(const AlarmRcvInfo &record) co
     return any;
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -28,4 +28,4 @@ private:
     std::map<std::uint32_t, std::vector<Candidate>> byAddress_;
 };
 
-}  // namespace zalgate
+} // namespace zalgate

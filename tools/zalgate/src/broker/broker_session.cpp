@@ -9,14 +9,13 @@ namespace zalgate {
 
 namespace {
 
-constexpr const char *kOnline = "online";
+constexpr const char *kOnline  = "online";
 constexpr const char *kOffline = "offline";
 
-}  // namespace
+} // namespace
 
-BrokerSession::BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log,
-                             CommittedAlarms &committed, HeldAlarms &held, Outbox &outbox, CommandSink commands,
-                             Logger &logger)
+BrokerSession::BrokerSession(const Settings &settings, const Topics &topics, AlarmLog &log, CommittedAlarms &committed,
+                             HeldAlarms &held, Outbox &outbox, CommandSink commands, Logger &logger)
     : settings_(settings), topics_(topics), log_(log), committed_(committed), held_(held), outbox_(outbox),
       commands_(std::move(commands)), logger_(logger), versions_(settings.modules.size()) {
     for (std::size_t i = 0; i < settings_.modules.size(); ++i) {
@@ -33,7 +32,7 @@ void BrokerSession::OnConnected(MqttLink &link) {
     // read from the log.
     inflight_.clear();
     lastPublished_ = 0;
-    fromLog_ = true;
+    fromLog_       = true;
     link.Subscribe(topics_.AllCommands(), kAtLeastOnce);
     if (link.Publish(topics_.Gateway(), kOnline, kAtLeastOnce, true) < 0) return;
     // First, so that the versions they carry go out with the discovery.
@@ -60,7 +59,7 @@ void BrokerSession::OnPublished(int messageId) {
         return;
     }
     const auto it = inflight_.find(messageId);
-    if (it == inflight_.end()) return;  // not an alarm
+    if (it == inflight_.end()) return; // not an alarm
     committed_.Acknowledged(it->second);
     inflight_.erase(it);
 }
@@ -114,18 +113,16 @@ void BrokerSession::OnStopping(MqttLink &link) {
     link.Publish(topics_.Gateway(), kOffline, kAtLeastOnce, true);
 }
 
-int BrokerSession::Room() const {
-    return kWindow - static_cast<int>(inflight_.size() + inflightHeld_.size());
-}
+int BrokerSession::Room() const { return kWindow - static_cast<int>(inflight_.size() + inflightHeld_.size()); }
 
 void BrokerSession::PublishAlarms(MqttLink &link) {
     int room = Room();
     if (room <= 0 || link.Lost()) return;
     if (fromLog_ && PublishFromLog(link, room)) return;
     fromLog_ = false;
-    room = Room();
+    room     = Room();
     if (room <= 0) return;
-    bool dropped = false;
+    bool dropped                                = false;
     const std::vector<CommittedAlarm> committed = committed_.Take(static_cast<std::size_t>(room), dropped);
     if (dropped) {
         // They are in the log: read it from where the publishing stands.
@@ -133,10 +130,10 @@ void BrokerSession::PublishAlarms(MqttLink &link) {
         return;
     }
     for (const CommittedAlarm &a : committed) {
-        if (a.row <= lastPublished_) continue;  // read from the log already
+        if (a.row <= lastPublished_) continue; // read from the log already
         const int mid = link.Publish(a.topic, a.payload, kAtLeastOnce, false);
         if (mid < 0) {
-            fromLog_ = true;  // this one and those after it are read again
+            fromLog_ = true; // this one and those after it are read again
             return;
         }
         lastPublished_ = a.row;
@@ -149,7 +146,7 @@ bool BrokerSession::PublishFromLog(MqttLink &link, int room) {
     try {
         unsent = log_.Unsent(lastPublished_, room);
     } catch (const AlarmLogError &e) {
-        logger_.Error(e.what());  // the next service reads again
+        logger_.Error(e.what()); // the next service reads again
         return true;
     }
     for (const StoredAlarm &a : unsent) {
@@ -159,8 +156,8 @@ bool BrokerSession::PublishFromLog(MqttLink &link, int room) {
             continue;
         }
         const std::string topic = a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module);
-        const int mid = link.Publish(topic, AlarmPayload(a), kAtLeastOnce, false);
-        if (mid < 0) return true;  // the next service tries again from here
+        const int mid           = link.Publish(topic, AlarmPayload(a), kAtLeastOnce, false);
+        if (mid < 0) return true; // the next service tries again from here
         lastPublished_ = a.id;
         inflight_[mid] = a.id;
     }
@@ -173,9 +170,9 @@ void BrokerSession::PublishHeld(MqttLink &link) {
     if (room <= 0 || link.Lost()) return;
     auto taken = held_.TakeToPublish(static_cast<std::size_t>(room));
     for (std::size_t i = 0; i < taken.size(); ++i) {
-        const StoredAlarm &a = taken[i].alarm;
+        const StoredAlarm &a    = taken[i].alarm;
         const std::string topic = a.module.empty() ? topics_.UnknownSenderAlarm() : topics_.Alarm(a.module);
-        const int mid = link.Publish(topic, AlarmPayload(a), kAtLeastOnce, false);
+        const int mid           = link.Publish(topic, AlarmPayload(a), kAtLeastOnce, false);
         if (mid < 0) {
             for (std::size_t j = i; j < taken.size(); ++j) held_.NotSent(taken[j].key);
             return;
@@ -197,4 +194,4 @@ void BrokerSession::PublishWaiting(MqttLink &link, const std::vector<OutMessage>
     }
 }
 
-}  // namespace zalgate
+} // namespace zalgate

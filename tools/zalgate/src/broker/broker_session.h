@@ -71,14 +71,14 @@ private:
     Outbox &outbox_;
     CommandSink commands_;
     Logger &logger_;
-    std::map<int, std::int64_t> inflight_;  // message id → row id
-    std::map<int, std::uint64_t> inflightHeld_;  // message id → held alarm
-    std::size_t discoveryNext_ = 0;  // the next module whose discovery goes out
-    std::set<int> discoveryInflight_;  // message ids
-    std::int64_t lastPublished_ = 0;        // row id
-    bool fromLog_ = true;                   // the log has rows that memory does not
-    std::vector<std::string> versions_;  // per module, empty while unknown
-    std::map<std::string, std::size_t> byVersionTopic_;  // → module
+    std::map<int, std::int64_t> inflight_;              // message id → row id
+    std::map<int, std::uint64_t> inflightHeld_;         // message id → held alarm
+    std::size_t discoveryNext_ = 0;                     // the next module whose discovery goes out
+    std::set<int> discoveryInflight_;                   // message ids
+    std::int64_t lastPublished_ = 0;                    // row id
+    bool fromLog_               = true;                 // the log has rows that memory does not
+    std::vector<std::string> versions_;                 // per module, empty while unknown
+    std::map<std::string, std::size_t> byVersionTopic_; // → module
 };
 
-}  // namespace zalgate
+} // namespace zalgate

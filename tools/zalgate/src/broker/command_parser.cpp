@@ -41,7 +41,7 @@ void Collect(const std::vector<zal::tools::Command> &commands, const std::string
 
 const std::vector<Found> &Commands() {
     static const std::vector<zal::tools::Command> tree = zal::tools::ModuleCommands();
-    static const std::vector<Found> found = [] {
+    static const std::vector<Found> found              = [] {
         std::vector<Found> f;
         Collect(tree, "", f);
         return f;
@@ -70,24 +70,26 @@ zal::tools::Values ToValues(const zal::tools::Command &command, const json &mess
     zal::tools::Values values;
     for (const zal::tools::Argument &a : command.arguments) {
         const std::string key = a.name.rfind("--", 0) == 0 ? a.name.substr(2) : a.name;
-        const auto it = message.find(key);
+        const auto it         = message.find(key);
         if (it == message.end()) {
             if (a.required) throw Refused("\"" + key + "\" is missing");
             continue;
         }
         switch (a.takes) {
-            case Takes::One: values.Put(a.name, {Word(key, *it)}); break;
-            case Takes::Many: {
-                if (!it->is_array()) throw Refused("\"" + key + "\" must be a list");
-                std::vector<std::string> words;
-                for (const json &item : *it) words.push_back(Word(key, item));
-                values.Put(a.name, std::move(words));
-                break;
-            }
-            case Takes::Nothing:
-                if (!it->is_boolean()) throw Refused("\"" + key + "\" must be true or false");
-                if (it->get<bool>()) values.Put(a.name, {"yes"});
-                break;
+        case Takes::One:
+            values.Put(a.name, {Word(key, *it)});
+            break;
+        case Takes::Many: {
+            if (!it->is_array()) throw Refused("\"" + key + "\" must be a list");
+            std::vector<std::string> words;
+            for (const json &item : *it) words.push_back(Word(key, item));
+            values.Put(a.name, std::move(words));
+            break;
+        }
+        case Takes::Nothing:
+            if (!it->is_boolean()) throw Refused("\"" + key + "\" must be true or false");
+            if (it->get<bool>()) values.Put(a.name, {"yes"});
+            break;
         }
     }
     return values;
@@ -106,11 +108,11 @@ void CheckFields(const zal::tools::Command &command, const json &message) {
 ModuleCommand Build(const json &message, const std::string &disarmCode) {
     const auto name = message.find("command");
     if (name == message.end() || !name->is_string()) throw Refused("\"command\" (a text) is missing");
-    json fields = message;
+    json fields        = message;
     std::string wanted = name->get<std::string>();
     for (const Alias &a : kAliases) {
         if (wanted == a.action) {
-            wanted = a.command;
+            wanted           = a.command;
             fields["target"] = "host";
         }
     }
@@ -126,7 +128,7 @@ ModuleCommand Build(const json &message, const std::string &disarmCode) {
     return {found.name, request};
 }
 
-}  // namespace
+} // namespace
 
 ParsedCommand ParseCommand(std::string_view payload, const std::string &disarmCode) {
     ParsedCommand parsed;
@@ -150,4 +152,4 @@ ParsedCommand ParseCommand(std::string_view payload, const std::string &disarmCo
     return parsed;
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -15,14 +15,14 @@
 namespace zalgate {
 
 struct ModuleCommand {
-    std::string name;               // zalctl's, e.g. "arm" or "program data"
+    std::string name; // zalctl's, e.g. "arm" or "program data"
     zal::tools::ModuleRequest request;
 };
 
 struct ParsedCommand {
-    std::optional<ModuleCommand> command;  // nothing when refused
-    std::string error;                     // why, in words; never the code
-    nlohmann::json id;                     // the message's "id", echoed in the result
+    std::optional<ModuleCommand> command; // nothing when refused
+    std::string error;                    // why, in words; never the code
+    nlohmann::json id;                    // the message's "id", echoed in the result
 };
 
 // {"command": "arm", "target": "host"}, {"command": "bypass", "target":
@@ -31,4 +31,4 @@ struct ParsedCommand {
 // Disarming needs `disarmCode`.
 ParsedCommand ParseCommand(std::string_view payload, const std::string &disarmCode);
 
-}  // namespace zalgate
+} // namespace zalgate

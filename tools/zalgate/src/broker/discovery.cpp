@@ -9,14 +9,13 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kHostChannels = 16;
+constexpr int kHostChannels   = 16;
 constexpr int kModuleChannels = 8;
 
 // The state's armed and alarm fields in Home Assistant's words.
-constexpr const char *kPanelState =
-    "{% if value_json['host-alarm'] != 'none' %}triggered"
-    "{% elif value_json['host-armed'] == 'yes' %}armed_away"
-    "{% else %}disarmed{% endif %}";
+constexpr const char *kPanelState = "{% if value_json['host-alarm'] != 'none' %}triggered"
+                                    "{% elif value_json['host-armed'] == 'yes' %}armed_away"
+                                    "{% else %}disarmed{% endif %}";
 
 // Home Assistant renders this with the button's payload as `action` and what
 // was typed as `code` (none when arming); the gateway reads ARM_AWAY and
@@ -25,30 +24,28 @@ constexpr const char *kPanelCommand = R"({"command": {{ action | tojson }}, "cod
 
 // Home Assistant refuses a state longer than 255 characters and keeps the
 // old one; a status report's text is longer. The whole text is an attribute.
-constexpr const char *kLastAlarmState =
-    "{% set text = value_json.texts.event %}"
-    "{{ text if text | length <= 255 else text[:254] ~ '…' }}";
+constexpr const char *kLastAlarmState = "{% set text = value_json.texts.event %}"
+                                        "{{ text if text | length <= 255 else text[:254] ~ '…' }}";
 
 class Builder {
 public:
-    Builder(const ModuleSettings &module, const Settings &settings, const Topics &topics,
-            const std::string &version)
+    Builder(const ModuleSettings &module, const Settings &settings, const Topics &topics, const std::string &version)
         : module_(module), settings_(settings), topics_(topics), version_(version),
           node_(settings.broker.clientId + "_" + module.id) {}
 
     void Add(const std::string &component, const std::string &object, json config) {
         config["unique_id"] = node_ + "_" + object;
-        config["device"] = {{"identifiers", json::array({node_})},
-                            {"name", module_.name},
-                            {"model", "M360N"},
-                            {"manufacturer", "zalAlarmHost kit"}};
+        config["device"]    = {{"identifiers", json::array({node_})},
+                               {"name", module_.name},
+                               {"model", "M360N"},
+                               {"manufacturer", "zalAlarmHost kit"}};
         if (!version_.empty()) config["device"]["sw_version"] = version_;
         if (!config.contains("availability")) config["availability"] = Availability();
         config["availability_mode"] = "all";
-        config["qos"] = kAtLeastOnce;
-        messages_.push_back({settings_.broker.discoveryPrefix + "/" + component + "/" + node_ + "/" + object +
-                                 "/config",
-                             config.dump()});
+        config["qos"]               = kAtLeastOnce;
+        messages_.push_back(
+            {settings_.broker.discoveryPrefix + "/" + component + "/" + node_ + "/" + object + "/config",
+             config.dump()});
     }
 
     // The gateway and the module both online.
@@ -59,10 +56,10 @@ public:
     // ON while channel `n` is listed in the state's `field`.
     void ChannelSensor(const std::string &field, const std::string &words, int n, const char *deviceClass) {
         const std::string object = field + "-" + std::to_string(n);
-        json config = {{"name", words + " " + std::to_string(n)},
-                       {"state_topic", topics_.State(module_.id)},
-                       {"value_template", "{{ 'ON' if '" + std::to_string(n) + "' in value_json['" + field +
-                                              "'].split(', ') else 'OFF' }}"}};
+        json config              = {{"name", words + " " + std::to_string(n)},
+                                    {"state_topic", topics_.State(module_.id)},
+                                    {"value_template", "{{ 'ON' if '" + std::to_string(n) + "' in value_json['" + field +
+                                                           "'].split(', ') else 'OFF' }}"}};
         if (deviceClass != nullptr) config["device_class"] = deviceClass;
         Add("binary_sensor", object, std::move(config));
     }
@@ -87,7 +84,7 @@ private:
     std::vector<DiscoveryMessage> messages_;
 };
 
-}  // namespace
+} // namespace
 
 std::string CodeFormat(const std::string &disarmCode) {
     const bool digits = !disarmCode.empty() &&
@@ -142,20 +139,21 @@ std::vector<DiscoveryMessage> DiscoveryMessages(const ModuleSettings &module, co
 
 DiscoveryMessage LogHealthDiscovery(const BrokerSettings &broker, const Topics &topics) {
     const std::string node = broker.clientId + "_gateway";
-    const json config = {{"name", "Alarm log"},
-                         {"unique_id", node + "_log"},
-                         {"state_topic", topics.GatewayLog()},
-                         {"value_template", "{{ value_json.state }}"},
-                         {"json_attributes_topic", topics.GatewayLog()},
-                         {"entity_category", "diagnostic"},
-                         {"icon", "mdi:database-alert"},
-                         {"availability", json::array({{{"topic", topics.Gateway()}}})},
-                         {"qos", kAtLeastOnce},
-                         {"device", {{"identifiers", json::array({node})},
-                                     {"name", "zalgate " + broker.clientId},
-                                     {"model", "zalgate"},
-                                     {"manufacturer", "zalAlarmHost kit"}}}};
+    const json config      = {{"name", "Alarm log"},
+                              {"unique_id", node + "_log"},
+                              {"state_topic", topics.GatewayLog()},
+                              {"value_template", "{{ value_json.state }}"},
+                              {"json_attributes_topic", topics.GatewayLog()},
+                              {"entity_category", "diagnostic"},
+                              {"icon", "mdi:database-alert"},
+                              {"availability", json::array({{{"topic", topics.Gateway()}}})},
+                              {"qos", kAtLeastOnce},
+                              {"device",
+                               {{"identifiers", json::array({node})},
+                                {"name", "zalgate " + broker.clientId},
+                                {"model", "zalgate"},
+                                {"manufacturer", "zalAlarmHost kit"}}}};
     return {broker.discoveryPrefix + "/sensor/" + node + "/log/config", config.dump()};
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -15,7 +15,7 @@ namespace zalgate {
 
 struct DiscoveryMessage {
     std::string topic;
-    std::string payload;  // JSON
+    std::string payload; // JSON
 };
 
 // `version` is the module's version text, empty while unknown.
@@ -28,4 +28,4 @@ std::string CodeFormat(const std::string &disarmCode);
 // The gateway's own device: a sensor for the alarm log's health.
 DiscoveryMessage LogHealthDiscovery(const BrokerSettings &broker, const Topics &topics);
 
-}  // namespace zalgate
+} // namespace zalgate

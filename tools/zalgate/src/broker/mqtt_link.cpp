@@ -20,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kServiceTimeoutMs = 1000;  // keepalive pings are due at most this late
+constexpr int kServiceTimeoutMs = 1000; // keepalive pings are due at most this late
 // The last words may take this long in all: a stop ends within two seconds.
 constexpr Milliseconds kFarewellTime{1000};
 // Each connection is rebuilt from scratch, so this only bounds one connection.
@@ -36,17 +36,19 @@ int MillisecondsLeft(Clock::time_point deadline) {
     return static_cast<int>(std::clamp<long long>(left, 0, kServiceTimeoutMs));
 }
 
-}  // namespace
+} // namespace
 
-MqttLink::MqttLink(const BrokerSettings &broker, MqttWill will, const SupervisionTimings &timings,
-                   MqttHandler &handler, Logger &log)
+MqttLink::MqttLink(const BrokerSettings &broker, MqttWill will, const SupervisionTimings &timings, MqttHandler &handler,
+                   Logger &log)
     : broker_(broker), will_(std::move(will)), timings_(timings), handler_(handler), log_(log) {
     InitLibraryOnce();
 }
 
 MqttLink::~MqttLink() { Stop(); }
 
-void MqttLink::Start() { thread_ = std::thread([this] { Run(); }); }
+void MqttLink::Start() {
+    thread_ = std::thread([this] { Run(); });
+}
 
 void MqttLink::Stop() {
     if (!thread_.joinable()) return;
@@ -80,10 +82,9 @@ void MqttLink::PublishCallback(mosquitto *, void *self, int messageId) {
 
 void MqttLink::MessageCallback(mosquitto *, void *self, const mosquitto_message *m) {
     auto *link = static_cast<MqttLink *>(self);
-    link->handler_.OnMessage(*link, m->topic,
-                             std::string_view(static_cast<const char *>(m->payload),
-                                              static_cast<std::size_t>(m->payloadlen)),
-                             m->retain);
+    link->handler_.OnMessage(
+        *link, m->topic,
+        std::string_view(static_cast<const char *>(m->payload), static_cast<std::size_t>(m->payloadlen)), m->retain);
 }
 
 void MqttLink::LogCallback(mosquitto *, void *self, int level, const char *text) {
@@ -116,16 +117,15 @@ mosquitto *MqttLink::NewClient() {
             return nullptr;
         }
         const char *cert = broker_.tls.certFile.empty() ? nullptr : broker_.tls.certFile.c_str();
-        const char *key = broker_.tls.keyFile.empty() ? nullptr : broker_.tls.keyFile.c_str();
-        const int rc = mosquitto_tls_set(m, broker_.tls.caFile.c_str(), nullptr, cert, key, nullptr);
+        const char *key  = broker_.tls.keyFile.empty() ? nullptr : broker_.tls.keyFile.c_str();
+        const int rc     = mosquitto_tls_set(m, broker_.tls.caFile.c_str(), nullptr, cert, key, nullptr);
         if (rc != MOSQ_ERR_SUCCESS) {
             failure_ = "TLS files not usable: " + std::string(mosquitto_strerror(rc));
             mosquitto_destroy(m);
             return nullptr;
         }
     }
-    mosquitto_will_set(m, will_.topic.c_str(), static_cast<int>(will_.payload.size()), will_.payload.data(), 1,
-                       true);
+    mosquitto_will_set(m, will_.topic.c_str(), static_cast<int>(will_.payload.size()), will_.payload.data(), 1, true);
     return m;
 }
 
@@ -135,22 +135,26 @@ void MqttLink::Run() {
     const std::string where = broker_.host + ":" + std::to_string(broker_.port);
     while (!stop_) {
         connected_ = false;
-        announce_ = false;
-        refused_ = false;
-        lost_ = false;
+        announce_  = false;
+        refused_   = false;
+        lost_      = false;
         failure_.clear();
         libraryError_.clear();
         client_ = NewClient();
         if (client_ != nullptr) {
-            const int rc = mosquitto_connect_async(client_, broker_.host.c_str(), broker_.port,
-                                                   broker_.keepaliveSeconds);
-            if (rc == MOSQ_ERR_SUCCESS) Serve();
-            else Fail(rc);
+            const int rc =
+                mosquitto_connect_async(client_, broker_.host.c_str(), broker_.port, broker_.keepaliveSeconds);
+            if (rc == MOSQ_ERR_SUCCESS)
+                Serve();
+            else
+                Fail(rc);
         }
         if (connected_) {
             backoff.Reset();
-            if (stop_ && !lost_) Farewell();
-            else if (!stop_) log_.Warning("lost the broker; alarms wait in the log");
+            if (stop_ && !lost_)
+                Farewell();
+            else if (!stop_)
+                log_.Warning("lost the broker; alarms wait in the log");
             handler_.OnDisconnected();
         }
         if (client_ != nullptr) mosquitto_destroy(client_);
@@ -172,8 +176,10 @@ void MqttLink::ReportFailure(const std::string &where, Milliseconds wait) {
         return;
     }
     reported_ = failure_;
-    if (refused_) log_.Error(line + " (trying again)");
-    else log_.Warning(line + " (trying again)");
+    if (refused_)
+        log_.Error(line + " (trying again)");
+    else
+        log_.Warning(line + " (trying again)");
 }
 
 void MqttLink::Fail(int rc) {
@@ -208,7 +214,7 @@ void MqttLink::Serve() {
         }
         if (fds[1].revents != 0) wake_.Drain();
         const short events = fds[0].revents;
-        int rc = MOSQ_ERR_SUCCESS;
+        int rc             = MOSQ_ERR_SUCCESS;
         if (events & (POLLIN | POLLERR | POLLHUP)) rc = mosquitto_loop_read(client_, 1);
         if (rc == MOSQ_ERR_SUCCESS && (events & POLLOUT)) rc = mosquitto_loop_write(client_, 1);
         if (rc == MOSQ_ERR_SUCCESS && connected_) rc = mosquitto_loop_misc(client_);
@@ -219,7 +225,7 @@ void MqttLink::Serve() {
         if (!connected_ && !refused_ && (events & (POLLERR | POLLHUP))) {
             // Before the broker's answer libmosquitto may read a refused or
             // closed TLS connection as "try again" for ever.
-            int error = 0;
+            int error      = 0;
             socklen_t size = sizeof error;
             getsockopt(sock, SOL_SOCKET, SO_ERROR, &error, &size);
             failure_ = error != 0 ? strerror(error) : "the broker closed the connection";
@@ -273,8 +279,8 @@ void MqttLink::Pause(Milliseconds ms) {
 int MqttLink::Publish(const std::string &topic, std::string_view payload, int qos, bool retain) {
     if (lost_) return -1;
     int mid = 0;
-    const int rc = mosquitto_publish(client_, &mid, topic.c_str(), static_cast<int>(payload.size()),
-                                     payload.data(), qos, retain);
+    const int rc =
+        mosquitto_publish(client_, &mid, topic.c_str(), static_cast<int>(payload.size()), payload.data(), qos, retain);
     if (rc != MOSQ_ERR_SUCCESS) {
         // A broken connection fails every publish after this one: one loss is
         // logged, not a line per message, and what was not sent goes with
@@ -296,4 +302,4 @@ void MqttLink::Subscribe(const std::string &pattern, int qos) {
     }
 }
 
-}  // namespace zalgate
+} // namespace zalgate

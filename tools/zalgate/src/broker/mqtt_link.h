@@ -29,14 +29,13 @@ class MqttLink;
 // What the link's owner does on the link's thread.
 class MqttHandler {
 public:
-    virtual ~MqttHandler() = default;
-    virtual void OnConnected(MqttLink &link) = 0;   // the broker accepted us
-    virtual void OnDisconnected() = 0;              // after OnConnected only
-    virtual void OnPublished(int messageId) = 0;    // QoS 1 acknowledged
-    virtual void OnMessage(MqttLink &link, const std::string &topic, std::string_view payload,
-                           bool retained) = 0;
-    virtual void Service(MqttLink &link) = 0;       // after each wake-up while connected
-    virtual void OnStopping(MqttLink &link) = 0;    // last words while connected
+    virtual ~MqttHandler()                   = default;
+    virtual void OnConnected(MqttLink &link) = 0; // the broker accepted us
+    virtual void OnDisconnected()            = 0; // after OnConnected only
+    virtual void OnPublished(int messageId)  = 0; // QoS 1 acknowledged
+    virtual void OnMessage(MqttLink &link, const std::string &topic, std::string_view payload, bool retained) = 0;
+    virtual void Service(MqttLink &link)    = 0; // after each wake-up while connected
+    virtual void OnStopping(MqttLink &link) = 0; // last words while connected
 };
 
 struct MqttWill {
@@ -46,10 +45,10 @@ struct MqttWill {
 
 class MqttLink {
 public:
-    MqttLink(const BrokerSettings &broker, MqttWill will, const SupervisionTimings &timings,
-             MqttHandler &handler, Logger &log);
-    ~MqttLink();  // stops
-    MqttLink(const MqttLink &) = delete;
+    MqttLink(const BrokerSettings &broker, MqttWill will, const SupervisionTimings &timings, MqttHandler &handler,
+             Logger &log);
+    ~MqttLink(); // stops
+    MqttLink(const MqttLink &)            = delete;
     MqttLink &operator=(const MqttLink &) = delete;
 
     void Start();
@@ -94,14 +93,14 @@ private:
     std::thread thread_;
     // The link thread's own.
     mosquitto *client_ = nullptr;
-    bool connected_ = false;
-    bool announce_ = false;  // connected, OnConnected not called yet
-    bool refused_ = false;
-    bool lost_ = false;  // a publish or subscribe failed: the connection is given up
-    std::string failure_;       // why this attempt failed
-    std::string libraryError_;  // libmosquitto's first error line of this attempt (OpenSSL's reason)
-    std::string reported_;      // the failure logged last; empty once connected
-    std::set<int> unacknowledged_;  // message ids of this connection
+    bool connected_    = false;
+    bool announce_     = false; // connected, OnConnected not called yet
+    bool refused_      = false;
+    bool lost_         = false;    // a publish or subscribe failed: the connection is given up
+    std::string failure_;          // why this attempt failed
+    std::string libraryError_;     // libmosquitto's first error line of this attempt (OpenSSL's reason)
+    std::string reported_;         // the failure logged last; empty once connected
+    std::set<int> unacknowledged_; // message ids of this connection
 };
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -30,8 +30,7 @@ void Outbox::PushLocked(OutMessage message) {
 
 std::vector<OutMessage> Outbox::TakeNew() {
     std::lock_guard lock(mutex_);
-    std::vector<OutMessage> taken(std::make_move_iterator(waiting_.begin()),
-                                  std::make_move_iterator(waiting_.end()));
+    std::vector<OutMessage> taken(std::make_move_iterator(waiting_.begin()), std::make_move_iterator(waiting_.end()));
     waiting_.clear();
     return taken;
 }
@@ -48,4 +47,4 @@ std::vector<OutMessage> Outbox::TakeAll() {
     return all;
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -48,4 +48,4 @@ private:
     std::deque<OutMessage> waiting_;
 };
 
-}  // namespace zalgate
+} // namespace zalgate

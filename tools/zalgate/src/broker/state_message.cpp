@@ -10,4 +10,4 @@ nlohmann::json StateJson(const AlarmHostStatePara &state) {
     return j;
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -9,4 +9,4 @@ namespace zalgate {
 
 nlohmann::json StateJson(const AlarmHostStatePara &state);
 
-}  // namespace zalgate
+} // namespace zalgate

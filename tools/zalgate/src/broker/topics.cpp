@@ -4,7 +4,7 @@ namespace zalgate {
 
 std::optional<std::string> Topics::CommandModule(const std::string &topic) const {
     static const std::string kLeaf = "/command";
-    const std::string head = prefix_ + "/";
+    const std::string head         = prefix_ + "/";
     if (topic.size() <= head.size() + kLeaf.size() || topic.compare(0, head.size(), head) != 0 ||
         topic.compare(topic.size() - kLeaf.size(), kLeaf.size(), kLeaf) != 0) {
         return std::nullopt;
@@ -14,4 +14,4 @@ std::optional<std::string> Topics::CommandModule(const std::string &topic) const
     return module;
 }
 
-}  // namespace zalgate
+} // namespace zalgate

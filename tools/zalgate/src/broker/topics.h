@@ -13,9 +13,9 @@ class Topics {
 public:
     explicit Topics(std::string prefix) : prefix_(std::move(prefix)) {}
 
-    std::string Gateway() const { return prefix_ + "/availability"; }          // online/offline, will
-    std::string GatewayLog() const { return prefix_ + "/gateway/log"; }       // the alarm log's health
-    std::string UnknownSenderAlarm() const { return prefix_ + "/alarm"; }      // accepted unknown senders
+    std::string Gateway() const { return prefix_ + "/availability"; }     // online/offline, will
+    std::string GatewayLog() const { return prefix_ + "/gateway/log"; }   // the alarm log's health
+    std::string UnknownSenderAlarm() const { return prefix_ + "/alarm"; } // accepted unknown senders
     std::string Availability(const std::string &module) const { return Module(module, "availability"); }
     std::string State(const std::string &module) const { return Module(module, "state"); }
     std::string Version(const std::string &module) const { return Module(module, "version"); }
@@ -35,4 +35,4 @@ private:
     std::string prefix_;
 };
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -53,8 +53,8 @@ public:
         if (!node->is_integer()) Fail(*node, Name(key) + " must be a whole number");
         const long long value = node->value<long long>().value_or(0);
         if (value < low || value > high) {
-            Fail(*node, Name(key) + " must be " + std::to_string(low) + "-" + std::to_string(high) +
-                            ", not " + std::to_string(value));
+            Fail(*node, Name(key) + " must be " + std::to_string(low) + "-" + std::to_string(high) + ", not " +
+                            std::to_string(value));
         }
         return value;
     }
@@ -110,8 +110,8 @@ private:
 bool IsTopicWord(const std::string &text) {
     if (text.empty() || text.size() > 64) return false;
     for (const char c : text) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-' || c == '_';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (!ok) return false;
     }
     return true;
@@ -121,14 +121,18 @@ ModuleSettings ReadModule(TableReader &reader) {
     ModuleSettings m;
     m.id = reader.Text("id", "", true);
     if (!IsTopicWord(m.id)) {
-        reader.Fail(*reader.Find("id"), "[[module]] `id` must be 1-64 letters, digits, '-' or '_' (it is part of MQTT topics), not \"" + m.id + "\"");
+        reader.Fail(*reader.Find("id"),
+                    "[[module]] `id` must be 1-64 letters, digits, '-' or '_' (it is part of MQTT topics), not \"" +
+                        m.id + "\"");
     }
-    m.name = reader.Text("name", m.id);
+    m.name    = reader.Text("name", m.id);
     m.address = reader.Text("address", "", true);
     try {
         m.ip = zal::tools::ParseIpv4("address", m.address);
     } catch (const zal::tools::ArgumentError &) {
-        reader.Fail(*reader.Find("address"), "[[module]] `address` must be a dotted IPv4 address such as 192.168.78.170, not \"" + m.address + "\"");
+        reader.Fail(*reader.Find("address"),
+                    "[[module]] `address` must be a dotted IPv4 address such as 192.168.78.170, not \"" + m.address +
+                        "\"");
     }
     if (m.ip == std::array<std::uint8_t, 4>{0, 0, 0, 0}) {
         reader.Fail(*reader.Find("address"), "[[module]] `address` 0.0.0.0 names no module");
@@ -170,7 +174,7 @@ std::string TopicPrefix(TableReader &reader, const std::string &key, const std::
 void ReadBroker(TableReader &reader, BrokerSettings &b, const std::string &file) {
     b.host = reader.Text("host", b.host);
     if (b.host.empty()) reader.Fail(*reader.Find("host"), "[broker] `host` must not be empty");
-    b.port = static_cast<int>(reader.Integer("port", b.port, 1, 65535));
+    b.port     = static_cast<int>(reader.Integer("port", b.port, 1, 65535));
     b.clientId = reader.Text("client_id", b.clientId);
     if (!IsTopicWord(b.clientId)) {
         reader.Fail(*reader.Find("client_id"), "[broker] `client_id` must be 1-64 letters, digits, '-' or '_'");
@@ -180,14 +184,14 @@ void ReadBroker(TableReader &reader, BrokerSettings &b, const std::string &file)
     if (!b.password.empty() && b.username.empty()) {
         reader.Fail(*reader.Find("password"), "[broker] `password` needs a `username`");
     }
-    b.topicPrefix = TopicPrefix(reader, "topic_prefix", b.topicPrefix);
-    b.discoveryPrefix = TopicPrefix(reader, "discovery_prefix", b.discoveryPrefix);
+    b.topicPrefix      = TopicPrefix(reader, "topic_prefix", b.topicPrefix);
+    b.discoveryPrefix  = TopicPrefix(reader, "discovery_prefix", b.discoveryPrefix);
     b.keepaliveSeconds = static_cast<int>(reader.Integer("keepalive", b.keepaliveSeconds, 5, 3600));
     if (const toml::table *tls = reader.Table("tls")) {
         TableReader tlsReader(*tls, "[broker.tls]", file);
-        b.tls.caFile = tlsReader.Text("ca_file", "", true);
+        b.tls.caFile   = tlsReader.Text("ca_file", "", true);
         b.tls.certFile = tlsReader.Text("cert_file", "");
-        b.tls.keyFile = tlsReader.Text("key_file", "");
+        b.tls.keyFile  = tlsReader.Text("key_file", "");
         if (b.tls.certFile.empty() != b.tls.keyFile.empty()) {
             tlsReader.FailHere("`cert_file` and `key_file` go together");
         }
@@ -207,19 +211,20 @@ LogLevel ReadLogLevel(TableReader &reader) {
 
 void ReadGateway(TableReader &reader, Settings &s) {
     s.alarmPort = static_cast<int>(reader.Integer("alarm_port", s.alarmPort, 1, 65535));
-    s.database = reader.Text("database", s.database);
+    s.database  = reader.Text("database", s.database);
     if (s.database.empty()) reader.Fail(*reader.Find("database"), "`database` must not be empty");
     s.timings.pollInterval = reader.Seconds("poll_interval", s.timings.pollInterval, 0.01, 3600);
-    s.timings.offlineAfterPolls = static_cast<int>(reader.Integer("offline_after", s.timings.offlineAfterPolls, 1, 100));
+    s.timings.offlineAfterPolls =
+        static_cast<int>(reader.Integer("offline_after", s.timings.offlineAfterPolls, 1, 100));
     s.disarmCode = reader.Text("disarm_code", "", true);
     if (s.disarmCode.size() < 4) {
         reader.Fail(*reader.Find("disarm_code"), "`disarm_code` must have at least 4 characters");
     }
     s.acceptUnknownSenders = reader.Boolean("accept_unknown_senders", false);
-    s.logLevel = ReadLogLevel(reader);
+    s.logLevel             = ReadLogLevel(reader);
 }
 
-}  // namespace
+} // namespace
 
 Settings ParseConfig(std::string_view text, const std::string &fileName) {
     toml::table root;
@@ -254,4 +259,4 @@ Settings ReadConfigFile(const std::string &path) {
     return ParseConfig(text.str(), path);
 }
 
-}  // namespace zalgate
+} // namespace zalgate

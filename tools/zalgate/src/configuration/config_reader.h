@@ -22,4 +22,4 @@ public:
 Settings ParseConfig(std::string_view text, const std::string &fileName);
 Settings ReadConfigFile(const std::string &path);
 
-}  // namespace zalgate
+} // namespace zalgate

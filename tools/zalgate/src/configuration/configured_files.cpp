@@ -31,7 +31,7 @@ std::string Unreadable(const std::string &path) {
 // the "PEM lib" said over it), its queue emptied.
 std::string OpenSslReason() {
     const unsigned long code = ERR_peek_error();
-    const char *reason = code != 0 ? ERR_reason_error_string(code) : nullptr;
+    const char *reason       = code != 0 ? ERR_reason_error_string(code) : nullptr;
     ERR_clear_error();
     return reason != nullptr ? std::string(" (") + reason + ")" : "";
 }
@@ -40,7 +40,7 @@ FileProblem Problem(const std::string &path, const char *setting, const std::str
     return {path, std::string("[broker.tls] `") + setting + "` " + why};
 }
 
-}  // namespace
+} // namespace
 
 std::optional<FileProblem> TlsFilesProblem(const TlsSettings &tls) {
     if (tls.caFile.empty()) return std::nullopt;
@@ -48,7 +48,8 @@ std::optional<FileProblem> TlsFilesProblem(const TlsSettings &tls) {
         const std::string &path;
         const char *setting;
     };
-    for (const File &f : {File{tls.caFile, "ca_file"}, File{tls.certFile, "cert_file"}, File{tls.keyFile, "key_file"}}) {
+    for (const File &f :
+         {File{tls.caFile, "ca_file"}, File{tls.certFile, "cert_file"}, File{tls.keyFile, "key_file"}}) {
         if (f.path.empty()) continue;
         const std::string why = Unreadable(f.path);
         if (!why.empty()) return Problem(f.path, f.setting, why);
@@ -72,24 +73,26 @@ std::optional<FileProblem> TlsFilesProblem(const TlsSettings &tls) {
 
 void CheckConfiguredFiles(const Settings &settings) {
     const std::string &database = settings.database;
-    struct stat info{};
+    struct stat info {};
     if (stat(database.c_str(), &info) == 0) {
         // The log is opened for writing.
         const int fd = open(database.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) throw ConfigError(database, std::string("[gateway] `database` cannot be written: ") + std::strerror(errno));
+        if (fd < 0)
+            throw ConfigError(database, std::string("[gateway] `database` cannot be written: ") + std::strerror(errno));
         close(fd);
     } else {
         // Created at the first start: its folder must take it.
-        const std::size_t slash = database.rfind('/');
+        const std::size_t slash  = database.rfind('/');
         const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : database.substr(0, slash);
         if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
             throw ConfigError(folder, "the folder of [gateway] `database` does not exist");
         }
         if (access(folder.c_str(), W_OK | X_OK) != 0) {
-            throw ConfigError(folder, std::string("the folder of [gateway] `database` cannot be written: ") + std::strerror(errno));
+            throw ConfigError(folder, std::string("the folder of [gateway] `database` cannot be written: ") +
+                                          std::strerror(errno));
         }
     }
     if (const auto problem = TlsFilesProblem(settings.broker.tls)) throw ConfigError(problem->file, problem->why);
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -15,9 +15,9 @@ void CheckConfiguredFiles(const Settings &settings);
 
 struct FileProblem {
     std::string file;
-    std::string why;  // with the setting that names the file
+    std::string why; // with the setting that names the file
 };
 // The first unusable TLS file; nothing when all are usable or there is no TLS.
 std::optional<FileProblem> TlsFilesProblem(const TlsSettings &tls);
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -13,4 +13,4 @@ bool SecretsEqual(std::string_view given, std::string_view expected) {
     return difference == 0;
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -9,4 +9,4 @@ namespace zalgate {
 // The time depends on the length of `expected` only.
 bool SecretsEqual(std::string_view given, std::string_view expected);
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -22,8 +22,9 @@ void ConnectProbes::Start(std::size_t slot, const std::array<std::uint8_t, 4> &i
     }
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    a.sin_addr.s_addr = htonl(std::uint32_t{ip[0]} << 24 | std::uint32_t{ip[1]} << 16 | std::uint32_t{ip[2]} << 8 | ip[3]);
+    a.sin_port   = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr =
+        htonl(std::uint32_t{ip[0]} << 24 | std::uint32_t{ip[1]} << 16 | std::uint32_t{ip[2]} << 8 | ip[3]);
     if (connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0) {
         close(fd);
         done.push_back({slot, 0});
@@ -42,7 +43,7 @@ void ConnectProbes::Start(std::size_t slot, const std::array<std::uint8_t, 4> &i
 
 bool ConnectProbes::Ready(int fd, std::vector<Result> &done) {
     if (open_.count(fd) == 0) return false;
-    int error = 0;
+    int error     = 0;
     socklen_t len = sizeof error;
     if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0) error = errno;
     Finish(fd, error, done);
@@ -72,4 +73,4 @@ void ConnectProbes::Finish(int fd, int error, std::vector<Result> &done) {
     close(fd);
 }
 
-}  // namespace zalgate
+} // namespace zalgate

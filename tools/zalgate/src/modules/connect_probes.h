@@ -20,12 +20,12 @@ public:
     using Clock = std::chrono::steady_clock;
     struct Result {
         std::size_t slot;
-        int error;  // 0: the module accepted; else an errno value (ETIMEDOUT after the time-out)
+        int error; // 0: the module accepted; else an errno value (ETIMEDOUT after the time-out)
     };
 
     ConnectProbes(int epollFd, Clock::duration timeout) : epollFd_(epollFd), timeout_(timeout) {}
-    ~ConnectProbes();  // closes what is still open
-    ConnectProbes(const ConnectProbes &) = delete;
+    ~ConnectProbes(); // closes what is still open
+    ConnectProbes(const ConnectProbes &)            = delete;
     ConnectProbes &operator=(const ConnectProbes &) = delete;
 
     // A result known at once goes to `done`.
@@ -39,7 +39,7 @@ private:
     struct Deadline {
         Clock::time_point at;
         int fd;
-        std::uint64_t serial;  // tells a reused descriptor from the one it was
+        std::uint64_t serial; // tells a reused descriptor from the one it was
     };
     struct Probe {
         std::size_t slot;
@@ -50,8 +50,8 @@ private:
     const int epollFd_;
     const Clock::duration timeout_;
     std::unordered_map<int, Probe> open_;
-    std::deque<Deadline> deadlines_;  // in time order: one time-out for all
+    std::deque<Deadline> deadlines_; // in time order: one time-out for all
     std::uint64_t serial_ = 0;
 };
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -11,11 +11,9 @@ namespace zalgate {
 
 namespace {
 
-bool SameState(const AlarmHostStatePara &a, const AlarmHostStatePara &b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool SameState(const AlarmHostStatePara &a, const AlarmHostStatePara &b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-}  // namespace
+} // namespace
 
 ModuleSupervisor::ModuleSupervisor(const ModuleSettings &module, const SupervisionTimings &timings,
                                    const Topics &topics, Outbox &outbox, Logger &logger)
@@ -43,9 +41,9 @@ Milliseconds ModuleSupervisor::Unreachable(int error) {
 bool ModuleSupervisor::Connect() {
     // Copies: an abandoned connect outlives this object.
     const std::string address = module_.address;
-    const std::int32_t port = module_.port;
-    DeviceHandle handle = 0;
-    std::int32_t rc = -1;
+    const std::int32_t port   = module_.port;
+    DeviceHandle handle       = 0;
+    std::int32_t rc           = -1;
     if (!WorkerPool::Abandonable([&] { rc = qmrCreate(address.c_str(), port, &handle); })) {
         if (rc == 0) qmrDestory(handle);
         return false;
@@ -84,7 +82,7 @@ void ModuleSupervisor::Poll() {
         }
         return;
     }
-    failedPolls_ = 0;
+    failedPolls_          = 0;
     const bool cameOnline = online_ != true;
     SetOnline(true);
     // After an outage the retained state may be stale: publish it again.
@@ -98,15 +96,15 @@ bool ModuleSupervisor::Carry(const Job &job) {
     nlohmann::json result = {{"command", job.command.name}};
     if (!job.id.is_null()) result["id"] = job.id;
     const DeviceHandle handle = handle_;
-    const bool send = handle != 0 && online_ == true;
+    const bool send           = handle != 0 && online_ == true;
     if (!send) {
         result["error"] = "the module is offline; nothing was sent";
     } else {
-        const auto &r = job.command.request.record;
+        const auto &r         = job.command.request.record;
         const std::int32_t rc = zalAlarmHostSetPara(handle, job.command.request.type, r.empty() ? nullptr : r.data(),
                                                     static_cast<std::int32_t>(r.size()));
-        result["result"] = rc;
-        result["text"] = rc == 0 ? "ok" : zal::tools::ExchangeResultText(rc);
+        result["result"]      = rc;
+        result["text"]        = rc == 0 ? "ok" : zal::tools::ExchangeResultText(rc);
         logger_.Info(module_.id + ": " + job.command.name + ": " + result["text"].get<std::string>());
     }
     outbox_.Send(topics_.Result(module_.id), result.dump());
@@ -115,7 +113,7 @@ bool ModuleSupervisor::Carry(const Job &job) {
 }
 
 void ModuleSupervisor::Abort() {
-    aborted_ = true;
+    aborted_                  = true;
     const DeviceHandle handle = handle_.exchange(0);
     if (handle != 0) qmrDestory(handle);
 }
@@ -133,4 +131,4 @@ void ModuleSupervisor::Release() {
     lastState_.reset();
 }
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -27,8 +27,8 @@ public:
 
     ModuleSupervisor(const ModuleSettings &module, const SupervisionTimings &timings, const Topics &topics,
                      Outbox &outbox, Logger &logger);
-    ~ModuleSupervisor();  // releases the session
-    ModuleSupervisor(const ModuleSupervisor &) = delete;
+    ~ModuleSupervisor(); // releases the session
+    ModuleSupervisor(const ModuleSupervisor &)            = delete;
     ModuleSupervisor &operator=(const ModuleSupervisor &) = delete;
 
     // Connects when there is no session, then polls. The wait until the next
@@ -60,7 +60,7 @@ private:
     Outbox &outbox_;
     Logger &logger_;
 
-    std::atomic<DeviceHandle> handle_{0};  // Abort takes it from another thread
+    std::atomic<DeviceHandle> handle_{0}; // Abort takes it from another thread
     std::atomic<bool> aborted_{false};
     // The worker's of the moment.
     std::optional<bool> online_;
@@ -69,4 +69,4 @@ private:
     Backoff backoff_;
 };
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -21,13 +21,13 @@ constexpr auto kSlack = std::chrono::milliseconds(2);
 constexpr Clock::duration kStartKey = Clock::duration(-1);
 // As long as the kit waits for a connect.
 constexpr auto kConnectTimeout = std::chrono::seconds(10);
-constexpr int kEvents = 64;
+constexpr int kEvents          = 64;
 
-}  // namespace
+} // namespace
 
 SupervisionScheduler::SupervisionScheduler(const std::vector<ModuleSettings> &modules,
-                                           const SupervisionTimings &timings, const Topics &topics,
-                                           Outbox &outbox, Logger &logger)
+                                           const SupervisionTimings &timings, const Topics &topics, Outbox &outbox,
+                                           Logger &logger)
     : timings_(timings), entries_(modules.size()) {
     for (std::size_t i = 0; i < modules.size(); ++i) {
         entries_[i].supervisor = std::make_unique<ModuleSupervisor>(modules[i], timings, topics, outbox, logger);
@@ -43,14 +43,14 @@ SupervisionScheduler::~SupervisionScheduler() {
 
 void SupervisionScheduler::Start() {
     epollFd_ = epoll_create1(EPOLL_CLOEXEC);
-    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    wakeFd_  = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     epoll_event wake{EPOLLIN, {.fd = wakeFd_}};
     if (epollFd_ < 0 || wakeFd_ < 0 || epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &wake) != 0) {
         throw std::system_error(errno, std::generic_category(), "module supervision");
     }
-    probes_ = std::make_unique<ConnectProbes>(epollFd_, kConnectTimeout);
-    pool_ = std::make_unique<WorkerPool>(kWorkers);
-    const auto start = Clock::now();
+    probes_           = std::make_unique<ConnectProbes>(epollFd_, kConnectTimeout);
+    pool_             = std::make_unique<WorkerPool>(kWorkers);
+    const auto start  = Clock::now();
     const auto spread = std::chrono::duration_cast<Clock::duration>(timings_.pollInterval);
     {
         std::lock_guard lock(mutex_);
@@ -109,7 +109,7 @@ void SupervisionScheduler::Run() {
         auto next = timers_.Next();
         if (const auto p = probes_->Next(); p && (!next || *p < *next)) next = p;
         sleepingUntil_ = next ? *next + kSlack : Clock::time_point::max();
-        int timeout = -1;
+        int timeout    = -1;
         if (next) {
             timeout = static_cast<int>(
                 std::max<Clock::rep>(std::chrono::ceil<std::chrono::milliseconds>(sleepingUntil_ - now).count(), 0));
@@ -131,7 +131,7 @@ void SupervisionScheduler::Run() {
 }
 
 void SupervisionScheduler::Schedule(std::size_t slot, Milliseconds delay) {
-    Entry &e = entries_[slot];
+    Entry &e      = entries_[slot];
     const auto at = Clock::now() + delay;
     timers_.Add(delay, {at, slot, ++e.generation});
     Remind(at);
@@ -162,10 +162,10 @@ void SupervisionScheduler::Next(std::size_t slot) {
 }
 
 void SupervisionScheduler::StartTurn(std::size_t slot) {
-    Entry &e = entries_[slot];
+    Entry &e  = entries_[slot];
     e.turnDue = false;
-    e.busy = true;
-    ++e.generation;  // the timer set before is spent
+    e.busy    = true;
+    ++e.generation; // the timer set before is spent
     if (e.supervisor->HasSession()) {
         RunTurn(slot);
         return;
@@ -183,7 +183,7 @@ void SupervisionScheduler::Probed(const ConnectProbes::Result &result) {
         RunTurn(result.slot);
         return;
     }
-    const std::size_t slot = result.slot;
+    const std::size_t slot       = result.slot;
     ModuleSupervisor *supervisor = entries_[slot].supervisor.get();
     pool_->Post([this, slot, supervisor, error = result.error] {
         const Milliseconds next = supervisor->Unreachable(error);
@@ -196,7 +196,7 @@ void SupervisionScheduler::RunTurn(std::size_t slot) {
     ModuleSupervisor *supervisor = entries_[slot].supervisor.get();
     pool_->Post([this, slot, supervisor] {
         const auto next = supervisor->Turn();
-        if (!next) return;  // abandoned by a stop: nothing here may be touched
+        if (!next) return; // abandoned by a stop: nothing here may be touched
         std::lock_guard lock(mutex_);
         TurnDone(slot, *next);
     });
@@ -204,7 +204,7 @@ void SupervisionScheduler::RunTurn(std::size_t slot) {
 
 void SupervisionScheduler::StartCommand(std::size_t slot) {
     Entry &e = entries_[slot];
-    e.busy = true;
+    e.busy   = true;
     auto job = std::make_shared<ModuleSupervisor::Job>(std::move(e.commands.front()));
     e.commands.pop_front();
     ModuleSupervisor *supervisor = e.supervisor.get();
@@ -212,7 +212,7 @@ void SupervisionScheduler::StartCommand(std::size_t slot) {
         const bool pollNow = supervisor->Carry(*job);
         std::lock_guard lock(mutex_);
         Entry &done = entries_[slot];
-        done.busy = false;
+        done.busy   = false;
         if (pollNow) done.turnDue = true;
         Next(slot);
     });
@@ -224,4 +224,4 @@ void SupervisionScheduler::TurnDone(std::size_t slot, Milliseconds next) {
     Next(slot);
 }
 
-}  // namespace zalgate
+} // namespace zalgate

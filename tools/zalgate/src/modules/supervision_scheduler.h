@@ -30,8 +30,8 @@ public:
 
     SupervisionScheduler(const std::vector<ModuleSettings> &modules, const SupervisionTimings &timings,
                          const Topics &topics, Outbox &outbox, Logger &logger);
-    ~SupervisionScheduler();  // stops
-    SupervisionScheduler(const SupervisionScheduler &) = delete;
+    ~SupervisionScheduler(); // stops
+    SupervisionScheduler(const SupervisionScheduler &)            = delete;
     SupervisionScheduler &operator=(const SupervisionScheduler &) = delete;
 
     // Throws std::system_error when the threads or descriptors cannot be had.
@@ -47,9 +47,9 @@ public:
 private:
     struct Entry {
         std::unique_ptr<ModuleSupervisor> supervisor;
-        std::uint64_t generation = 0;  // of its current timer
-        bool busy = false;             // a job on a worker, or a connect checked
-        bool turnDue = false;          // a turn waits for the job to end
+        std::uint64_t generation = 0;     // of its current timer
+        bool busy                = false; // a job on a worker, or a connect checked
+        bool turnDue             = false; // a turn waits for the job to end
         std::deque<ModuleSupervisor::Job> commands;
     };
 
@@ -71,7 +71,7 @@ private:
     std::unordered_map<std::string, std::size_t> slotOf_;
     std::unique_ptr<WorkerPool> pool_;
     int epollFd_ = -1;
-    int wakeFd_ = -1;  // an eventfd
+    int wakeFd_  = -1; // an eventfd
 
     std::mutex mutex_;
     bool stop_ = false;
@@ -81,4 +81,4 @@ private:
     std::thread thread_;
 };
 
-}  // namespace zalgate
+} // namespace zalgate

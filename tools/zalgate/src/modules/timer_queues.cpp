@@ -27,4 +27,4 @@ std::optional<TimerQueues::Clock::time_point> TimerQueues::Next() const {
     return next;
 }
 
-}  // namespace zalgate
+} // namespace zalgate

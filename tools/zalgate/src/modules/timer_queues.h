@@ -36,7 +36,7 @@ private:
         Clock::duration key;
         std::deque<Timer> timers;
     };
-    std::deque<Queue> queues_;  // a few: one per delay in use
+    std::deque<Queue> queues_; // a few: one per delay in use
 };
 
-}  // namespace zalgate
+} // namespace zalgate

@@ -11,9 +11,9 @@ struct WorkerPool::State {
     std::condition_variable changed;
     std::deque<std::function<void()>> jobs;
     bool stop = false;
-    std::vector<bool> exited;  // per thread
-    std::size_t running = 0;   // threads not exited
-    std::size_t abandonable = 0;  // of those, inside Abandonable
+    std::vector<bool> exited;    // per thread
+    std::size_t running     = 0; // threads not exited
+    std::size_t abandonable = 0; // of those, inside Abandonable
 };
 
 thread_local WorkerPool::State *WorkerPool::current_ = nullptr;
@@ -65,7 +65,7 @@ void WorkerPool::Stop() {
             threads_[i].join();
             lock.lock();
         } else {
-            threads_[i].detach();  // inside an abandonable call; it exits when that returns
+            threads_[i].detach(); // inside an abandonable call; it exits when that returns
         }
     }
 }
@@ -80,7 +80,7 @@ bool WorkerPool::Abandonable(const std::function<void()> &call) {
         std::lock_guard lock(state->mutex);
         ++state->abandonable;
     }
-    state->changed.notify_all();  // a Stop waiting need not wait for this one
+    state->changed.notify_all(); // a Stop waiting need not wait for this one
     call();
     std::lock_guard lock(state->mutex);
     --state->abandonable;
@@ -97,7 +97,7 @@ void WorkerPool::Work(std::shared_ptr<State> state, std::size_t index) {
         state->jobs.pop_front();
         lock.unlock();
         job();
-        job = nullptr;  // its captures go before the owner may
+        job = nullptr; // its captures go before the owner may
         lock.lock();
     }
     state->exited[index] = true;
@@ -105,4 +105,4 @@ void WorkerPool::Work(std::shared_ptr<State> state, std::size_t index) {
     state->changed.notify_all();
 }
 
-}  // namespace zalgate
+} // namespace zalgate

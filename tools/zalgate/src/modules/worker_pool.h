@@ -17,8 +17,8 @@ class WorkerPool {
 public:
     // Throws std::system_error when the threads cannot be started.
     explicit WorkerPool(std::size_t threads);
-    ~WorkerPool();  // stops
-    WorkerPool(const WorkerPool &) = delete;
+    ~WorkerPool(); // stops
+    WorkerPool(const WorkerPool &)            = delete;
     WorkerPool &operator=(const WorkerPool &) = delete;
 
     void Post(std::function<void()> job);
@@ -35,9 +35,9 @@ private:
     struct State;
     static void Work(std::shared_ptr<State> state, std::size_t index);
 
-    static thread_local State *current_;  // the pool of the worker running on this thread
+    static thread_local State *current_; // the pool of the worker running on this thread
     std::shared_ptr<State> state_;
     std::vector<std::thread> threads_;
 };
 
-}  // namespace zalgate
+} // namespace zalgate
