@@ -9,7 +9,7 @@
 #            the CJK font WenQuanYi Micro Hei for their pictures
 #            (scripts/screenshots.sh), and what makes and checks the packages
 #            (scripts/package.sh, scripts/test-packages.sh): dpkg-dev,
-#            file, lintian, unzip
+#            file, lintian, unzip, and clang-format for the layout check
 # Only the gateway and test sets bring the mosquitto package, which starts
 # Debian's system-wide broker service; the kit's scripts start their own.
 # Usage: install-deps.sh [run|gateway|test]     (default: run)
@@ -25,7 +25,7 @@ case $what in
       packages+=(libgtest-dev libgmock-dev libbenchmark-dev ccache clang libclang-rt-dev lld
                  mingw-w64 wine wine64 wine32:i386 xvfb xauth netpbm fonts-wqy-microhei
                  python3-jinja2 openssl  # the gateway's Home Assistant and TLS tests
-                 dpkg-dev file lintian unzip)
+                 dpkg-dev file lintian unzip clang-format)
     fi
     ;;
   *) echo "install-deps.sh: unknown set '$what' (run, gateway or test)" >&2; exit 2 ;;

@@ -47,6 +47,8 @@ summary() {
 }
 
 timed "packages" bash scripts/install-deps.sh test
+# Every C and C++ source in the layout of .clang-format.
+timed "format check" bash scripts/check-format.sh
 
 # Also read by the configure steps of test-windows.sh and fuzz.sh.
 export CCACHE_BASEDIR=$root
