@@ -31,7 +31,7 @@ check "a probe the kernel cannot execute says no" [ "$(answer "$work/exec-format
 started=$SECONDS
 check "a probe that hangs says no" [ "$(answer "$work/hangs")" = no ]
 check "a probe that hangs is given up within its time-out" [ $((SECONDS - started)) -lt 20 ]
-missing_fails() { ! answer "$work/missing" >/dev/null; }
+missing_fails() { ! (answer "$work/missing") >/dev/null 2>&1; }
 check "a missing probe fails" missing_fails
 
 # The whole Windows step with a probe that says no: the i686 deliverables
