@@ -92,19 +92,21 @@ TEST_F(Burst, ABurstLargerThanABatchArrivesInOrderAndAKilledGatewayPublishesOnly
     auto process                       = std::make_unique<GatewayProcess>(config);
     watcher->WaitFor("zt/shop/availability", "online");
 
+    // One a millisecond: slow enough for the kernel's socket buffer under
+    // the sanitizers too (the pace is not what this test is about).
     {
         WriteLock lock(database);
-        Send(1, kFirst, 10);
+        Send(1, kFirst, 1);
         lock.Release();
     }
-    EXPECT_EQ(Numbers(watcher->WaitForCount("zt/shop/alarm", kFirst)), OneTo(kFirst));
+    EXPECT_EQ(Numbers(watcher->WaitForCount("zt/shop/alarm", kFirst, 0, std::chrono::seconds(120))), OneTo(kFirst));
 
     broker.Stop();
-    Send(kFirst + 1, kCommitted, 10);
+    Send(kFirst + 1, kCommitted, 1);
     AwaitRows(database, kCommitted);
     {
         WriteLock lock(database);
-        Send(kCommitted + 1, kLost, 10);
+        Send(kCommitted + 1, kLost, 1);
         process.reset(); // SIGKILL, its transaction waiting for the lock
         lock.Release();
     }
