@@ -48,6 +48,7 @@ Receiver &TheReceiver() {
 }
 
 void ReceiveLoop(Listener *l, AlarmQueue *queue) {
+    platform::PrepareReceiveThread();
     uint8_t datagram[kMaxDatagram];
     CompactAlarm alarm;
     while (!l->stop.load()) {

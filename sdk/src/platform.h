@@ -103,7 +103,12 @@ Pending Peek(Socket s);
 void Shutdown(Socket s);
 void Close(Socket s);
 
-// UDP receiver socket bound to any local interface.
+// Asked for as the alarm socket's receive buffer: a site-wide burst waits
+// in the kernel while the receiver thread is not scheduled. The system caps
+// it (Linux: net.core.rmem_max, doubled).
+constexpr int kAlarmReceiveBuffer = 4 << 20;
+// UDP receiver socket bound to any local interface, with the receive buffer
+// above (not getting it all is no failure).
 Socket OpenUdpBound(uint16_t port, int &error);
 // One datagram into `data`; returns its length (at most `length`), 0 for an
 // empty datagram, -1 for none (error set).
@@ -128,6 +133,11 @@ private:
     intptr_t handle_;
     Socket watched_ = kInvalidSocket;
 };
+
+// On the receive thread, once: named, and woken ahead of ordinary threads
+// (it only moves datagrams to the queue, and while it waits for a processor
+// the socket buffer is all that holds a burst). Failures are ignored.
+void PrepareReceiveThread();
 
 // Tells the caller's window that a record was queued; never blocks.
 void PostNotification(zalWindow window, uint32_t message);

@@ -9,8 +9,11 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -253,6 +256,8 @@ Socket OpenUdpBound(uint16_t port, int &error) {
         error = FromErrno(errno);
         return kInvalidSocket;
     }
+    int size = kAlarmReceiveBuffer;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
     sockaddr_in local{};
     local.sin_family      = AF_INET;
     local.sin_port        = htons(port);
@@ -302,6 +307,24 @@ bool Waker::WaitSignalled() {
         [[maybe_unused]] ssize_t r = ::read(static_cast<int>(handle_), &count, sizeof count);
     }
     return true;
+}
+
+void PrepareReceiveThread() {
+    ::pthread_setname_np(::pthread_self(), "zal-receiver");
+    // A short time slice lets the scheduler switch to the woken thread at
+    // once rather than at the end of the running thread's slice (Linux 6.12
+    // on; ignored before). Allowed without privileges, unlike a lower nice.
+    struct {
+        uint32_t size, policy;
+        uint64_t flags;
+        int32_t nice;
+        uint32_t priority;
+        uint64_t runtime, deadline, period;
+    } attributes{};
+    attributes.size    = sizeof attributes;
+    attributes.policy  = SCHED_OTHER;
+    attributes.runtime = 100'000; // ns: the shortest the kernel takes
+    ::syscall(SYS_sched_setattr, 0, &attributes, 0);
 }
 
 void PostNotification(zalWindow window, uint32_t message) {

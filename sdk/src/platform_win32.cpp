@@ -253,6 +253,7 @@ void Close(Socket s) {
 Socket OpenUdpBound(uint16_t port, int &error) {
     SOCKET s = OpenSocket(SOCK_DGRAM, IPPROTO_UDP, error);
     if (s == INVALID_SOCKET) return kInvalidSocket;
+    SetOption(static_cast<Socket>(s), SOL_SOCKET, SO_RCVBUF, kAlarmReceiveBuffer);
     sockaddr_in local{};
     local.sin_family      = AF_INET;
     local.sin_port        = ::htons(port);
@@ -288,6 +289,8 @@ bool Waker::Watch(Socket s) { return ::WSAEventSelect(Native(s), EventOf(handle_
 void Waker::Wake() { ::SetEvent(EventOf(handle_)); }
 
 bool Waker::WaitSignalled() { return ::WaitForSingleObject(EventOf(handle_), INFINITE) == WAIT_OBJECT_0; }
+
+void PrepareReceiveThread() { ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL); }
 
 void PostNotification(zalWindow window, uint32_t message) { ::PostMessageA(static_cast<HWND>(window), message, 0, 0); }
 

@@ -396,4 +396,40 @@ TEST_F(Receiver, TakingWhileRecordsArriveKeepsOrder) {
     EXPECT_EQ(kSent, taken.load()); // the taker kept up: nothing was dropped
 }
 
+// While the receive thread waits for a processor, a burst waits in the
+// socket: more than the system's default buffer holds (about 250 of these
+// datagrams here) is received whole once the thread runs again.
+TEST_F(Receiver, ABurstWaitsInTheSocketWhileTheReceiveThreadIsHeld) {
+    long rmemMax = 0;
+    std::ifstream("/proc/sys/net/core/rmem_max") >> rmemMax;
+    if (rmemMax < 212992) GTEST_SKIP() << "net.core.rmem_max below Linux's default: " << rmemMax;
+    constexpr uint32_t kBurst = 400;
+    struct Holder {
+        std::mutex m;
+        std::condition_variable cv;
+        bool held = true;
+        std::atomic<uint32_t> taken{0};
+        AlarmRcvInfo record;
+        zalNotifyTarget target{&Holder::Post, this};
+        // On the receive thread: the first notice waits for the release.
+        static void Post(void *self, uint32_t, uintptr_t, intptr_t) {
+            auto *h = static_cast<Holder *>(self);
+            std::unique_lock g(h->m);
+            h->cv.wait(g, [&] { return !h->held; });
+            while (zalAlarmRcvInfoGetEx(&h->record, sizeof h->record) == 0) ++h->taken;
+        }
+    };
+    auto holder = std::make_unique<Holder>();
+    ASSERT_EQ(0, zalAlarmRcvEnable(port, &holder->target, 1225));
+    for (uint32_t i = 1; i <= kBurst; ++i) ASSERT_TRUE(sim.SendDatagram(MaskAlarm(0x2105, i)));
+    {
+        std::lock_guard g(holder->m);
+        holder->held = false;
+    }
+    holder->cv.notify_all();
+    EXPECT_TRUE(WaitUntil([&] { return holder->taken.load() == kBurst; })) << holder->taken.load() << " taken";
+    EXPECT_EQ(0, zalAlarmRcvDisable());
+    EXPECT_EQ(kBurst, holder->taken.load());
+}
+
 } // namespace
