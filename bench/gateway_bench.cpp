@@ -20,6 +20,8 @@
 #include <thread>
 
 #include "alarm_log.h"
+#include "alarm_message.h"
+#include "bare_mqtt_publisher.h"
 #include "benches.h"
 #include "gateway.h"
 #include "harness.h"
@@ -182,8 +184,17 @@ private:
     std::thread thread_;
 };
 
+// One alarm sent and awaited: the path is up (the gateway connects to the
+// broker after its start), so what is measured next is the steady state.
+void AwaitFirst(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &next) {
+    const std::uint64_t base = arrivals.progress.Count();
+    SendDatagramTo(sender, port, Numbered(next++));
+    if (arrivals.progress.WaitAtLeast(base + 1) < base + 1) Fail("the first alarm was lost");
+}
+
 // Alarms per second through `arrivals`, never more than kInFlight ahead.
 double Rate(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &next) {
+    AwaitFirst(sender, port, arrivals, next);
     const std::uint64_t base = arrivals.progress.Count();
     const auto start         = Clock::now();
     for (std::uint64_t sent = 0; sent < kDatagrams; ++sent) {
@@ -205,6 +216,7 @@ struct Burst {
 // kBurst alarms, kBurstPerMs each millisecond; waits until none arrived for
 // five seconds.
 Burst OfferBurst(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &next) {
+    AwaitFirst(sender, port, arrivals, next);
     Burst b;
     b.first                  = next;
     const std::uint64_t base = arrivals.progress.Count();
@@ -214,6 +226,53 @@ Burst OfferBurst(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32
         for (std::uint64_t i = 0; i < kBurstPerMs && sent < kBurst; ++i, ++sent)
             SendDatagramTo(sender, port, Numbered(next++));
     }
+    for (std::uint64_t seen = 0;;) {
+        const std::uint64_t now = arrivals.progress.WaitAtLeast(base + kBurst);
+        if (now >= base + kBurst || now == seen) break;
+        seen = now;
+    }
+    b.arrived = double(arrivals.progress.Count() - base);
+    b.rate    = b.arrived / std::chrono::duration<double>(arrivals.Last() - start).count();
+    return b;
+}
+
+// The broker's ceiling: the burst's messages, as the gateway would publish
+// them, offered kBurstPerMs each millisecond by a bare QoS 1 publisher that
+// keeps at most as many unacknowledged as the gateway does.
+Burst OfferBurstToBroker(int brokerPort, Arrivals &arrivals, std::uint32_t &next) {
+    // Written before the clock starts: the gateway writes them as it commits.
+    std::vector<std::string> payloads;
+    {
+        auto record         = std::make_unique<AlarmRcvInfo>();
+        record->kind        = ALARM_KIND_DATA13;
+        record->code        = 0x2113;
+        record->time        = 1765706400;
+        record->deviceIp[0] = 127;
+        record->deviceIp[3] = 1;
+        for (std::uint64_t i = 0; i < kBurst; ++i) {
+            record->extra              = next + std::uint32_t(i);
+            zalgate::StoredAlarm alarm = zalgate::MakeStoredAlarm(*record, "m1", 1765706400000);
+            alarm.id                   = std::int64_t(i + 1);
+            payloads.push_back(zalgate::AlarmPayload(alarm));
+        }
+    }
+    BareMqttPublisher publisher(brokerPort, "bench-bare-publisher");
+    Burst b;
+    b.first                  = next;
+    const std::uint64_t base = arrivals.progress.Count();
+    const auto start         = Clock::now();
+    for (std::uint64_t sent = 0; sent < kBurst;) {
+        const auto due = start + std::chrono::milliseconds(sent / kBurstPerMs);
+        std::this_thread::sleep_until(due);
+        const std::uint64_t offered =
+            std::min<std::uint64_t>(kBurst, kBurstPerMs * (1 + std::uint64_t(SecondsSince(start) * 1000)));
+        for (; sent < offered && publisher.Unacknowledged() < zalgate::BrokerSession::kWindow; ++sent) {
+            publisher.Publish("bench/m1/alarm", payloads[sent]);
+        }
+        publisher.Flush();
+        if (sent < offered) std::this_thread::sleep_for(std::chrono::microseconds(100)); // the window is full
+    }
+    next += std::uint32_t(kBurst);
     for (std::uint64_t seen = 0;;) {
         const std::uint64_t now = arrivals.progress.WaitAtLeast(base + kBurst);
         if (now >= base + kBurst || now == seen) break;
@@ -234,6 +293,7 @@ double RowsOf(const Burst &b, const std::string &database) {
 
 // Latencies in milliseconds of kLatencyAlarms sent 10 ms apart: p50 and p99.
 std::pair<double, double> Latency(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &next) {
+    AwaitFirst(sender, port, arrivals, next);
     const std::uint64_t base = arrivals.progress.Count();
     std::vector<std::pair<std::uint32_t, Clock::time_point>> sent;
     auto due = Clock::now();
@@ -298,7 +358,7 @@ void GatewayBench(int repetitions) {
               Target::None, 0});
 
     // A burst of 50 000 at 50 000 per second, a pair at a time.
-    Paired burstRate, burstArrived, burstLogged;
+    Paired burstRate, burstArrived, burstLogged, brokerRate;
     for (int i = 0; i < std::max(1, std::min(repetitions, 3)); ++i) {
         const std::uint16_t port = FreeUdpPort();
         {
@@ -315,12 +375,20 @@ void GatewayBench(int repetitions) {
         burstRate.kit.push_back(b.rate);
         burstArrived.kit.push_back(b.arrived);
         burstLogged.kit.push_back(RowsOf(b, database));
-        std::fprintf(
-            stderr, "burst %d: receiver %.0f arrived, %.0f per s; gateway %.0f arrived, %.0f rows, %.0f per s\n", i,
-            burstArrived.baseline.back(), burstRate.baseline.back(), b.arrived, burstLogged.kit.back(), b.rate);
+        const Burst alone = OfferBurstToBroker(broker.Port(), gatewayArrivals, next);
+        brokerRate.baseline.push_back(alone.rate);
+        brokerRate.kit.push_back(b.rate);
+        std::fprintf(stderr,
+                     "burst %d: receiver %.0f arrived, %.0f per s; gateway %.0f arrived, %.0f rows, %.0f per s; "
+                     "Mosquitto alone %.0f arrived, %.0f per s\n",
+                     i, burstArrived.baseline.back(), burstRate.baseline.back(), b.arrived, burstLogged.kit.back(),
+                     b.rate, alone.arrived, alone.rate);
     }
     PrintRow({"Burst of 50 000 offered at 50 000/s: alarms per s end to end (first sent → last arrived)",
               "alarms per s", burstRate, Target::None, 0});
+    PrintRow({"Burst of 50 000 offered at 50 000/s: alarms per s end to end against Mosquitto alone (a bare QoS 1 "
+              "publisher offering the gateway's messages at the same pace)",
+              "alarms per s", brokerRate, Target::None, 0});
     PrintRow(
         {"Burst of 50 000 offered at 50 000/s: arrived at the subscriber", "alarms", burstArrived, Target::None, 0});
     std::printf(
