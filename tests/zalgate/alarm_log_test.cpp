@@ -2,6 +2,8 @@
 // restart, the history queries, and values that are bound, not pasted.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "alarm_log.h"
 #include "temp_dir.h"
 
@@ -133,6 +135,28 @@ TEST_F(AlarmLogTest, ReadOnlyWhileTheGatewayWrites) {
     EXPECT_THROW(reader.Append(more), AlarmLogError);
     writer.Append(more);
     EXPECT_EQ(Ids(reader.Query({})), (std::vector<std::int64_t>{1, 2}));
+}
+
+// A writer that hands its checkpoints off is told once the write-ahead log
+// is long, leaves the database file alone, and another connection copies.
+TEST_F(AlarmLogTest, HandedOffCheckpointsAreLeftToAnotherConnection) {
+    AlarmLog writer(path);
+    int due = 0;
+    writer.HandOffCheckpoints([&] { ++due; });
+    const auto databaseBytes = [&] { return std::filesystem::file_size(path); };
+    const auto before        = databaseBytes();
+    std::size_t rows         = 0;
+    for (; due == 0 && rows < 20000; ++rows) {
+        std::vector<StoredAlarm> one = {Alarm("a", std::int64_t(rows), 1)};
+        writer.Append(one);
+    }
+    ASSERT_GT(due, 0) << rows << " commits";
+    EXPECT_EQ(databaseBytes(), before) << "the writer copied the log itself";
+    AlarmLog other(path);
+    other.Checkpoint();
+    EXPECT_GT(databaseBytes(), before);
+    EXPECT_EQ(writer.Query({}).size(), rows);
+    EXPECT_EQ(other.Query({}).size(), rows);
 }
 
 TEST_F(AlarmLogTest, AMissingFileIsAnErrorWhenReading) {

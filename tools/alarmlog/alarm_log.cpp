@@ -91,6 +91,25 @@ AlarmLog::AlarmLog(const std::string &path, Access access) {
     }
 }
 
+void AlarmLog::HandOffCheckpoints(std::function<void()> due) {
+    checkpointDue_ = std::move(due);
+    // Replaces the automatic checkpoint, which is this same hook.
+    sqlite3_wal_hook(
+        db_,
+        [](void *self, sqlite3 *, const char *, int pages) {
+            if (pages >= kCheckpointPages) static_cast<AlarmLog *>(self)->checkpointDue_();
+            return SQLITE_OK;
+        },
+        this);
+}
+
+void AlarmLog::Checkpoint() {
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Busy: another checkpoint runs, which does the same.
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        throw AlarmLogError(std::string("cannot copy the alarm log's write-ahead log: ") + sqlite3_errmsg(db_));
+}
+
 AlarmLog::~AlarmLog() {
     // The connection closes only once its statements are finalised.
     insert_.reset();

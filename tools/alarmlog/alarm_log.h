@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -43,11 +44,23 @@ public:
     // Matching rows, oldest first.
     std::vector<StoredAlarm> Query(const AlarmQuery &query);
 
+    // This connection's commits no longer copy the write-ahead log into the
+    // database (a copy of kCheckpointPages took 5 to 10 ms here, which the
+    // committing thread waited for); `due` runs instead after each commit
+    // that leaves at least that many pages in it, and another connection's
+    // Checkpoint does the copy.
+    static constexpr int kCheckpointPages = 1000; // SQLite's own default
+    void HandOffCheckpoints(std::function<void()> due);
+    // Copies what it can of the write-ahead log into the database, waiting
+    // for no reader or writer.
+    void Checkpoint();
+
 private:
     std::vector<StoredAlarm> ReadRows(Statement &statement);
     void Mark(std::span<const std::int64_t> ids);
 
     sqlite3 *db_ = nullptr;
+    std::function<void()> checkpointDue_;
     // Prepared once: parsing the SQL cost as much as the insert itself.
     std::unique_ptr<Statement> insert_;
     std::unique_ptr<Statement> mark_;
