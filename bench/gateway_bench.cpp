@@ -412,7 +412,7 @@ void GatewayBench(int repetitions) {
         PrintRow({"Gateway latency at 100 alarms/s, datagram → subscriber, p50", "ms", Paired{{a.first}, {g.first}},
                   Target::None, 0});
         PrintRow({"Gateway latency at 100 alarms/s, datagram → subscriber, p99", "ms", Paired{{a.second}, {g.second}},
-                  Target::KitBelow, 20});
+                  Target::KitBelow, 5});
     }
     ::close(sender);
     zalSdkDeInit();

@@ -1,13 +1,15 @@
 // Bursts: every module of a site reports at once. A burst far above what a
 // single transaction per alarm could carry arrives whole, in the log and at
 // the broker; a burst larger than one transaction arrives in order, each
-// alarm once; and a gateway killed while a transaction waits publishes,
-// after its restart, what was committed and nothing else.
+// alarm once; a gateway killed while a transaction waits publishes, after
+// its restart, what was committed and nothing else; and the log's
+// write-ahead log is copied into its database file while the gateway runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <set>
@@ -132,6 +134,22 @@ TEST_F(Burst, ABurstLargerThanABatchArrivesInOrderAndAKilledGatewayPublishesOnly
         if (r.topic == "zt/shop/alarm") published.insert(Json(r)["record"]["extra"].get<std::uint32_t>());
     }
     EXPECT_EQ(published, std::set<std::uint32_t>(expected.begin(), expected.end()));
+}
+
+// The intake's commits leave the copy to a thread of its own: without it
+// the write-ahead log would grow for as long as the gateway runs.
+TEST_F(Burst, TheLogIsCopiedIntoItsDatabaseFileWhileTheGatewayRuns) {
+    constexpr std::uint32_t kAlarms = 1000; // several thousand log pages
+    auto watcher                    = Watcher();
+    StartGateway(MakeSettings());
+    watcher->WaitFor("zt/shop/availability", "online");
+    const auto before = std::filesystem::file_size(database);
+    Send(1, kAlarms, 1);
+    AwaitRows(database, kAlarms);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::filesystem::file_size(database) < before + 100 * 1024 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(std::filesystem::file_size(database), before + 100 * 1024) << "the database file did not grow";
 }
 
 } // namespace

@@ -20,7 +20,10 @@ void Gateway::Start() {
     try {
         intakeLog_    = std::make_unique<AlarmLog>(settings_.database);
         publisherLog_ = std::make_unique<AlarmLog>(settings_.database);
-        session_      = std::make_unique<BrokerSession>(
+        checkpointer_ = std::make_unique<LogCheckpointer>(settings_.database, logger_);
+        intakeLog_->HandOffCheckpoints([this] { checkpointer_->Due(); });
+        checkpointer_->Start();
+        session_ = std::make_unique<BrokerSession>(
             settings_, topics_, *publisherLog_, committed_, held_, outbox_,
             [this](const std::string &module, std::string_view payload) { OnCommand(module, payload); }, logger_);
         link_ = std::make_unique<MqttLink>(settings_.broker, MqttWill{topics_.Gateway(), "offline"}, settings_.timings,
@@ -52,6 +55,8 @@ void Gateway::Stop() {
     // What the broker acknowledged until the end is not published again.
     if (intake_) intake_->MarkAcknowledged();
     intake_.reset();
+    // After the intake's last commit: nothing tells it any more.
+    checkpointer_.reset();
     link_.reset();
     supervision_.reset();
     session_.reset();

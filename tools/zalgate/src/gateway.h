@@ -12,6 +12,7 @@
 #include "broker_session.h"
 #include "committed_alarms.h"
 #include "held_alarms.h"
+#include "log_checkpointer.h"
 #include "logger.h"
 #include "mqtt_link.h"
 #include "outbox.h"
@@ -51,6 +52,7 @@ private:
     CommittedAlarms committed_;
     std::unique_ptr<AlarmLog> intakeLog_;
     std::unique_ptr<AlarmLog> publisherLog_;
+    std::unique_ptr<LogCheckpointer> checkpointer_;
     std::unique_ptr<BrokerSession> session_;
     std::unique_ptr<AlarmIntake> intake_;
     std::unique_ptr<SupervisionScheduler> supervision_;
