@@ -14,8 +14,7 @@
 namespace zalgate::test {
 namespace {
 
-constexpr int kModules    = 2000;
-constexpr auto kStopLimit = std::chrono::milliseconds(2000);
+constexpr int kModules = 2000;
 // More than the messages the program can have in flight when it is
 // stopped: its reads end there, before the reset behind them.
 constexpr std::size_t kPings = 5000;

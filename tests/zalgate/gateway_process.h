@@ -16,6 +16,9 @@
 
 namespace zalgate::test {
 
+// A stop ends within this, whatever the broker or a module does.
+inline constexpr auto kStopLimit = std::chrono::milliseconds(2000);
+
 class GatewayProcess {
 public:
     explicit GatewayProcess(const std::string &configFile); // throws when it cannot start

@@ -10,8 +10,6 @@
 namespace zalgate::test {
 namespace {
 
-constexpr auto kStopLimit = std::chrono::milliseconds(2000);
-
 using BrokerStop = GatewayRig;
 
 TEST_F(BrokerStop, SigtermTakesEveryModuleOfflineOnTheBroker) {

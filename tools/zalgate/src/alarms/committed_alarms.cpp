@@ -8,8 +8,8 @@ namespace zalgate {
 
 void CommittedAlarms::Add(std::vector<CommittedAlarm> alarms) {
     std::lock_guard lock(mutex_);
-    if (waiting_.size() + alarms.size() > kMaxWaiting) {
-        waiting_.clear();
+    // What waits stays: reading it back from the log would cost its JSON again.
+    if (dropped_ || waiting_.size() + alarms.size() > kMaxWaiting) {
         dropped_ = true;
         return;
     }
@@ -29,7 +29,7 @@ void CommittedAlarms::Marked(const std::vector<std::int64_t> &rows) {
 
 std::vector<CommittedAlarm> CommittedAlarms::Take(std::size_t limit, bool &dropped) {
     std::lock_guard lock(mutex_);
-    dropped             = std::exchange(dropped_, false);
+    dropped             = waiting_.empty() && std::exchange(dropped_, false);
     const std::size_t n = std::min(limit, waiting_.size());
     std::vector<CommittedAlarm> taken(std::make_move_iterator(waiting_.begin()),
                                       std::make_move_iterator(waiting_.begin() + static_cast<std::ptrdiff_t>(n)));

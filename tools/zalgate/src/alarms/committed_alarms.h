@@ -3,8 +3,8 @@
 // of being read back; and the rows the broker acknowledged, marked sent by
 // the intake with its next write (one writer: no waiting for the log's
 // lock). The log stays the truth: past kMaxWaiting (the broker away or
-// slow) the waiting alarms are dropped from here and the publisher reads
-// the log again.
+// slow) newer alarms are left to the log, and once the publisher has taken
+// those that wait here it reads the log from there.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +39,8 @@ public:
     void Marked(const std::vector<std::int64_t> &rows);
 
     // The publisher's side: at most `limit` of the oldest. `dropped` is set
-    // when alarms were dropped since the last take: they are in the log.
+    // when none wait and some were left to the log since the last time it
+    // was set: they come after the last one taken.
     std::vector<CommittedAlarm> Take(std::size_t limit, bool &dropped);
     void Acknowledged(std::int64_t row);
     // The broker has it, the log does not say so yet.
@@ -49,7 +50,7 @@ private:
     const std::function<void()> acknowledged_;
     mutable std::mutex mutex_;
     std::deque<CommittedAlarm> waiting_;
-    bool dropped_ = false;
+    bool dropped_ = false; // newer ones are only in the log: none is added until the publisher knows
     std::set<std::int64_t> unmarked_;
     bool told_ = false; // the intake was told of acknowledgements it has not asked for
 };
