@@ -213,27 +213,34 @@ struct Burst {
     std::uint32_t first = 0; // the burst's numbers
 };
 
-// kBurst alarms, kBurstPerMs each millisecond; waits until none arrived for
-// five seconds.
-Burst OfferBurst(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &next) {
-    AwaitFirst(sender, port, arrivals, next);
-    Burst b;
-    b.first                  = next;
-    const std::uint64_t base = arrivals.progress.Count();
-    const auto start         = Clock::now();
-    for (std::uint64_t sent = 0; sent < kBurst;) {
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(sent / kBurstPerMs));
-        for (std::uint64_t i = 0; i < kBurstPerMs && sent < kBurst; ++i, ++sent)
-            SendDatagramTo(sender, port, Numbered(next++));
-    }
+// The burst numbered from `first`, offered from `start`: waits until it
+// arrived whole or none arrived for five seconds.
+Burst AwaitBurst(Arrivals &arrivals, std::uint64_t base, Clock::time_point start, std::uint32_t first) {
     for (std::uint64_t seen = 0;;) {
         const std::uint64_t now = arrivals.progress.WaitAtLeast(base + kBurst);
         if (now >= base + kBurst || now == seen) break;
         seen = now;
     }
+    Burst b;
+    b.first   = first;
     b.arrived = double(arrivals.progress.Count() - base);
     b.rate    = b.arrived / std::chrono::duration<double>(arrivals.Last() - start).count();
     return b;
+}
+
+// kBurst alarms, kBurstPerMs each millisecond; waits until none arrived for
+// five seconds.
+Burst OfferBurst(int sender, std::uint16_t port, Arrivals &arrivals, std::uint32_t &next) {
+    AwaitFirst(sender, port, arrivals, next);
+    const std::uint32_t first = next;
+    const std::uint64_t base  = arrivals.progress.Count();
+    const auto start          = Clock::now();
+    for (std::uint64_t sent = 0; sent < kBurst;) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(sent / kBurstPerMs));
+        for (std::uint64_t i = 0; i < kBurstPerMs && sent < kBurst; ++i, ++sent)
+            SendDatagramTo(sender, port, Numbered(next++));
+    }
+    return AwaitBurst(arrivals, base, start, first);
 }
 
 // The broker's ceiling: the burst's messages, as the gateway would publish
@@ -257,10 +264,9 @@ Burst OfferBurstToBroker(int brokerPort, Arrivals &arrivals, std::uint32_t &next
         }
     }
     BareMqttPublisher publisher(brokerPort, "bench-bare-publisher");
-    Burst b;
-    b.first                  = next;
-    const std::uint64_t base = arrivals.progress.Count();
-    const auto start         = Clock::now();
+    const std::uint32_t first = next;
+    const std::uint64_t base  = arrivals.progress.Count();
+    const auto start          = Clock::now();
     for (std::uint64_t sent = 0; sent < kBurst;) {
         const auto due = start + std::chrono::milliseconds(sent / kBurstPerMs);
         std::this_thread::sleep_until(due);
@@ -273,14 +279,7 @@ Burst OfferBurstToBroker(int brokerPort, Arrivals &arrivals, std::uint32_t &next
         if (sent < offered) std::this_thread::sleep_for(std::chrono::microseconds(100)); // the window is full
     }
     next += std::uint32_t(kBurst);
-    for (std::uint64_t seen = 0;;) {
-        const std::uint64_t now = arrivals.progress.WaitAtLeast(base + kBurst);
-        if (now >= base + kBurst || now == seen) break;
-        seen = now;
-    }
-    b.arrived = double(arrivals.progress.Count() - base);
-    b.rate    = b.arrived / std::chrono::duration<double>(arrivals.Last() - start).count();
-    return b;
+    return AwaitBurst(arrivals, base, start, first);
 }
 
 // Rows of the burst in the log.

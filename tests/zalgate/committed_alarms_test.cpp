@@ -20,7 +20,7 @@ TEST(CommittedAlarms, PastItsLimitWhatWaitsStaysAndNewerAlarmsAreLeftToTheLog) {
     committed.Add(Rows(1, kMax));
     committed.Add(Rows(kMax + 1, 1)); // past the limit
     committed.Add(Rows(kMax + 2, 1)); // and after it, though there is room for one: the order holds
-    bool dropped                               = true;
+    bool dropped                              = true;
     const std::vector<CommittedAlarm> waiting = committed.Take(kMax + 10, dropped);
     EXPECT_FALSE(dropped);
     ASSERT_EQ(waiting.size(), kMax);
