@@ -137,19 +137,32 @@ TEST_F(Burst, ABurstLargerThanABatchArrivesInOrderAndAKilledGatewayPublishesOnly
 }
 
 // The intake's commits leave the copy to a thread of its own: without it
-// the write-ahead log would grow for as long as the gateway runs.
+// the write-ahead log would grow for as long as the gateway runs. Alarms go
+// until the write-ahead log passed the mark (how many that takes depends on
+// how the intake batches them), then the database file must grow.
 TEST_F(Burst, TheLogIsCopiedIntoItsDatabaseFileWhileTheGatewayRuns) {
-    constexpr std::uint32_t kAlarms = 1000; // several thousand log pages
-    auto watcher                    = Watcher();
+    auto watcher = Watcher();
     StartGateway(MakeSettings());
     watcher->WaitFor("zt/shop/availability", "online");
     const auto before = std::filesystem::file_size(database);
-    Send(1, kAlarms, 1);
-    AwaitRows(database, kAlarms);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::filesystem::file_size(database) < before + 100 * 1024 && std::chrono::steady_clock::now() < deadline)
+    // Frames of a page each after the file's header; the file is reused, never shortened.
+    const auto walPages = [&] {
+        std::error_code error;
+        const auto bytes = std::filesystem::file_size(database + "-wal", error);
+        return error || bytes < 32 ? 0 : (bytes - 32) / (24 + 4096);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    for (std::uint32_t n = 1;
+         walPages() < std::uintmax_t(AlarmLog::kCheckpointPages) && std::chrono::steady_clock::now() < deadline;
+         n += 100) {
+        Send(n, n + 99, 1);
+    }
+    ASSERT_GE(walPages(), std::uintmax_t(AlarmLog::kCheckpointPages));
+    // The log's few pages were written many times over: the copy is small.
+    const auto copied = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::filesystem::file_size(database) <= before && std::chrono::steady_clock::now() < copied)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_GE(std::filesystem::file_size(database), before + 100 * 1024) << "the database file did not grow";
+    EXPECT_GT(std::filesystem::file_size(database), before) << "nothing was copied into the database file";
 }
 
 } // namespace
