@@ -42,13 +42,17 @@ constexpr int kLatencyAlarms       = 500; // 5 s at 100 per second
 constexpr std::uint64_t kBurst      = 50000;
 constexpr std::uint64_t kBurstPerMs = 50;
 
+// Every alarm of the benchmark: its code and time.
+constexpr std::uint32_t kAlarmCode = 0x2113;
+constexpr std::uint32_t kAlarmTime = 1765706400;
+
 // A kind-13 alarm from 127.0.0.1 whose `extra` is its number.
 std::vector<std::uint8_t> Numbered(std::uint32_t n) {
     m360sim::StandardDatagram d;
-    d.code  = 0x2113;
+    d.code  = kAlarmCode;
     d.kind  = ALARM_KIND_DATA13;
     d.extra = n;
-    d.time  = 1765706400;
+    d.time  = kAlarmTime;
     return m360sim::BuildDatagram(d);
 }
 
@@ -252,13 +256,13 @@ Burst OfferBurstToBroker(int brokerPort, Arrivals &arrivals, std::uint32_t &next
     {
         auto record         = std::make_unique<AlarmRcvInfo>();
         record->kind        = ALARM_KIND_DATA13;
-        record->code        = 0x2113;
-        record->time        = 1765706400;
+        record->code        = kAlarmCode;
+        record->time        = kAlarmTime;
         record->deviceIp[0] = 127;
         record->deviceIp[3] = 1;
         for (std::uint64_t i = 0; i < kBurst; ++i) {
             record->extra              = next + std::uint32_t(i);
-            zalgate::StoredAlarm alarm = zalgate::MakeStoredAlarm(*record, "m1", 1765706400000);
+            zalgate::StoredAlarm alarm = zalgate::MakeStoredAlarm(*record, "m1", std::int64_t(kAlarmTime) * 1000);
             alarm.id                   = std::int64_t(i + 1);
             payloads.push_back(zalgate::AlarmPayload(alarm));
         }
